@@ -1,0 +1,16 @@
+// PrefKeys: compile-time checks on the key list (no run-time code).
+#include "game/state/PrefKeys.h"
+
+#include <algorithm>
+
+namespace prefs {
+namespace {
+constexpr bool allDistinct() {
+  for (std::size_t i = 0; i < kAll.size(); ++i)
+    for (std::size_t j = i + 1; j < kAll.size(); ++j)
+      if (kAll[i] == kAll[j]) return false;
+  return true;
+}
+static_assert(allDistinct(), "a preference key is listed twice");
+}  // namespace
+}  // namespace prefs
