@@ -1,0 +1,47 @@
+// Collider: builds its body from the object's transform, scale and RigidBody.
+#include "engine/Collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/PhysicsScene.h"
+#include "engine/RigidBody.h"
+#include "engine/Scene.h"
+
+namespace engine {
+
+void Collider::onCreate() {
+  GameObject& obj = gameObject();
+  BodyDef def;
+  def.shape = sphere() ? BodyDef::Shape::Sphere : BodyDef::Shape::Box;
+  def.radius = radius();
+  def.halfExtents = halfExtents();
+  def.trigger = isTrigger;
+  def.kinematic = kinematic;
+  def.layer = obj.layer();
+  def.position = obj.transform().position();
+  def.rotation = obj.transform().rotation();
+  def.friction = friction;
+  def.restitution = restitution;
+  if (auto* rb = obj.getComponent<RigidBody>()) {
+    def.mass = rb->mass;
+    def.linearDamping = rb->linearDamping;
+    def.angularDamping = rb->angularDamping;
+  }
+  scene().physics().add(*this, def);
+}
+
+void Collider::onRemove() { scene().physics().remove(*this); }
+
+float SphereCollider::radius() const {
+  Vec3 s = gameObject().transform().lossyScale();
+  return radiusValue * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+}
+
+Vec3 BoxCollider::halfExtents() const {
+  Vec3 s = gameObject().transform().lossyScale();
+  return {std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+// Image: a widget that draws a sprite or a flat colour, optionally as a
+// rounded panel, in its RectTransform.
+#pragma once
+
+#include "engine/Color.h"
+#include "engine/Component.h"
+#include "engine/Material.h"
+#include "engine/Registry.h"
+
+namespace engine {
+
+class Image : public ComponentOf<Image> {
+ public:
+  static void describe(ClassBuilder<Image>& b) {
+    b.field("color", &Image::color).field("sprite", &Image::sprite).field("cornerRadius", &Image::cornerRadius);
+  }
+  Color color;
+  SpriteRef sprite;
+  float cornerRadius = 0.0f;  // reference pixels
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+// Random: the engine's seeded generator. range() draws a uniform float with
+// both ends included, as the game's draws require.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+class Random {
+ public:
+  explicit Random(std::uint64_t seed = 1) { reseed(seed); }
+  void reseed(std::uint64_t seed);
+  // Uniform in [min, max], both ends reachable.
+  float range(float min, float max);
+  // Uniform integer in [min, max).
+  int rangeInt(int min, int max);
+  std::uint32_t nextU32();
+
+ private:
+  std::uint64_t state_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+// SceneLoader: builds a Scene from a JSON scene file and the parts it
+// includes. Every problem is collected with file, object path and field; a
+// malformed file never crashes the loader, it only fails the load.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Registry;
+class Scene;
+
+class SceneLoader {
+ public:
+  explicit SceneLoader(const Registry& registry) : registry_(registry) {}
+
+  // Fills `scene`; false when any problem was found (see errors()).
+  bool load(const std::filesystem::path& file, Scene& scene);
+  // Same, from text already in memory; `file` names it in messages and
+  // anchors relative includes.
+  bool loadText(const std::string& text, const std::filesystem::path& file, Scene& scene);
+
+  const std::vector<std::string>& errors() const { return errors_; }
+  // All errors, one per line.
+  std::string errorText() const;
+
+  static constexpr int kMaxDepth = 32;
+  static constexpr int kMaxIncludeDepth = 8;
+
+ private:
+  struct PendingFields {
+    Component* component;
+    const nlohmann::json* fields;
+    std::string where;  // "file: object path: Type"
+  };
+
+  bool readFile(const std::filesystem::path& file, nlohmann::json& out);
+  void loadDocument(const nlohmann::json& doc, const std::filesystem::path& file, Scene& scene, int includeDepth);
+  void loadIncludes(const nlohmann::json& doc, const std::filesystem::path& file, Scene& scene, int includeDepth);
+  void loadMaterials(const nlohmann::json& list, const std::string& file, Scene& scene);
+  void loadEnvironment(const nlohmann::json& env, const std::string& file, Scene& scene);
+  void createObject(const nlohmann::json& decl, const std::string& file, const std::string& parentPath,
+                    GameObject* parent, Scene& scene, int depth);
+  void readTransform(const nlohmann::json& decl, const std::string& where, GameObject& obj);
+  void createComponents(const nlohmann::json& list, const std::string& where, GameObject& obj);
+  void setFields(const PendingFields& pending, Scene& scene);
+  void error(const std::string& where, const std::string& message);
+
+  const Registry& registry_;
+  std::vector<std::string> errors_;
+  std::map<std::string, GameObject*> ids_;
+  std::vector<PendingFields> pending_;
+  // Parsed documents stay alive until the fields are set (pending_ points in).
+  std::vector<std::unique_ptr<nlohmann::json>> documents_;
+  std::vector<std::filesystem::path> includeStack_;
+};
+
+}  // namespace engine

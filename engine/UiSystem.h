@@ -1,0 +1,26 @@
+// UiSystem: lays out anchored widgets and turns touches into widget presses:
+// a button is pressed by a touch released inside it, an input field is
+// focused by a press and edited by typed keys.
+#pragma once
+
+#include <string_view>
+
+namespace engine {
+
+class Button;
+class Input;
+class Scene;
+
+class UiSystem {
+ public:
+  // Places every anchored widget for the current screen size.
+  static void layout(Scene& scene, int screenWidth, int screenHeight);
+  // Handles this frame's touch release and typing.
+  static void handleInput(Scene& scene, const Input& input, int screenWidth, int screenHeight);
+  // The topmost pressable button under a point, or null.
+  static Button* buttonAt(Scene& scene, float x, float y, int screenHeight);
+  // The first pressable button bound to `handler`, or null.
+  static Button* buttonForHandler(Scene& scene, std::string_view handler);
+};
+
+}  // namespace engine
