@@ -28,7 +28,7 @@ void Clock::tick() {
   ++frames_;
   float previousF = now_;
   now_ = static_cast<float>(nowPrecise_);
-  delta_ = frames_ == 1 ? (virtual_ ? 1.0f / fps_ : 0.0f) : now_ - previousF;
+  delta_ = virtual_ ? 1.0f / static_cast<float>(fps_) : (frames_ == 1 ? 0.0f : now_ - previousF);
 }
 
 }  // namespace engine

@@ -44,6 +44,21 @@ bool Engine::loadSceneNow(int index, std::string& error) {
     error = loader.errorText();
     return false;
   }
+  return install(std::move(next), index);
+}
+
+bool Engine::loadSceneText(const std::string& json, std::string& error) {
+  scene_.reset();
+  auto next = std::make_unique<Scene>(*this, 0);
+  SceneLoader loader(registry_);
+  if (!loader.loadText(json, config_.contentDir / "scenes" / "inline.json", *next)) {
+    error = loader.errorText();
+    return false;
+  }
+  return install(std::move(next), 0);
+}
+
+bool Engine::install(std::unique_ptr<Scene> next, int index) {
   scene_ = std::move(next);
   scene_->createPending();
   for (auto& listener : sceneListeners_) listener(index);

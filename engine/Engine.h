@@ -67,6 +67,8 @@ class Engine {
   int sceneCount() const { return static_cast<int>(config_.scenes.size()); }
   // Replaces the current scene at once; false with a message when the file is bad.
   bool loadSceneNow(int index, std::string& error);
+  // Replaces the current scene with one built from JSON text (tests, tools).
+  bool loadSceneText(const std::string& json, std::string& error);
   // Replaces the current scene at the end of this frame.
   void loadScene(int index) { pendingScene_ = index; }
   void addSceneListener(std::function<void(int)> listener) { sceneListeners_.push_back(std::move(listener)); }
@@ -86,6 +88,7 @@ class Engine {
   const std::vector<std::string>& openedLinks() const { return links_; }
 
  private:
+  bool install(std::unique_ptr<Scene> next, int index);
   void runFixedSteps();
   void fixedStep();
 

@@ -238,6 +238,11 @@ std::uint32_t PhysicsWorld::create(const BodyDef& def) {
   if (def.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   if (def.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   b->setCollisionFlags(flags);
+  // Balls launched at 100 units/s cross several radii per step: sweep them.
+  if (def.shape == BodyDef::Shape::Sphere && def.mass > 0.0f && !def.trigger) {
+    b->setCcdMotionThreshold(def.radius * 0.5f);
+    b->setCcdSweptSphereRadius(def.radius * 0.9f);
+  }
   w.applyMass(s);
   w.addToWorld(index);
   ++w.live;

@@ -5,7 +5,9 @@
 //
 // Time is fixed: step() advances exactly kStep. Bodies are dynamic (mass > 0),
 // static (mass 0) or kinematic (moved by setTransform, pushes dynamic bodies).
-// Triggers take no contact response and report enters. Layers (0..31) are the
+// Triggers take no contact response and report enters. As in Bullet's default
+// filtering, two static-or-kinematic bodies never meet, so a static trigger
+// sees dynamic bodies only (a dynamic trigger sees every non-trigger). Layers (0..31) are the
 // broadphase group bits 1 << layer; every layer collides with every other, and
 // raycast() filters on them. Bullet's sleeping is kept: a sleeping body is
 // woken by setTransform, setVelocity, applyForce and release.

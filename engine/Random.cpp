@@ -13,9 +13,11 @@ std::uint32_t Random::nextU32() {
   return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 32);
 }
 
-float Random::range(float min, float max) {
+float Random::range(float min, float max) { return fromBits(nextU32() >> 8, min, max); }
+
+float Random::fromBits(std::uint32_t bits24, float min, float max) {
   constexpr float kSteps = 16777215.0f;  // 2^24 - 1: u takes 0 and 1 exactly
-  float u = static_cast<float>(nextU32() >> 8) / kSteps;
+  float u = static_cast<float>(bits24 & 0xFFFFFFu) / kSteps;
   float v = min + (max - min) * u;
   // Rounding must not leave the closed range.
   if (min <= max) return v < min ? min : (v > max ? max : v);

@@ -15,6 +15,8 @@ class Random {
   // Uniform integer in [min, max).
   int rangeInt(int min, int max);
   std::uint32_t nextU32();
+  // The mapping range() uses: 24 random bits onto [min, max]; 0 and 2^24-1 hit the ends.
+  static float fromBits(std::uint32_t bits24, float min, float max);
 
  private:
   std::uint64_t state_ = 0;

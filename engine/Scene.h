@@ -42,6 +42,7 @@ class Scene {
   GameObject& createObject(std::string name, GameObject* parent = nullptr);
   // Runs onCreate of every component not created yet (scene load, copies).
   void createPending();
+  void queueCreate(Component& c) { uncreated_.push_back(&c); }
 
   // Lookups see every object not yet removed, active or not, in creation order.
   GameObject* find(std::string_view name) const;

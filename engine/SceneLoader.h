@@ -19,7 +19,8 @@ class Scene;
 
 class SceneLoader {
  public:
-  explicit SceneLoader(const Registry& registry) : registry_(registry) {}
+  explicit SceneLoader(const Registry& registry);
+  ~SceneLoader();
 
   // Fills `scene`; false when any problem was found (see errors()).
   bool load(const std::filesystem::path& file, Scene& scene);

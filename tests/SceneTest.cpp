@@ -1,0 +1,199 @@
+// Scene and frame loop: hook order, end-of-frame and delayed removal, lookups
+// and template copies, driven frame by frame on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/PrefStore.h"
+#include "engine/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* gJournal = nullptr;
+
+// Writes every hook call as "<object>.<hook>" into the journal.
+class HookProbe : public ComponentOf<HookProbe> {
+ public:
+  static void describe(ClassBuilder<HookProbe>& b) {
+    b.field("copyOnFrame", &HookProbe::copyOnFrame).field("frames", &HookProbe::frames, Access::Private);
+  }
+  int copyOnFrame = -1;
+  int frames = 0;
+  void onCreate() override { note("create"); }
+  void onStart() override { note("start"); }
+  void onFixedUpdate() override { note("fixed"); }
+  void onUpdate() override {
+    note("update");
+    if (frames++ == copyOnFrame) scene().instantiate(gameObject(), {1, 2, 3}, Quat{});
+  }
+  void onRemove() override { note("remove"); }
+
+ private:
+  void note(const char* hook) {
+    if (gJournal) gJournal->push_back(gameObject().name() + "." + hook);
+  }
+};
+
+class SceneTest : public ::testing::Test {
+ protected:
+  SceneTest() : engine_(config(), PrefStore::inMemory()) {
+    gJournal = &journal_;
+    engine_.registry().declare<HookProbe>("HookProbe");
+  }
+  ~SceneTest() override { gJournal = nullptr; }
+  static EngineConfig config() {
+    EngineConfig c;
+    c.fps = 50;  // one physics step per frame
+    return c;
+  }
+  void load(const std::string& json) {
+    std::string error;
+    ASSERT_TRUE(engine_.loadSceneText(json, error)) << error;
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine_.frame();
+  }
+  Engine engine_;
+  std::vector<std::string> journal_;
+};
+
+TEST_F(SceneTest, HooksRunInFrameOrder) {
+  load(R"({"objects": [{"name": "A", "components": [{"type": "HookProbe"}]},
+                       {"name": "B", "components": [{"type": "HookProbe"}]}]})");
+  frames(2);
+  // The first frame is at clock 0, so no physics step is due yet.
+  std::vector<std::string> want{"A.create", "B.create", "A.start", "B.start", "A.update", "B.update",
+                                "A.fixed", "B.fixed", "A.update", "B.update"};
+  EXPECT_EQ(journal_, want);
+}
+
+TEST_F(SceneTest, InactiveObjectsAndDisabledComponentsGetNoHooks) {
+  load(R"({"objects": [{"name": "Off", "active": false, "components": [{"type": "HookProbe"}]},
+                       {"name": "Dis", "components": [{"type": "HookProbe", "enabled": false}]}]})");
+  frames(2);
+  EXPECT_EQ(journal_, (std::vector<std::string>{"Off.create", "Dis.create"}));
+  engine_.scene().find("Off")->setActive(true);
+  frames(1);
+  EXPECT_EQ(journal_.back(), "Off.update");
+  EXPECT_EQ(journal_[2], "Off.start");
+}
+
+TEST_F(SceneTest, CopyIsTopLevelAndStartsBeforeItsFirstFrame) {
+  load(R"({"objects": [{"name": "Parent", "children": [
+            {"name": "T", "tag": "Orig", "layer": 3, "position": [5, 0, 0], "components": [{"type": "HookProbe", "copyOnFrame": 0}],
+             "children": [{"name": "Child", "position": [0, 1, 0]}]}]}]})");
+  engine_.scene().find("Parent")->transform().setLocalPosition({100, 0, 0});
+  frames(1);
+  // The copy got onCreate during T's update and nothing else in that frame.
+  ASSERT_EQ(journal_.back(), "T.create");
+  auto copies = engine_.scene().findAllWithTag("Orig");
+  ASSERT_EQ(copies.size(), 2u);
+  GameObject* copy = copies[1];
+  EXPECT_EQ(copy->transform().parent(), nullptr);
+  EXPECT_EQ(copy->layer(), 3);
+  EXPECT_EQ(copy->transform().position(), (Vec3{1, 2, 3}));
+  ASSERT_EQ(copy->transform().children().size(), 1u);
+  EXPECT_EQ(copy->transform().children()[0]->position(), (Vec3{1, 3, 3}));
+  journal_.clear();
+  frames(1);
+  // The copy starts before its first step; it also copied the private frame
+  // counter (now past copyOnFrame), so it does not copy itself again.
+  EXPECT_EQ(journal_, (std::vector<std::string>{"T.start", "T.fixed", "T.fixed", "T.update", "T.update"}));
+}
+
+TEST_F(SceneTest, RemovalHappensAtEndOfFrameAndAfterDelay) {
+  load(R"({"objects": [{"name": "Now", "components": [{"type": "HookProbe"}]},
+                       {"name": "Later", "components": [{"type": "HookProbe"}],
+                        "children": [{"name": "Kid", "components": [{"type": "HookProbe"}]}]}]})");
+  frames(1);
+  Scene& s = engine_.scene();
+  s.remove(*s.find("Now"));
+  s.remove(*s.find("Later"), 0.1f);  // 5 frames at 50 fps
+  EXPECT_NE(s.find("Now"), nullptr) << "still there until the frame ends";
+  frames(1);
+  EXPECT_EQ(s.find("Now"), nullptr);
+  EXPECT_EQ(std::count(journal_.begin(), journal_.end(), "Now.remove"), 1);
+  frames(4);
+  EXPECT_NE(s.find("Kid"), nullptr);
+  frames(1);
+  EXPECT_EQ(s.find("Later"), nullptr);
+  EXPECT_EQ(s.find("Kid"), nullptr) << "children go with their parent";
+}
+
+TEST_F(SceneTest, FindByNameAndTagInCreationOrder) {
+  load(R"({"objects": [{"name": "X", "tag": "Ball"}, {"name": "Y", "tag": "Ball", "active": false},
+                       {"name": "X", "tag": "Other"}]})");
+  Scene& s = engine_.scene();
+  EXPECT_EQ(s.find("X")->tag(), "Ball");
+  EXPECT_EQ(s.findWithTag("Other")->name(), "X");
+  auto balls = s.findAllWithTag("Ball");
+  ASSERT_EQ(balls.size(), 2u);
+  EXPECT_EQ(balls[1]->name(), "Y") << "inactive objects are found too";
+  EXPECT_EQ(s.find("Nope"), nullptr);
+  EXPECT_TRUE(s.findAllWithTag("Nope").empty());
+}
+
+TEST(SceneLoad, ReplacesEveryObjectAtTheEndOfTheFrame) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("zorvika-sceneload-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "a.json") << R"({"objects": [{"name": "Old", "components": [{"type": "HookProbe"}]}]})";
+  std::ofstream(dir / "b.json") << R"({"objects": [{"name": "New", "components": [{"type": "HookProbe"}]}]})";
+  std::vector<std::string> journal;
+  gJournal = &journal;
+  EngineConfig cfg;
+  cfg.fps = 50;
+  cfg.scenes = {dir / "a.json", dir / "b.json"};
+  Engine e(cfg, PrefStore::inMemory());
+  e.registry().declare<HookProbe>("HookProbe");
+  std::vector<int> loaded;
+  e.addSceneListener([&](int i) { loaded.push_back(i); });
+  std::string error;
+  ASSERT_TRUE(e.loadSceneNow(0, error)) << error;
+  e.frame();
+  e.loadScene(1);
+  journal.clear();
+  EXPECT_TRUE(e.frame());
+  EXPECT_EQ(journal, (std::vector<std::string>{"Old.fixed", "Old.update", "Old.remove", "New.create"}));
+  EXPECT_EQ(e.scene().find("Old"), nullptr);
+  EXPECT_EQ(loaded, (std::vector<int>{0, 1}));
+  EXPECT_FALSE(e.loadSceneNow(2, error));
+  EXPECT_NE(error.find("scene index 2"), std::string::npos);
+  gJournal = nullptr;
+  fs::remove_all(dir);
+}
+
+TEST(Clock, VirtualClockAdvancesExactlyOneFramePerTick) {
+  Clock c = Clock::virtualClock(60);
+  c.tick();
+  EXPECT_EQ(c.now(), 0.0f);
+  for (int i = 0; i < 180; ++i) c.tick();
+  EXPECT_EQ(c.now(), 3.0f);
+  EXPECT_FLOAT_EQ(c.deltaTime(), 1.0f / 60.0f);
+}
+
+TEST(Random, RangeIncludesBothEndsAndStaysInside) {
+  struct Case { float min, max; };
+  for (Case c : {Case{0.0f, 5.9f}, Case{1.5f, 2.5f}, Case{0.3f, 0.4f}, Case{1.0f, 1.0f}}) {
+    EXPECT_EQ(Random::fromBits(0, c.min, c.max), c.min);
+    EXPECT_EQ(Random::fromBits(0xFFFFFF, c.min, c.max), c.max);
+  }
+  Random r(42);
+  for (int i = 0; i < 100000; ++i) {
+    float v = r.range(0.0f, 5.9f);
+    ASSERT_GE(v, 0.0f);
+    ASSERT_LE(v, 5.9f);
+  }
+  Random a(7), b(7);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(a.range(1, 2), b.range(1, 2)) << "same seed, same stream";
+}
+
+}  // namespace
