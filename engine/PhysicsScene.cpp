@@ -97,7 +97,9 @@ void PhysicsScene::dispatchTriggers() {
 }
 
 std::optional<SceneRayHit> PhysicsScene::raycast(const Vec3& origin, const Vec3& dir, float length,
-                                                 std::uint32_t layerMask) const {
+                                                 std::uint32_t layerMask) {
+  // A ball hit in this frame (moved off its layer, collider off) must not be hit again before the next step.
+  pushChanges();
   auto hit = world_.raycast(origin, dir, length, layerMask);
   if (!hit) return std::nullopt;
   Collider* c = colliderOf(hit->body);

@@ -36,7 +36,8 @@ class PhysicsScene {
   // One fixed step: push moved objects, step, pull moved bodies, then trigger enters.
   void step();
   // Nearest hit on the given layers (mask bit n = layer n), up to `length`.
-  std::optional<SceneRayHit> raycast(const Vec3& origin, const Vec3& dir, float length, std::uint32_t layerMask) const;
+  // Sees layer and enable changes made since the last step.
+  std::optional<SceneRayHit> raycast(const Vec3& origin, const Vec3& dir, float length, std::uint32_t layerMask);
 
  private:
   void pushChanges();

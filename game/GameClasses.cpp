@@ -1,0 +1,29 @@
+// GameClasses: the scene names of the gameplay, ball, prop and HUD classes.
+#include "game/GameClasses.h"
+
+#include "engine/Registry.h"
+#include "game/actors/Destroy.h"
+#include "game/actors/EnemyManager2.h"
+#include "game/actors/GateManager.h"
+#include "game/actors/Rotate.h"
+#include "game/gameplay/PlayerManager.h"
+#include "game/hud/GamePlayControls.h"
+#include "game/hud/RewardTextAnimator.h"
+#include "game/hud/SpeedIndicatorAnim.h"
+#include "game/hud/TextManager.h"
+
+namespace game {
+
+void registerClasses(engine::Registry& registry) {
+  registry.declare<PlayerManager>("PlayerManager");
+  registry.declare<EnemyManager2>("EnemyManager2");
+  registry.declare<Destroy>("Destroy");
+  registry.declare<GateManager>("GateManager");
+  registry.declare<Rotate>("Rotate");
+  registry.declare<TextManager>("TextManager");
+  registry.declare<RewardTextAnimator>("RewardTextAnimator");
+  registry.declare<SpeedIndicatorAnim>("SpeedIndicatorAnim");
+  registry.declare<GamePlayControls>("GamePlayControls");
+}
+
+}  // namespace game

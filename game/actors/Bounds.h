@@ -1,0 +1,11 @@
+// Bounds: each map's play volume as a list of strict limits; a ball beyond
+// any of them has left the map.
+#pragma once
+
+#include "engine/Vec3.h"
+
+class Bounds {
+ public:
+  // False for a number outside 1 to 9: such a map has no bounds.
+  static bool outside(int map, const engine::Vec3& position);
+};

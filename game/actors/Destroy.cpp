@@ -1,0 +1,9 @@
+// Destroy: hands every entering ball to its own destroy operation.
+#include "game/actors/Destroy.h"
+
+#include "engine/GameObject.h"
+#include "game/actors/EnemyManager2.h"
+
+void Destroy::onTriggerEnter(engine::GameObject& other) {
+  if (auto* ball = other.getComponent<EnemyManager2>()) ball->DestroyItSelf();
+}

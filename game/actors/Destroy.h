@@ -1,0 +1,12 @@
+// Destroy: a trigger volume that destroys every ball entering it exactly as
+// a tap would, reward included.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Registry.h"
+
+class Destroy : public engine::ComponentOf<Destroy> {
+ public:
+  static void describe(engine::ClassBuilder<Destroy>& /*b*/) {}
+  void onTriggerEnter(engine::GameObject& other) override;
+};

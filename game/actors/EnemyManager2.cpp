@@ -1,0 +1,94 @@
+// EnemyManager2: set-up lookups, the per-frame bounds test and the two ways
+// a ball goes.
+#include "game/actors/EnemyManager2.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/AudioSource.h"
+#include "engine/Collider.h"
+#include "engine/Engine.h"
+#include "engine/MeshRenderer.h"
+#include "engine/ParticleSystem.h"
+#include "engine/PrefStore.h"
+#include "engine/RigidBody.h"
+#include "engine/Scene.h"
+#include "game/actors/Bounds.h"
+#include "game/gameplay/PlayerManager.h"
+#include "game/hud/TextManager.h"
+#include "game/state/PrefKeys.h"
+
+namespace {
+
+constexpr int kDyingLayer = 1;
+constexpr float kDyingSeconds = 2.0f;
+constexpr const char* kBallTags[] = {"Enemy1", "Enemy2", "Enemy3", "Enemy4", "Enemy5"};
+
+template <class T>
+T* componentOf(engine::GameObject* object) {
+  return object ? object->getComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+void EnemyManager2::describe(engine::ClassBuilder<EnemyManager2>& b) {
+  using engine::Access;
+  b.field("matNo", &EnemyManager2::matNo)
+      .field("currentLvl", &EnemyManager2::currentLvl, Access::Private)
+      .field("textReward", &EnemyManager2::textReward, Access::Private)
+      .field("audioRef", &EnemyManager2::audioRef, Access::Private)
+      .field("pManager", &EnemyManager2::pManager, Access::Private);
+  b.handler("DestroyItSelf", &EnemyManager2::DestroyItSelf).handler("PlayParticle", &EnemyManager2::PlayParticle);
+}
+
+void EnemyManager2::onStart() {
+  // Read from the store, not the controller: a won game may already have
+  // chosen the next map.
+  currentLvl = engine().store().getInt(prefs::kCurrentLvl);
+  textReward = componentOf<TextManager>(scene().find("TextPoints"));
+  audioRef = componentOf<engine::AudioSource>(scene().findWithTag("Internal"));
+  pManager = componentOf<PlayerManager>(scene().findWithTag("Player"));
+}
+
+void EnemyManager2::onUpdate() {
+  if (Bounds::outside(currentLvl, transform().position())) DestroyOutOfBoundaries();
+}
+
+int EnemyManager2::templateNumber() const {
+  const std::string& tag = gameObject().tag();
+  for (int n = 1; n <= 5; ++n)
+    if (tag == kBallTags[n - 1]) return n;
+  return 0;
+}
+
+void EnemyManager2::DestroyOutOfBoundaries() {
+  int n = templateNumber();
+  if (n == 0) return;  // a template stays wherever it stands
+  if (pManager) pManager->DecreaseClonesCount(n);
+  scene().remove(gameObject());
+}
+
+void EnemyManager2::PlayParticle() {
+  if (audioRef) audioRef->play();
+  int n = templateNumber();
+  if (n == 0) return;
+  const std::string effect = std::string(kBallTags[n - 1]) + "Particle";
+  std::vector<engine::ParticleSystem*> systems;
+  gameObject().getComponentsInChildren(systems, false);
+  for (engine::ParticleSystem* p : systems)
+    if (p->gameObject().name() == effect) p->play();
+}
+
+void EnemyManager2::DestroyItSelf() {
+  PlayParticle();
+  int n = templateNumber();
+  if (n != 0 && pManager) pManager->DecreaseClonesCount(n);
+  if (pManager) pManager->UpdateStat(matNo);
+  engine::GameObject& ball = gameObject();
+  if (auto* body = ball.getComponent<engine::RigidBody>()) body->freezeAll();
+  if (auto* renderer = ball.getComponent<engine::MeshRenderer>()) renderer->setEnabled(false);
+  // Off the tap layer and out of every trigger: a dying ball is never hit twice.
+  ball.setLayer(kDyingLayer);
+  if (auto* collider = ball.getComponent<engine::SphereCollider>()) collider->setEnabled(false);
+  scene().remove(ball, kDyingSeconds);
+}

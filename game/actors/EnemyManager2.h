@@ -1,0 +1,35 @@
+// EnemyManager2: one ball (or template). Removes the ball when it leaves the
+// map's play volume and destroys it as a hit: effect, sound, reward, removal.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Registry.h"
+
+namespace engine {
+class AudioSource;
+}
+class PlayerManager;
+class TextManager;
+
+class EnemyManager2 : public engine::ComponentOf<EnemyManager2> {
+ public:
+  static void describe(engine::ClassBuilder<EnemyManager2>& b);
+
+  void onStart() override;
+  void onUpdate() override;
+
+  void DestroyItSelf();
+  void PlayParticle();
+
+  int matNo = 0;
+
+ private:
+  void DestroyOutOfBoundaries();
+  // 1 to 5 from the tag "Enemy1" to "Enemy5"; 0 for any other tag.
+  int templateNumber() const;
+
+  int currentLvl = 0;
+  TextManager* textReward = nullptr;
+  engine::AudioSource* audioRef = nullptr;
+  PlayerManager* pManager = nullptr;
+};

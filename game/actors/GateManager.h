@@ -1,0 +1,21 @@
+// GateManager: a gate that climbs along its own z axis, one step per physics
+// step, until it reaches the open height; a reset puts it back.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Registry.h"
+#include "engine/Vec3.h"
+
+class GateManager : public engine::ComponentOf<GateManager> {
+ public:
+  static void describe(engine::ClassBuilder<GateManager>& b);
+
+  void onStart() override;
+  void onFixedUpdate() override;
+
+  void ResetGates();
+
+ private:
+  bool isGateOpenDelay = false;
+  engine::Vec3 initPos;
+};

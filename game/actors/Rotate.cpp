@@ -1,0 +1,6 @@
+// Rotate: a per-frame turn, not scaled by time, so it follows the frame rate.
+#include "game/actors/Rotate.h"
+
+#include "engine/Transform.h"
+
+void Rotate::onUpdate() { transform().rotateLocal({0.0f, 0.0f, 0.1f}); }

@@ -1,0 +1,12 @@
+// Rotate: a prop that spins about its own z axis by a fixed angle each
+// frame, for as long as its scene runs.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Registry.h"
+
+class Rotate : public engine::ComponentOf<Rotate> {
+ public:
+  static void describe(engine::ClassBuilder<Rotate>& /*b*/) {}
+  void onUpdate() override;
+};

@@ -1,0 +1,542 @@
+// PlayerManager: set-up, the four stages of a frame, rewards and endings,
+// pause and restart.
+#include "game/gameplay/PlayerManager.h"
+
+#include <string>
+
+#include "engine/AudioSource.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/MeshRenderer.h"
+#include "engine/PhysicsScene.h"
+#include "engine/PrefStore.h"
+#include "engine/RigidBody.h"
+#include "engine/Scene.h"
+#include "engine/Text.h"
+#include "game/actors/EnemyManager2.h"
+#include "game/actors/GateManager.h"
+#include "game/gameplay/MapTable.h"
+#include "game/gameplay/RampTable.h"
+#include "game/gameplay/RecordTable.h"
+#include "game/gameplay/UnlockChain.h"
+#include "game/hud/GamePlayControls.h"
+#include "game/hud/RewardTextAnimator.h"
+#include "game/hud/SpeedIndicatorAnim.h"
+#include "game/hud/TextManager.h"
+#include "game/state/PrefKeys.h"
+
+using engine::GameObject;
+using engine::Vec3;
+
+namespace {
+
+constexpr float kTapLength = 500.0f;
+constexpr std::uint32_t kBallLayerMask = 1u << 8;
+constexpr int kBallLayer = 8;
+constexpr Vec3 kSpawnOffset{0.0f, 0.0f, -2.0f};
+constexpr float kStepSeconds = 15.0f;
+constexpr float kSpawningEnds = 180.0f;
+constexpr float kGameWon = 185.0f;
+constexpr const char* kGates[] = {"Cube.001", "Cube.002", "Cube.003", "Cube.004", "Cube.005"};
+
+void setActive(GameObject* object, bool on) {
+  if (object) object->setActive(on);
+}
+
+template <class T>
+T* tagged(engine::Scene& scene, const char* tag) {
+  GameObject* object = scene.findWithTag(tag);
+  return object ? object->getComponent<T>() : nullptr;
+}
+
+template <class T>
+T* named(engine::Scene& scene, const char* name) {
+  GameObject* object = scene.find(name);
+  return object ? object->getComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+struct PlayerManager::TemplateSlot {
+  const char* tag;
+  const char* originalTag;
+  float PlayerManager::*initTime;
+  float PlayerManager::*delayTime;
+  int PlayerManager::*count;
+  GameObject* PlayerManager::*object;
+};
+
+struct PlayerManager::Colour {
+  int PlayerManager::*reward;
+  int PlayerManager::*stats;
+  const engine::Material* PlayerManager::*material;
+  const char* statsText;
+};
+
+const std::array<PlayerManager::TemplateSlot, 5> PlayerManager::kTemplates{{
+    {"Enemy1", "Enemy1Orig", &PlayerManager::enemy1InitTime, &PlayerManager::enemy1DelayTime,
+     &PlayerManager::clonesCountEnemy1, &PlayerManager::gameObjectEnemy1},
+    {"Enemy2", "Enemy2Orig", &PlayerManager::enemy2InitTime, &PlayerManager::enemy2DelayTime,
+     &PlayerManager::clonesCountEnemy2, &PlayerManager::gameObjectEnemy2},
+    {"Enemy3", "Enemy3Orig", &PlayerManager::enemy3InitTime, &PlayerManager::enemy3DelayTime,
+     &PlayerManager::clonesCountEnemy3, &PlayerManager::gameObjectEnemy3},
+    {"Enemy4", "Enemy4Orig", &PlayerManager::enemy4InitTime, &PlayerManager::enemy4DelayTime,
+     &PlayerManager::clonesCountEnemy4, &PlayerManager::gameObjectEnemy4},
+    {"Enemy5", "Enemy5Orig", &PlayerManager::enemy5InitTime, &PlayerManager::enemy5DelayTime,
+     &PlayerManager::clonesCountEnemy5, &PlayerManager::gameObjectEnemy5},
+}};
+
+// By colour number: 0 green, 1 red, 2 blue, 3 pink, 4 orange, 5 yellow.
+const std::array<PlayerManager::Colour, 6> PlayerManager::kColours{{
+    {&PlayerManager::greenReward, &PlayerManager::greenBallStats, &PlayerManager::greenBallMat, "StatsGreenText"},
+    {&PlayerManager::redReward, &PlayerManager::redBallMatStats, &PlayerManager::redBallMat, "StatsRedText"},
+    {&PlayerManager::blueReward, &PlayerManager::blueBallMatStats, &PlayerManager::blueBallMat, "StatsBlueText"},
+    {&PlayerManager::pinkReward, &PlayerManager::pinkBallMatStats, &PlayerManager::pinkBallMat, "StatsPinkText"},
+    {&PlayerManager::orangeReward, &PlayerManager::orangeBallMatStats, &PlayerManager::orangeBallMat,
+     "StatsOrangeText"},
+    {&PlayerManager::yellowReward, &PlayerManager::yellowBallMatStats, &PlayerManager::yellowBallMat,
+     "StatsYellowText"},
+}};
+
+const std::array<bool PlayerManager::*, 10> PlayerManager::kStepFlags{
+    &PlayerManager::increasedDifficulty1, &PlayerManager::increasedDifficulty2,
+    &PlayerManager::increasedDifficulty3, &PlayerManager::increasedDifficulty4,
+    &PlayerManager::increasedDifficulty5, &PlayerManager::increasedDifficulty6,
+    &PlayerManager::increasedDifficulty7, &PlayerManager::increasedDifficulty8,
+    &PlayerManager::increasedDifficulty9, &PlayerManager::increasedDifficulty10};
+
+void PlayerManager::describe(engine::ClassBuilder<PlayerManager>& b) {
+  using engine::Access;
+  b.field("cameraPause", &PlayerManager::cameraPause)
+      .field("camera", &PlayerManager::camera)
+      .field("cameraEnd", &PlayerManager::cameraEnd)
+      .field("ballCountScore", &PlayerManager::ballCountScore, Access::Private)
+      .field("iniTime", &PlayerManager::iniTime)
+      .field("isKilled", &PlayerManager::isKilled)
+      .field("enemyDestroyEnabled", &PlayerManager::enemyDestroyEnabled)
+      .field("greenBallMat", &PlayerManager::greenBallMat)
+      .field("redBallMat", &PlayerManager::redBallMat)
+      .field("blueBallMat", &PlayerManager::blueBallMat)
+      .field("orangeBallMat", &PlayerManager::orangeBallMat)
+      .field("yellowBallMat", &PlayerManager::yellowBallMat)
+      .field("pinkBallMat", &PlayerManager::pinkBallMat)
+      .field("delayTime", &PlayerManager::delayTime, Access::Private)
+      .field("isDelayed", &PlayerManager::isDelayed, Access::Private)
+      .field("enemy1InitTime", &PlayerManager::enemy1InitTime, Access::Private)
+      .field("enemy2InitTime", &PlayerManager::enemy2InitTime, Access::Private)
+      .field("enemy3InitTime", &PlayerManager::enemy3InitTime, Access::Private)
+      .field("enemy4InitTime", &PlayerManager::enemy4InitTime, Access::Private)
+      .field("enemy5InitTime", &PlayerManager::enemy5InitTime, Access::Private)
+      .field("enemy1DelayTime", &PlayerManager::enemy1DelayTime, Access::Private)
+      .field("enemy2DelayTime", &PlayerManager::enemy2DelayTime, Access::Private)
+      .field("enemy3DelayTime", &PlayerManager::enemy3DelayTime, Access::Private)
+      .field("enemy4DelayTime", &PlayerManager::enemy4DelayTime, Access::Private)
+      .field("enemy5DelayTime", &PlayerManager::enemy5DelayTime, Access::Private)
+      .field("minTimeDelta", &PlayerManager::minTimeDelta, Access::Private)
+      .field("maxTimeDelta", &PlayerManager::maxTimeDelta, Access::Private)
+      .field("minTimeDeltaInit", &PlayerManager::minTimeDeltaInit, Access::Private)
+      .field("maxTimeDeltaInit", &PlayerManager::maxTimeDeltaInit, Access::Private)
+      .field("randomMatMin", &PlayerManager::randomMatMin, Access::Private)
+      .field("randomMatMax", &PlayerManager::randomMatMax, Access::Private)
+      .field("forceX", &PlayerManager::forceX, Access::Private)
+      .field("forceY", &PlayerManager::forceY, Access::Private)
+      .field("forceZ", &PlayerManager::forceZ, Access::Private)
+      .field("velocityX", &PlayerManager::velocityX, Access::Private)
+      .field("velocityY", &PlayerManager::velocityY, Access::Private)
+      .field("velocityZ", &PlayerManager::velocityZ, Access::Private)
+      .field("forceXInit", &PlayerManager::forceXInit, Access::Private)
+      .field("forceYInit", &PlayerManager::forceYInit, Access::Private)
+      .field("forceZInit", &PlayerManager::forceZInit, Access::Private)
+      .field("velocityXInit", &PlayerManager::velocityXInit, Access::Private)
+      .field("velocityYInit", &PlayerManager::velocityYInit, Access::Private)
+      .field("velocityZInit", &PlayerManager::velocityZInit, Access::Private)
+      .field("clonesCountEnemy1", &PlayerManager::clonesCountEnemy1, Access::Private)
+      .field("clonesCountEnemy2", &PlayerManager::clonesCountEnemy2, Access::Private)
+      .field("clonesCountEnemy3", &PlayerManager::clonesCountEnemy3, Access::Private)
+      .field("clonesCountEnemy4", &PlayerManager::clonesCountEnemy4, Access::Private)
+      .field("clonesCountEnemy5", &PlayerManager::clonesCountEnemy5, Access::Private)
+      .field("clonesLimit", &PlayerManager::clonesLimit, Access::Private)
+      .field("clonesLimitInit", &PlayerManager::clonesLimitInit, Access::Private)
+      .field("increasedDifficulty1", &PlayerManager::increasedDifficulty1, Access::Private)
+      .field("increasedDifficulty2", &PlayerManager::increasedDifficulty2, Access::Private)
+      .field("increasedDifficulty3", &PlayerManager::increasedDifficulty3, Access::Private)
+      .field("increasedDifficulty4", &PlayerManager::increasedDifficulty4, Access::Private)
+      .field("increasedDifficulty5", &PlayerManager::increasedDifficulty5, Access::Private)
+      .field("increasedDifficulty6", &PlayerManager::increasedDifficulty6, Access::Private)
+      .field("increasedDifficulty7", &PlayerManager::increasedDifficulty7, Access::Private)
+      .field("increasedDifficulty8", &PlayerManager::increasedDifficulty8, Access::Private)
+      .field("increasedDifficulty9", &PlayerManager::increasedDifficulty9, Access::Private)
+      .field("increasedDifficulty10", &PlayerManager::increasedDifficulty10, Access::Private)
+      .field("difficultyNo", &PlayerManager::difficultyNo, Access::Private)
+      .field("greenBallStats", &PlayerManager::greenBallStats, Access::Private)
+      .field("redBallMatStats", &PlayerManager::redBallMatStats, Access::Private)
+      .field("blueBallMatStats", &PlayerManager::blueBallMatStats, Access::Private)
+      .field("orangeBallMatStats", &PlayerManager::orangeBallMatStats, Access::Private)
+      .field("yellowBallMatStats", &PlayerManager::yellowBallMatStats, Access::Private)
+      .field("pinkBallMatStats", &PlayerManager::pinkBallMatStats, Access::Private)
+      .field("greenReward", &PlayerManager::greenReward, Access::Private)
+      .field("redReward", &PlayerManager::redReward, Access::Private)
+      .field("blueReward", &PlayerManager::blueReward, Access::Private)
+      .field("pinkReward", &PlayerManager::pinkReward, Access::Private)
+      .field("orangeReward", &PlayerManager::orangeReward, Access::Private)
+      .field("yellowReward", &PlayerManager::yellowReward, Access::Private)
+      .field("sessionScore", &PlayerManager::sessionScore, Access::Private)
+      .field("currentLvl", &PlayerManager::currentLvl, Access::Private)
+      .field("applyForce", &PlayerManager::applyForce, Access::Private)
+      .field("applyVelocity", &PlayerManager::applyVelocity, Access::Private)
+      .field("gameObjectEnemy1", &PlayerManager::gameObjectEnemy1, Access::Private)
+      .field("gameObjectEnemy2", &PlayerManager::gameObjectEnemy2, Access::Private)
+      .field("gameObjectEnemy3", &PlayerManager::gameObjectEnemy3, Access::Private)
+      .field("gameObjectEnemy4", &PlayerManager::gameObjectEnemy4, Access::Private)
+      .field("gameObjectEnemy5", &PlayerManager::gameObjectEnemy5, Access::Private)
+      .field("enemyCreate", &PlayerManager::enemyCreate, Access::Private)
+      .field("isLost", &PlayerManager::isLost, Access::Private);
+  b.handler("GameOver", &PlayerManager::GameOver)
+      .handler("SaveStats", &PlayerManager::SaveStats)
+      .handler("PauseGame", &PlayerManager::PauseGame)
+      .handler("ResumeGame", &PlayerManager::ResumeGame)
+      .handler("PauseEnemies", &PlayerManager::PauseEnemies)
+      .handler("ResumeEnemies", &PlayerManager::ResumeEnemies)
+      .handler("DestroyEnemies", &PlayerManager::DestroyEnemies)
+      .handler("ResetGame", &PlayerManager::ResetGame)
+      .handler("ResetCameras", &PlayerManager::ResetCameras);
+}
+
+float PlayerManager::now() const { return engine().clock().now(); }
+
+// ---- set-up -----------------------------------------------------------------
+
+void PlayerManager::onStart() { setUp(); }
+
+void PlayerManager::setUp() {
+  engine::PrefStore& store = engine().store();
+  enemyCreate = true;
+  for (const TemplateSlot& t : kTemplates) this->*t.object = scene().findWithTag(t.originalTag);
+  store.setInt(prefs::kEnemyPalieteKartu, 0);
+  ballCountScore = store.getInt(prefs::kOverallScore);
+  showScore();
+  currentLvl = store.getInt(prefs::kCurrentLvl);
+  iniTime = now();
+  setActive(cameraEnd, false);
+  setActive(camera, true);
+  setActive(cameraPause, false);
+  for (const TemplateSlot& t : kTemplates) this->*t.initTime = now();
+  // Before the map table: the first waits always use the construction bounds.
+  drawWaits();
+  clonesLimitInit = clonesLimit;
+  applyMapTable();
+}
+
+void PlayerManager::applyMapTable() {
+  const MapSetup* map = MapTable::find(currentLvl);
+  if (!map) return;
+  if (map->launch == Launch::Force) {
+    applyForce = true;
+    forceX = forceXInit = map->x;
+    forceY = forceYInit = map->y;
+    forceZ = forceZInit = map->z;
+  } else {
+    applyVelocity = true;
+    velocityX = velocityXInit = map->x;
+    velocityY = velocityYInit = map->y;
+    velocityZ = velocityZInit = map->z;
+  }
+  minTimeDelta = minTimeDeltaInit = map->minTimeDelta;
+  maxTimeDelta = maxTimeDeltaInit = map->maxTimeDelta;
+}
+
+void PlayerManager::drawWaits() {
+  for (const TemplateSlot& t : kTemplates) this->*t.delayTime = engine().random().range(minTimeDelta, maxTimeDelta);
+}
+
+const engine::Material* PlayerManager::GetMaterial(int matNo) const {
+  if (matNo < 0 || matNo >= static_cast<int>(kColours.size())) return nullptr;
+  return this->*kColours[static_cast<std::size_t>(matNo)].material;
+}
+
+// ---- per frame ----------------------------------------------------------------
+
+void PlayerManager::onUpdate() {
+  tap();
+  spawnStage();
+  rampStage();
+  successStage();
+}
+
+void PlayerManager::tap() {
+  const engine::Input& input = engine().input();
+  if (input.touchCount() < 1 || !enemyDestroyEnabled) return;
+  auto* cam = camera ? camera->getComponent<engine::Camera>() : nullptr;
+  if (!cam) return;
+  Vec3 p = input.pointerPosition();
+  const engine::Screen& screen = engine().screen();
+  engine::Ray ray = cam->screenPointToRay(p.x, p.y, screen.width(), screen.height());
+  auto hit = scene().physics().raycast(ray.origin, ray.direction, kTapLength, kBallLayerMask);
+  if (!hit) return;
+  if (auto* ball = hit->object->getComponent<EnemyManager2>()) ball->DestroyItSelf();
+}
+
+void PlayerManager::spawnStage() {
+  if (!isDelayed) {
+    // The frame that ends the delay spawns nothing and ignores the back key.
+    if (now() - iniTime > delayTime) isDelayed = true;
+    return;
+  }
+  if (enemyDestroyEnabled && enemyCreate) {
+    for (int n = 0; n < static_cast<int>(kTemplates.size()); ++n) {
+      const TemplateSlot& t = kTemplates[static_cast<std::size_t>(n)];
+      if (now() - this->*t.initTime > this->*t.delayTime && this->*t.count < clonesLimit) {
+        spawn(n);
+        break;
+      }
+    }
+  }
+  if (engine().input().keyDown(engine::Key::Escape)) PauseGame();
+}
+
+void PlayerManager::spawn(int n) {
+  const TemplateSlot& t = kTemplates[static_cast<std::size_t>(n)];
+  ++(this->*t.count);
+  this->*t.initTime = now();
+  this->*t.delayTime = engine().random().range(minTimeDelta, maxTimeDelta);
+  GameObject* original = this->*t.object;
+  if (!original) return;
+  const engine::Transform& from = original->transform();
+  GameObject& ball = scene().instantiate(*original, from.position() + kSpawnOffset, from.rotation());
+  int colour = static_cast<int>(engine().random().range(randomMatMin, randomMatMax));
+  if (auto* renderer = ball.getComponent<engine::MeshRenderer>()) renderer->material = GetMaterial(colour);
+  if (auto* enemy = ball.getComponent<EnemyManager2>()) enemy->matNo = colour;
+  if (auto* body = ball.getComponent<engine::RigidBody>()) {
+    launch(*body);
+    body->releaseAll();
+  }
+  ball.setLayer(kBallLayer);
+  ball.setTag(t.tag);
+}
+
+void PlayerManager::launch(engine::RigidBody& body) const {
+  if (applyForce) body.addForce({forceX, forceY, forceZ});
+  if (applyVelocity) body.setVelocity({velocityX, velocityY, velocityZ});
+}
+
+void PlayerManager::rampStage() {
+  float elapsed = now() - iniTime;
+  for (int n = 1; n <= RampTable::kSteps; ++n) {
+    if (elapsed > kStepSeconds * static_cast<float>(n) && !(this->*kStepFlags[static_cast<std::size_t>(n - 1)])) {
+      takeStep(n);
+      return;
+    }
+  }
+  if (elapsed > kSpawningEnds && increasedDifficulty10) enemyCreate = false;
+}
+
+void PlayerManager::takeStep(int n) {
+  writeStep(n);
+  this->*kStepFlags[static_cast<std::size_t>(n - 1)] = true;
+  if (auto* text = tagged<RewardTextAnimator>(scene(), "DifText")) text->ActivateAnimation();
+  difficultyNo = n;
+  if (auto* gauge = tagged<SpeedIndicatorAnim>(scene(), "SpeedInd")) gauge->ActivateAnim(static_cast<float>(n));
+}
+
+void PlayerManager::writeStep(int n) {
+  const RampStep* step = RampTable::find(currentLvl, n);
+  const MapSetup* map = MapTable::find(currentLvl);
+  if (!step || !map) return;
+  auto write = [](float& field, float value) {
+    if (!RampTable::kept(value)) field = value;
+  };
+  write(minTimeDelta, step->minTimeDelta);
+  write(maxTimeDelta, step->maxTimeDelta);
+  bool byForce = map->launch == Launch::Force;
+  write(byForce ? forceX : velocityX, step->x);
+  write(byForce ? forceY : velocityY, step->y);
+  write(byForce ? forceZ : velocityZ, step->z);
+  if (!RampTable::kept(step->clonesLimit)) clonesLimit = step->clonesLimit;
+}
+
+void PlayerManager::successStage() {
+  if (enemyCreate || !(now() - iniTime > kGameWon) || isLost) return;
+  Success();
+  PauseEnemies();
+  enemyDestroyEnabled = false;
+  if (auto* controls = tagged<GamePlayControls>(scene(), "Internal")) controls->ShowSuccessDialog();
+}
+
+// ---- endings, coins, statistics ---------------------------------------------
+
+void PlayerManager::onTriggerEnter(GameObject& /*other*/) {
+  PauseEnemies();
+  if (auto* sound = gameObject().getComponent<engine::AudioSource>()) sound->play();
+  enemyDestroyEnabled = false;
+  isLost = true;
+  if (auto* controls = named<GamePlayControls>(scene(), "InternalServices")) controls->ShowContinueDialog();
+}
+
+void PlayerManager::GameOver() {
+  if (isKilled) return;
+  isKilled = true;
+  isLost = true;
+  setActive(cameraEnd, true);
+  setText("CoinsLastText", sessionScore);
+  int seconds = static_cast<int>(now() - iniTime);
+  setText("TimeLastText", seconds);
+  setText("DifficultyLastText", difficultyNo);
+  writeResults(seconds);
+  for (int colour : {2, 0, 1, 3, 4, 5}) {
+    const Colour& c = kColours[static_cast<std::size_t>(colour)];
+    setText(c.statsText, this->*c.stats);
+  }
+  enemyDestroyEnabled = false;
+}
+
+void PlayerManager::writeResults(int seconds) {
+  const MapRecordKeys* keys = RecordTable::find(currentLvl);
+  if (!keys) return;
+  engine::PrefStore& store = engine().store();
+  int bestScore = store.getInt(keys->score);
+  int bestTime = store.getInt(keys->time);
+  int bestDifficulty = store.getInt(keys->difficulty);
+  writeBest(keys->score, bestScore, sessionScore, "CoinsBestText");
+  writeBest(keys->time, bestTime, seconds, "TimeBestText");
+  writeBest(keys->difficulty, bestDifficulty, difficultyNo, "DifficultyBestText");
+}
+
+void PlayerManager::writeBest(const char* key, int stored, int value, const char* textName) {
+  // A tie keeps the stored record untouched.
+  if (stored < value) {
+    engine().store().setInt(key, value);
+    setText(textName, value);
+  } else {
+    setText(textName, stored);
+  }
+}
+
+void PlayerManager::Success() {
+  engine::PrefStore& store = engine().store();
+  if (const Unlock* next = UnlockChain::find(currentLvl)) {
+    store.setInt(next->key, 1);
+    store.setInt(prefs::kCurrentLvl, next->nextMap);
+  }
+  store.setInt(prefs::kShowLvl, 1);
+}
+
+void PlayerManager::DecreaseClonesCount(int type) {
+  if (type < 1 || type > static_cast<int>(kTemplates.size())) return;
+  --(this->*kTemplates[static_cast<std::size_t>(type - 1)].count);
+}
+
+void PlayerManager::UpdateStat(int matNo) {
+  int reward = 0;
+  if (matNo >= 0 && matNo < static_cast<int>(kColours.size())) {
+    const Colour& c = kColours[static_cast<std::size_t>(matNo)];
+    reward = this->*c.reward;
+    ++(this->*c.stats);
+  }
+  ballCountScore += reward;
+  sessionScore += reward;
+  showScore();
+  if (auto* text = tagged<TextManager>(scene(), "RewTxt")) text->ActivateText(reward);
+}
+
+void PlayerManager::SaveStats() {
+  engine::PrefStore& store = engine().store();
+  store.setInt(prefs::kOverallScore, ballCountScore);
+  store.setInt(prefs::kAllTimeScore, store.getInt(prefs::kAllTimeScore) + sessionScore);
+}
+
+void PlayerManager::SetScore(int score) {
+  ballCountScore = score;
+  showScore();
+}
+
+int PlayerManager::GetEnemyCount() const {
+  int count = 0;
+  for (const auto& balls : findBalls()) count += static_cast<int>(balls.size());
+  return count;
+}
+
+void PlayerManager::showScore() {
+  if (auto* text = tagged<engine::Text>(scene(), "Score")) text->content = std::to_string(ballCountScore);
+}
+
+void PlayerManager::setText(const char* objectName, int value) const {
+  if (auto* text = named<engine::Text>(scene(), objectName)) text->content = std::to_string(value);
+}
+
+// ---- pause, continue, restart ---------------------------------------------------
+
+std::array<std::vector<GameObject*>, 5> PlayerManager::findBalls() const {
+  std::array<std::vector<GameObject*>, 5> lists;
+  for (std::size_t i = 0; i < kTemplates.size(); ++i) lists[i] = scene().findAllWithTag(kTemplates[i].tag);
+  return lists;
+}
+
+void PlayerManager::PauseGame() {
+  PauseEnemies();
+  enemyDestroyEnabled = false;
+  setActive(camera, false);
+  setActive(cameraPause, true);
+}
+
+void PlayerManager::ResumeGame() {
+  ResumeEnemies();
+  enemyDestroyEnabled = true;
+  // Play goes on again; only a restart lifts a game over.
+  if (!isKilled) isLost = false;
+  setActive(cameraPause, false);
+  setActive(camera, true);
+}
+
+void PlayerManager::PauseEnemies() {
+  for (const auto& balls : findBalls())
+    for (GameObject* ball : balls)
+      if (auto* body = ball->getComponent<engine::RigidBody>()) body->freezeAll();
+}
+
+void PlayerManager::ResumeEnemies() {
+  for (const auto& balls : findBalls())
+    for (GameObject* ball : balls)
+      if (auto* body = ball->getComponent<engine::RigidBody>()) {
+        body->releaseAll();
+        launch(*body);
+      }
+}
+
+void PlayerManager::DestroyEnemies() {
+  for (const auto& balls : findBalls())
+    for (GameObject* ball : balls) scene().remove(*ball);
+}
+
+void PlayerManager::ResetGame() {
+  enemyCreate = true;
+  sessionScore = 0;
+  isKilled = false;
+  isLost = false;
+  DestroyEnemies();
+  iniTime = now();
+  for (const TemplateSlot& t : kTemplates) this->*t.initTime = now();
+  // Drawn from the bounds the ended game reached, before they are put back.
+  drawWaits();
+  minTimeDelta = minTimeDeltaInit;
+  maxTimeDelta = maxTimeDeltaInit;
+  forceX = forceXInit;
+  forceY = forceYInit;
+  forceZ = forceZInit;
+  velocityX = velocityXInit;
+  velocityY = velocityYInit;
+  velocityZ = velocityZInit;
+  for (const TemplateSlot& t : kTemplates) this->*t.count = 0;
+  clonesLimit = clonesLimitInit;
+  if (currentLvl == 1)
+    for (const char* gate : kGates)
+      if (auto* g = named<GateManager>(scene(), gate)) g->ResetGates();
+  for (bool PlayerManager::*flag : kStepFlags) this->*flag = false;
+  difficultyNo = 1;
+  if (auto* gauge = tagged<SpeedIndicatorAnim>(scene(), "SpeedInd")) gauge->ActivateAnimDecrease(0.1f);
+}
+
+void PlayerManager::ResetCameras() {
+  setActive(cameraEnd, false);
+  setActive(camera, true);
+  setActive(cameraPause, false);
+}

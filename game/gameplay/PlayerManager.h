@@ -1,0 +1,160 @@
+// PlayerManager: the game controller on the player object. Owns one game on
+// a map: set-up, taps, spawning, the difficulty ramp, rewards, endings, pause.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/Registry.h"
+
+namespace engine {
+class RigidBody;
+}
+
+class PlayerManager : public engine::ComponentOf<PlayerManager> {
+ public:
+  static void describe(engine::ClassBuilder<PlayerManager>& b);
+
+  void onStart() override;
+  void onUpdate() override;
+  void onTriggerEnter(engine::GameObject& other) override;
+
+  void GameOver();
+  void DecreaseClonesCount(int type);
+  void UpdateStat(int matNo);
+  void SaveStats();
+  int GetScore() const { return ballCountScore; }
+  void SetScore(int score);
+  int GetEnemyCount() const;
+
+  void PauseGame();
+  void ResumeGame();
+  void PauseEnemies();
+  void ResumeEnemies();
+  void DestroyEnemies();
+  void ResetGame();
+  void ResetCameras();
+
+  engine::GameObject* cameraPause = nullptr;
+  engine::GameObject* camera = nullptr;
+  engine::GameObject* cameraEnd = nullptr;
+
+ private:
+  int ballCountScore = 0;
+
+ public:
+  float iniTime = 0.0f;
+  bool isKilled = false;
+  bool enemyDestroyEnabled = true;
+  const engine::Material* greenBallMat = nullptr;
+  const engine::Material* redBallMat = nullptr;
+  const engine::Material* blueBallMat = nullptr;
+  const engine::Material* orangeBallMat = nullptr;
+  const engine::Material* yellowBallMat = nullptr;
+  const engine::Material* pinkBallMat = nullptr;
+
+ private:
+  struct TemplateSlot;
+  struct Colour;
+  static const std::array<TemplateSlot, 5> kTemplates;
+  static const std::array<Colour, 6> kColours;
+  static const std::array<bool PlayerManager::*, 10> kStepFlags;
+
+  const engine::Material* GetMaterial(int matNo) const;
+  void Success();
+
+  float now() const;
+  void setUp();
+  void applyMapTable();
+  void drawWaits();
+  void tap();
+  void spawnStage();
+  void spawn(int n);
+  void launch(engine::RigidBody& body) const;
+  void rampStage();
+  void takeStep(int n);
+  void writeStep(int n);
+  void successStage();
+  void writeResults(int seconds);
+  void writeBest(const char* key, int stored, int value, const char* textName);
+  void showScore();
+  void setText(const char* objectName, int value) const;
+  std::array<std::vector<engine::GameObject*>, 5> findBalls() const;
+
+  float delayTime = 3.0f;
+  bool isDelayed = false;
+  float enemy1InitTime = 0.0f;
+  float enemy2InitTime = 0.0f;
+  float enemy3InitTime = 0.0f;
+  float enemy4InitTime = 0.0f;
+  float enemy5InitTime = 0.0f;
+  float enemy1DelayTime = 0.0f;
+  float enemy2DelayTime = 0.0f;
+  float enemy3DelayTime = 0.0f;
+  float enemy4DelayTime = 0.0f;
+  float enemy5DelayTime = 0.0f;
+  float minTimeDelta = 1.5f;
+  float maxTimeDelta = 2.5f;
+  float minTimeDeltaInit = 0.0f;
+  float maxTimeDeltaInit = 0.0f;
+  float randomMatMin = 0.0f;
+  float randomMatMax = 5.9f;
+  float forceX = 0.0f;
+  float forceY = 0.0f;
+  float forceZ = 0.0f;
+  float velocityX = 0.0f;
+  float velocityY = 0.0f;
+  float velocityZ = 0.0f;
+  float forceXInit = 0.0f;
+  float forceYInit = 0.0f;
+  float forceZInit = 0.0f;
+  float velocityXInit = 0.0f;
+  float velocityYInit = 0.0f;
+  float velocityZInit = 0.0f;
+  int clonesCountEnemy1 = 0;
+  int clonesCountEnemy2 = 0;
+  int clonesCountEnemy3 = 0;
+  int clonesCountEnemy4 = 0;
+  int clonesCountEnemy5 = 0;
+  int clonesLimit = 20;
+  int clonesLimitInit = 0;
+  bool increasedDifficulty1 = false;
+  bool increasedDifficulty2 = false;
+  bool increasedDifficulty3 = false;
+  bool increasedDifficulty4 = false;
+  bool increasedDifficulty5 = false;
+  bool increasedDifficulty6 = false;
+  bool increasedDifficulty7 = false;
+  bool increasedDifficulty8 = false;
+  bool increasedDifficulty9 = false;
+  bool increasedDifficulty10 = false;
+  int difficultyNo = 0;
+  int greenBallStats = 0;
+  int redBallMatStats = 0;
+  int blueBallMatStats = 0;
+  int orangeBallMatStats = 0;
+  int yellowBallMatStats = 0;
+  int pinkBallMatStats = 0;
+  int greenReward = 1;
+  int redReward = 2;
+  int blueReward = 3;
+  int pinkReward = 4;
+  int orangeReward = 5;
+  int yellowReward = 6;
+  int sessionScore = 0;
+  int currentLvl = 0;
+  bool applyForce = false;
+  bool applyVelocity = false;
+  engine::GameObject* gameObjectEnemy1 = nullptr;
+  engine::GameObject* gameObjectEnemy2 = nullptr;
+  engine::GameObject* gameObjectEnemy3 = nullptr;
+  engine::GameObject* gameObjectEnemy4 = nullptr;
+  engine::GameObject* gameObjectEnemy5 = nullptr;
+  bool enemyCreate = false;
+  // A lost game (ball reached the player, or game over) must not be won by
+  // the clock while its dialog or results are shown.
+  bool isLost = false;
+};

@@ -1,0 +1,24 @@
+// RampTable: what each of the ten difficulty steps writes on each map; a
+// kept column leaves the value of the step before.
+#pragma once
+
+#include <cmath>
+#include <limits>
+
+struct RampStep {
+  float minTimeDelta, maxTimeDelta;
+  float x, y, z;  // the map's force or velocity (MapTable says which)
+  int clonesLimit;
+};
+
+class RampTable {
+ public:
+  static constexpr int kSteps = 10;
+  static constexpr float kKeep = std::numeric_limits<float>::quiet_NaN();
+  static constexpr int kKeepLimit = -1;
+
+  static bool kept(float v) { return std::isnan(v); }
+  static bool kept(int limit) { return limit == kKeepLimit; }
+  // Null for a map outside 1 to 9 or a step outside 1 to 10.
+  static const RampStep* find(int map, int step);
+};

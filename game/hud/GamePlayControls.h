@@ -1,0 +1,33 @@
+// GamePlayControls: the handlers of a map scene's buttons (exit question,
+// continue offer, success dialog, restart). Keeps no state of its own.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Registry.h"
+
+class PlayerManager;
+
+class GamePlayControls : public engine::ComponentOf<GamePlayControls> {
+ public:
+  static void describe(engine::ClassBuilder<GamePlayControls>& b);
+
+  void OnClickExit();
+  void OnNoClickExit();
+  void OnYesClickExit();
+  void RestartClick();
+  void ShowContinueDialog();
+  void HideContinueDialog();
+  void OnClickContinue();
+  void OnClickWatchVideo();
+  void OnClickCancelContinue();
+  void ShowSuccessDialog();
+  void HideSuccessDialog();
+  void OnClickCancelSuccess();
+
+ private:
+  // Looked up anew for every call: the player object is scene content.
+  PlayerManager* player() const;
+  void setButtonInteractable(const char* name, bool on) const;
+  void switchContinueDialog(bool on) const;
+  void switchSuccessDialog(bool on) const;
+};

@@ -1,0 +1,23 @@
+// SpeedIndicatorAnim: the speed gauge; moves its slider a fixed step per
+// frame towards a rise or fall target, never jumping.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Registry.h"
+
+class SpeedIndicatorAnim : public engine::ComponentOf<SpeedIndicatorAnim> {
+ public:
+  static void describe(engine::ClassBuilder<SpeedIndicatorAnim>& b);
+
+  void onUpdate() override;
+
+  void ActivateAnim(float max);
+  void ActivateAnimDecrease(float min);
+
+ private:
+  bool animationActive = false;
+  bool animationActiveDecrease = false;
+  float minValue = 0.0f;
+  float maxValue = 0.0f;
+  float step = 0.003f;
+};
