@@ -1,0 +1,64 @@
+// AutoPlayer: choice of the ball to tap; a frame without a tap releases the
+// finger so that a tap is a press followed by a release.
+#include "game/gameplay/AutoPlayer.h"
+
+#include <limits>
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "engine/UiSystem.h"
+#include "game/gameplay/PlayerManager.h"
+
+namespace {
+
+constexpr int kBallLayer = 8;
+constexpr const char* kBallTags[] = {"Enemy1", "Enemy2", "Enemy3", "Enemy4", "Enemy5"};
+
+bool onScreen(const engine::Vec3& p, const engine::Screen& s) {
+  return p.z > 0.0f && p.x >= 0.0f && p.y >= 0.0f && p.x <= static_cast<float>(s.width()) &&
+         p.y <= static_cast<float>(s.height());
+}
+
+}  // namespace
+
+void AutoPlayer::feed(engine::Engine& engine) {
+  engine::Input& input = engine.input();
+  if (framesSinceTap_ < kFramesPerTap) ++framesSinceTap_;
+  engine::GameObject* player = enabled_ && engine.hasScene() ? engine.scene().findWithTag("Player") : nullptr;
+  PlayerManager* game = player ? player->getComponent<PlayerManager>() : nullptr;
+  std::optional<engine::Vec3> point;
+  if (game && game->enemyDestroyEnabled && framesSinceTap_ >= kFramesPerTap) point = target(engine, *player, *game);
+  if (!point) {
+    input.setTouch(false, lastX_, lastY_);
+    return;
+  }
+  lastX_ = point->x;
+  lastY_ = point->y;
+  framesSinceTap_ = 0;
+  input.setTouch(true, lastX_, lastY_);
+}
+
+std::optional<engine::Vec3> AutoPlayer::target(engine::Engine& engine, const engine::GameObject& player,
+                                               const PlayerManager& game) const {
+  auto* camera = game.camera ? game.camera->getComponent<engine::Camera>() : nullptr;
+  if (!camera) return std::nullopt;
+  engine::Scene& scene = engine.scene();
+  const engine::Screen& screen = engine.screen();
+  engine::Vec3 home = player.transform().position();
+  std::optional<engine::Vec3> best;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (const char* tag : kBallTags)
+    for (engine::GameObject* ball : scene.findAllWithTag(tag)) {
+      if (ball->layer() != kBallLayer || ball->removalPending() || !ball->activeInHierarchy()) continue;
+      engine::Vec3 at = ball->transform().position();
+      float distance = (at - home).length();
+      if (distance >= bestDistance) continue;
+      engine::Vec3 p = camera->worldToScreenPoint(at, screen.width(), screen.height());
+      // A release over a button would press it: leave such balls alone.
+      if (!onScreen(p, screen) || engine::UiSystem::buttonAt(scene, p.x, p.y, screen.height())) continue;
+      best = p;
+      bestDistance = distance;
+    }
+  return best;
+}
