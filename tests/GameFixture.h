@@ -77,7 +77,7 @@ inline std::string mapSceneJson(const SceneOptions& o = {}) {
        {"type": "PlayerManager", "cameraPause": "pause", "camera": "play", "cameraEnd": "end",
         "greenBallMat": "green", "redBallMat": "red", "blueBallMat": "blue", "pinkBallMat": "pink",
         "orangeBallMat": "orange", "yellowBallMat": "yellow"}]},
-    {"name": "InternalServices", "tag": "Internal",
+    {"name": "InternalServices", "id": "services", "tag": "Internal",
      "components": [{"type": "GamePlayControls"}, {"type": "AudioSource", "clip": "pop"}]},
     {"name": "TextPoints", "tag": "RewTxt", "components": [{"type": "Text"}, {"type": "TextManager"}]},
     {"name": "DifficultyText", "tag": "DifText",
@@ -111,6 +111,7 @@ class GameFixture : public ::testing::Test {
     store().setInt(prefs::kOverallScore, coins);
     std::string error;
     ASSERT_TRUE(engine_.loadSceneText(mapSceneJson(o), error)) << error;
+    loadedScenes_.clear();  // only loads the game asks for count
   }
   void start(int map, int coins = 0, const SceneOptions& o = {}) {
     load(map, coins, o);

@@ -1,0 +1,61 @@
+// GameClasses: the scene contract of every registered class: its name, the
+// fields a scene may set, and the handlers its buttons may call.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ClassInfo.h"
+#include "engine/Engine.h"
+#include "engine/PrefStore.h"
+#include "game/GameClasses.h"
+
+namespace {
+
+struct Contract {
+  const char* name;
+  std::size_t fields;
+  std::vector<std::string> publicFields;  // in declaration order
+  std::vector<std::string> handlers;
+};
+
+TEST(GameClasses, ScenesSeeTheDeclaredFieldsAndHandlers) {
+  const Contract contracts[] = {
+      {"PlayerManager", 84,
+       {"cameraPause", "camera", "cameraEnd", "iniTime", "isKilled", "enemyDestroyEnabled", "greenBallMat",
+        "redBallMat", "blueBallMat", "orangeBallMat", "yellowBallMat", "pinkBallMat"},
+       {"GameOver", "SaveStats", "PauseGame", "ResumeGame", "PauseEnemies", "ResumeEnemies", "DestroyEnemies",
+        "ResetGame", "ResetCameras"}},
+      {"EnemyManager2", 5, {"matNo"}, {"DestroyItSelf", "PlayParticle"}},
+      {"Destroy", 0, {}, {}},
+      {"GateManager", 2, {}, {"ResetGates"}},
+      {"Rotate", 0, {}, {}},
+      {"TextManager", 7, {}, {}},
+      {"RewardTextAnimator", 10, {"scaleSpeedMin", "scaleSpeedMax", "transformSpeedMin", "transformSpeedMax"},
+       {"ActivateAnimation"}},
+      {"SpeedIndicatorAnim", 5, {}, {}},
+      {"GamePlayControls", 0, {},
+       {"OnClickExit", "OnNoClickExit", "OnYesClickExit", "RestartClick", "ShowContinueDialog", "HideContinueDialog",
+        "OnClickContinue", "OnClickWatchVideo", "OnClickCancelContinue", "ShowSuccessDialog", "HideSuccessDialog",
+        "OnClickCancelSuccess"}},
+  };
+  engine::EngineConfig cfg;
+  engine::Engine e(cfg, engine::PrefStore::inMemory());
+  game::registerClasses(e.registry());
+  for (const Contract& c : contracts) {
+    SCOPED_TRACE(c.name);
+    const engine::ClassInfo* info = e.registry().find(c.name);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->fields().size(), c.fields);
+    std::vector<std::string> publicFields, handlers;
+    for (const auto& f : info->fields())
+      if (f.isPublic) publicFields.push_back(f.name);
+    for (const auto& h : info->handlers()) handlers.push_back(h.name);
+    EXPECT_EQ(publicFields, c.publicFields);
+    EXPECT_EQ(handlers, c.handlers);
+  }
+  // The mended guard is the controller's last field.
+  EXPECT_EQ(e.registry().find("PlayerManager")->fields().back().name, "isLost");
+}
+
+}  // namespace
