@@ -111,6 +111,16 @@ TEST_F(HudTest, AnnouncementRunsUntilItsScaleExceedsTwo) {
   }
 }
 
+TEST_F(HudTest, AnnouncementEndsOnlyOnceItsScaleIsStrictlyAboveTheMaximum) {
+  auto& a = announcement();
+  set(a, "scaleActual", 2.0f);
+  frame();
+  EXPECT_EQ(get<float>(a, "scaleActual"), 2.0f);
+  set(a, "scaleActual", 2.0001f);
+  frame();
+  EXPECT_EQ(get<float>(a, "scaleActual"), 0.0f);
+}
+
 TEST_F(HudTest, AnnouncementRestartsFromTheAnchorWhenActivatedDuringARun) {
   auto& a = announcement();
   a.ActivateAnimation();

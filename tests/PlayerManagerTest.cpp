@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/AudioSource.h"
+#include "engine/Collider.h"
 #include "engine/Image.h"
 #include "engine/MeshRenderer.h"
 #include "engine/RigidBody.h"
@@ -228,9 +229,14 @@ TEST_F(PlayerManagerTest, TapRayTestsLayerEightOnly) {
 TEST_F(PlayerManagerTest, HeldFingerHitsEachBallOnceAndNothingWhileHalted) {
   start(1);
   engine::GameObject& first = placeBall(2, {0, 0.5f, 0}, 0);
-  frame();
+  runToFrame(6);
   touchWorld(first.transform().position());
-  frames(7);  // includes frames without a physics step
+  // Hit in frame 7; frame 8 takes no physics step (50 steps a second at 60 frames).
+  std::uint64_t steps = engine().physicsSteps();
+  runToFrame(7);
+  runToFrame(8);
+  ASSERT_EQ(engine().physicsSteps(), steps + 1);
+  frames(5);
   EXPECT_EQ(pm().GetScore(), 1);
   EXPECT_EQ(i("clonesCountEnemy2"), -1);
   placeBall(2, {0, 0.5f, 0}, 1);
@@ -616,6 +622,8 @@ TEST_F(PlayerManagerTest, ResultsViewPast185SecondsIsNotAWinUntilARestart) {
   controls().OnClickCancelContinue();
   pm().PauseGame();  // back key, then the exit question's no button
   pm().ResumeGame();
+  // Nothing else reaches the player: only the game over keeps the game lost.
+  object("Player").getComponent<engine::BoxCollider>()->setEnabled(false);
   runToFrame(11200);
   EXPECT_FALSE(successShown());
   EXPECT_EQ(store().getInt(prefs::kShowLvl), 0);
