@@ -1,4 +1,5 @@
-// GameClasses: the scene names of the gameplay, ball, prop and HUD classes.
+// GameClasses: the scene names of the gameplay, ball, prop and HUD classes;
+// a class a scene names must be declared here.
 #include "game/GameClasses.h"
 
 #include "engine/Registry.h"

@@ -1,6 +1,5 @@
-// EnemyManager2 and Destroy: a ball destroyed as a hit (effect, sound,
-// reward, dying state, removal two seconds later), destroy volumes, and the
-// per-map play volume on its strict edges.
+// EnemyManager2 and Destroy: a hit (effect, sound, reward, dying state, removal
+// two seconds later), destroy volumes, and each map's bounds on their edges.
 #include <string>
 #include <vector>
 

@@ -1,6 +1,5 @@
-// PlayerManager: set-up and map table, start delay and spawner, difficulty
-// ramp, taps, endings, records, unlocks, pause and restart, and a lost game
-// that the clock must not win.
+// PlayerManager: set-up, spawner, ramp, taps, endings, records, unlocks,
+// pause and restart, and a lost game that the clock must not win.
 #include <map>
 #include <set>
 #include <string>

@@ -1,4 +1,5 @@
-// Bounds: the limits by map, map 1 first, in the order they are tried.
+// Bounds: the limits by map, map 1 first, in the order they are tried;
+// every comparison is strict, so a ball on a limit stays.
 #include "game/actors/Bounds.h"
 
 #include <array>

@@ -1,4 +1,5 @@
-// Destroy: hands every entering ball to its own destroy operation.
+// Destroy: hands every entering ball to its own destroy operation; objects
+// without a ball behaviour pass through untouched.
 #include "game/actors/Destroy.h"
 
 #include "engine/GameObject.h"

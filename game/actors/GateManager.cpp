@@ -1,4 +1,5 @@
-// GateManager: the rise per physics step and the reset.
+// GateManager: the rise per physics step and the reset. The step is not
+// scaled by time: the physics rate sets the gate's speed.
 #include "game/actors/GateManager.h"
 
 #include "engine/Transform.h"

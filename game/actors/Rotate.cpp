@@ -1,4 +1,5 @@
-// Rotate: a per-frame turn, not scaled by time, so it follows the frame rate.
+// Rotate: a per-frame turn, not scaled by time, so the spin follows the
+// frame rate.
 #include "game/actors/Rotate.h"
 
 #include "engine/Transform.h"

@@ -1,4 +1,5 @@
-// MapTable: the nine launch set-ups, map 1 first.
+// MapTable: the nine launch set-ups, map 1 first. Biohazard and Tube keep
+// the construction bounds 1.5 to 2.5.
 #include "game/gameplay/MapTable.h"
 
 #include <array>

@@ -1,4 +1,5 @@
-// RecordTable: record keys by map number, map 1 first.
+// RecordTable: record keys by map number, map 1 first. The key names are
+// stored data and never change.
 #include "game/gameplay/RecordTable.h"
 
 #include <array>

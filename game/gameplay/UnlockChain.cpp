@@ -1,4 +1,5 @@
-// UnlockChain: successors by won map, map 1 first; City leads to River.
+// UnlockChain: successors by won map, map 1 first; City leads to River,
+// and Rock and Hill open nothing.
 #include "game/gameplay/UnlockChain.h"
 
 #include <array>

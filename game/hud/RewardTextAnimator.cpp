@@ -1,4 +1,5 @@
-// RewardTextAnimator: random speeds per run, growth per second of frame time.
+// RewardTextAnimator: random speeds per run, growth per second of frame
+// time; the run ends strictly above the maximum scale.
 #include "game/hud/RewardTextAnimator.h"
 
 #include "engine/Engine.h"

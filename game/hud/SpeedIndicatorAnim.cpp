@@ -1,4 +1,5 @@
-// SpeedIndicatorAnim: the rise takes precedence; a fall waits for it.
+// SpeedIndicatorAnim: the rise takes precedence; a fall waits for it. The
+// step is per frame, not per second.
 #include "game/hud/SpeedIndicatorAnim.h"
 
 #include "engine/GameObject.h"

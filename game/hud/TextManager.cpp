@@ -1,4 +1,5 @@
-// TextManager: activation and the growth of 2 font points per frame.
+// TextManager: activation and the growth of 2 font points per frame, not
+// scaled by time.
 #include "game/hud/TextManager.h"
 
 #include "engine/Engine.h"
