@@ -31,9 +31,10 @@ bool readNumbers(const json& v, std::size_t minCount, std::size_t maxCount, floa
   return true;
 }
 
+// [x, y] is allowed too (z = 0): widget sizes and offsets are 2D.
 bool readVec3(const json& v, Vec3& out) {
-  float f[3];
-  if (!readNumbers(v, 3, 3, f)) return false;
+  float f[3] = {0, 0, 0};
+  if (!readNumbers(v, 2, 3, f)) return false;
   out = {f[0], f[1], f[2]};
   return true;
 }
