@@ -1,0 +1,81 @@
+// PrefStore: the persistent preference store, a map from string keys to
+// 32-bit ints or strings, kept in one SQLite file (WAL mode).
+//
+// Reads come from an in-memory cache loaded at open. Every set that changes a
+// value is its own committed transaction, so it survives the process being
+// killed right after the call returns; flush() also checkpoints and syncs so
+// it survives a power cut. A set that changes nothing does no I/O.
+//
+// Nothing here throws on a bad file or a failing disk: a damaged or foreign
+// file is moved aside and a fresh store is made; a store that cannot be written
+// is reported once and goes on in memory only.
+//
+// Not thread-safe: use one PrefStore from one thread.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+class PrefStore {
+ public:
+  using Value = std::variant<int, std::string>;
+
+  // Opens or creates the store at `file` (and any missing parent folders, 0700).
+  // Never throws, never crashes: a damaged or foreign file (not SQLite, or SQLite
+  // without our table / with a wrong schema) is reported on `err` in one line
+  // naming the file, moved aside to "<file>.damaged-YYYYMMDDTHHMMSS" (plus "-N"
+  // if that exists) and a fresh store is created. A store that cannot be written
+  // (read-only folder, full disk, permission) is reported once on `err`, keeps
+  // whatever it could read, and goes on in memory only. Later write failures are
+  // reported on `err` too, so `err` must outlive the store.
+  static std::unique_ptr<PrefStore> open(const std::filesystem::path& file, std::ostream& err);
+  // A store that never touches the disk (persistent() is false).
+  static std::unique_ptr<PrefStore> inMemory();
+  // $XDG_DATA_HOME/zorvika/prefs.db (when set and absolute), else
+  // $HOME/.local/share/zorvika/prefs.db (HOME from the passwd entry when unset).
+  // Creates the missing folders with 0700; never throws.
+  static std::filesystem::path defaultPath();
+
+  PrefStore(const PrefStore&) = delete;
+  PrefStore& operator=(const PrefStore&) = delete;
+  ~PrefStore();
+
+  int getInt(std::string_view key) const;              // 0 when absent or when the key holds a string
+  std::string getString(std::string_view key) const;   // "" when absent or when the key holds an int
+  bool hasKey(std::string_view key) const;
+  void setInt(std::string_view key, int value);        // creates or replaces (also a string value)
+  void setString(std::string_view key, std::string_view value);  // creates or replaces (also an int)
+  void flush();  // makes everything durable on disk (full WAL checkpoint + sync)
+  std::map<std::string, Value> all() const;  // every key and value, sorted by key (bytewise)
+
+  // Called after every set (also one that changes nothing) with the key and the
+  // value now held, and after every flush. Either may be empty.
+  void setObserver(std::function<void(const std::string& key, const Value& value)> onWrite,
+                   std::function<void()> onFlush);
+
+  bool persistent() const;  // false when running in memory only
+  // Write transactions this instance committed to disk (for tests and diagnostics).
+  std::uint64_t diskWrites() const;
+
+ private:
+  struct Impl;
+  explicit PrefStore(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+// Prints the store file as one JSON object {"key": int-or-string, ...} (keys
+// sorted) to `out`. Returns a process exit code: 0 ok, 1 if the file is missing,
+// damaged or unreadable (one line naming the file on `err`). Opens the file
+// read-only: never modifies or moves it.
+int printPrefsJson(const std::filesystem::path& file, std::ostream& out, std::ostream& err);
+
+}  // namespace engine
