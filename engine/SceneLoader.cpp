@@ -92,6 +92,9 @@ json* findById(json& objects, const std::string& id, int depth = 0) {
 
 }  // namespace
 
+SceneLoader::SceneLoader(const Registry& registry) : registry_(registry) {}
+SceneLoader::~SceneLoader() = default;
+
 bool SceneLoader::load(const std::filesystem::path& file, Scene& scene) {
   json doc;
   if (!readFile(file, doc)) return false;

@@ -19,7 +19,9 @@ class Scene;
 
 class SceneLoader {
  public:
-  explicit SceneLoader(const Registry& registry) : registry_(registry) {}
+  // Out of line: the parsed documents are an incomplete type here.
+  explicit SceneLoader(const Registry& registry);
+  ~SceneLoader();
 
   // Fills `scene`; false when any problem was found (see errors()).
   bool load(const std::filesystem::path& file, Scene& scene);
