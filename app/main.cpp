@@ -1,2 +1,9 @@
 // Entry point of the zorvika executable: hands the command line to the app.
-int main() { return 0; }
+#include <iostream>
+
+#include "app/App.h"
+
+int main(int argc, char** argv) {
+  app::App app(std::cout, std::cerr, std::cin);
+  return app.run(argc, argv);
+}
