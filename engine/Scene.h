@@ -70,6 +70,9 @@ class Scene {
   void clear();
 
  private:
+  friend class GameObject;
+  // Every added component waits here for its onCreate (loads and copies alike).
+  void queueCreate(Component& c) { uncreated_.push_back(&c); }
   GameObject& copyTree(const GameObject& original, GameObject* parent);
   void destroyTree(GameObject& object, std::vector<GameObject*>& out);
   template <class F>
