@@ -1,4 +1,5 @@
-// ContentDir: candidate folders relative to the executable.
+// ContentDir: the candidate folders relative to the executable, tried in
+// order; the first that exists wins.
 #include "app/ContentDir.h"
 
 namespace app {

@@ -1,4 +1,5 @@
-// EventWriter: formats and writes one event line.
+// EventWriter: formats and writes one event line; broken UTF-8 in game text
+// is replaced rather than failing the write.
 #include "app/EventWriter.h"
 
 #include <ostream>

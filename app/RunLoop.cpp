@@ -1,4 +1,5 @@
-// RunLoop: the frame hooks and the end conditions.
+// RunLoop: the frame hooks (window, then script) and the end conditions,
+// checked after each whole frame.
 #include "app/RunLoop.h"
 
 #include "app/Frontend.h"

@@ -1,4 +1,5 @@
-// SceneIndex: parses and checks the index file.
+// SceneIndex: parses and checks the index file; every problem names the file
+// so a broken content folder is easy to find.
 #include "app/SceneIndex.h"
 
 #include <fstream>

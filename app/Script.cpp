@@ -1,4 +1,5 @@
-// Script: line splitting, the command table and argument checks.
+// Script: line splitting, the command table and argument checks; messages
+// quote the usage so a fix needs no manual.
 #include "app/Script.h"
 
 #include <cctype>

@@ -1,4 +1,5 @@
-// Entry point of the zorvika executable: hands the command line to the app.
+// Entry point of the zorvika executable: hands the command line and the
+// standard streams to the app and returns its exit code.
 #include <iostream>
 
 #include "app/App.h"

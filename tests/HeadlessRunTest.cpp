@@ -313,7 +313,8 @@ TEST_F(HeadlessRun, CommandsThatFindNothingWarnWithTheirLine) {
               "@0.2 screenshot shot.png\n");
   ASSERT_EQ(r.code, 0) << r.err;
   std::vector<std::string> seen;
-  for (const auto& w : r.named("warning")) seen.push_back(std::to_string(w["line"].get<int>()) + " " + w["message"].get<std::string>());
+  for (const auto& w : r.named("warning"))
+    seen.push_back(std::to_string(w["line"].get<int>()) + " " + w["message"].get<std::string>());
   const std::vector<std::string> expected = {
       "1 no object named 'Nobody'",
       "2 object 'Probe' has no button",
@@ -350,8 +351,8 @@ TEST_F(HeadlessRun, DumpShowsObjectsWidgetsAndEveryDeclaredField) {
     names.push_back(o["name"]);
     byName[o["name"]] = o;
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"SideCam", "Cam", "Rig", "Probe", "Ball", "Crate", "Marker", "Behind", "Hidden",
-                                             "PlayButton", "LockedButton", "NameField", "Gauge"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"SideCam", "Cam", "Rig", "Probe", "Ball", "Crate", "Marker", "Behind",
+                                             "Hidden", "PlayButton", "LockedButton", "NameField", "Gauge"}));
 
   const Json& probe = byName["Probe"];
   EXPECT_EQ(probe["tag"], "Player");
@@ -407,7 +408,8 @@ TEST_F(HeadlessRun, FailuresBeforeTheFirstFrame) {
       {"not json", kScene, {}, true, "", 1, "not valid JSON"},
       {"{\"scenes\": [\"main.json\"]}", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]},
         {"name": "B", "position": 3}]})", {}, true, "", 1, "unknown component \"Nope\""},
-      {"{\"scenes\": [\"main.json\"]}", kScene, {"--scene", "4"}, true, "", 1, "scene index 4 is not in the scene list"},
+      {"{\"scenes\": [\"main.json\"]}", kScene, {"--scene", "4"}, true, "", 1,
+       "scene index 4 is not in the scene list"},
       {"{\"scenes\": [\"main.json\"]}", kScene, {}, false, "", 1,
        "zorvika: window mode is not available in this build yet; use --headless\n"},
       {"{\"scenes\": [\"main.json\"]}", kScene, {}, true, "@1 dump\n@1 tap 1\n", 2,
@@ -467,7 +469,8 @@ TEST(ZorvikaBinary, HelpVersionAndUsageErrors) {
 TEST(ZorvikaBinary, MalformedScriptStopsBeforeTheFirstFrame) {
   TempDir dir;
   writeFile(dir / "s.txt", "@0 dump\n@0.5 hold 1 2\n");
-  Process p = runBinary("--headless --store '" + (dir / "p.db").string() + "' --script '" + (dir / "s.txt").string() + "'", dir);
+  Process p = runBinary(
+      "--headless --store '" + (dir / "p.db").string() + "' --script '" + (dir / "s.txt").string() + "'", dir);
   EXPECT_EQ(p.code, 2);
   EXPECT_EQ(p.err, "script:2: hold takes 3 argument(s) (hold X Y S), got 2\n");
   EXPECT_EQ(p.out, "");

@@ -1,4 +1,5 @@
-// Script: what each line parses to, and which line a malformed script blames.
+// Script: what each line parses to, and which line a malformed script blames
+// with which message.
 #include <gtest/gtest.h>
 
 #include <string>
