@@ -3,9 +3,10 @@
 #include "game/GameClasses.h"
 
 #include "engine/Registry.h"
+#include "game/menu/Menu.h"
 
 namespace game {
 
-void registerClasses(engine::Registry& /*registry*/) {}
+void registerClasses(engine::Registry& registry) { registry.declare<Zorvika::Menu>("Menu"); }
 
 }  // namespace game
