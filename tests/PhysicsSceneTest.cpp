@@ -113,7 +113,7 @@ TEST_F(PhysicsSceneTest, RayCastSeesOnlyMaskedLayers) {
     {"name": "Near", "layer": 1, "position": [0, 0, -5], "components": [{"type": "SphereCollider"}]},
     {"name": "Far", "layer": 8, "position": [0, 0, -10], "components": [{"type": "SphereCollider"}]}]})");
   frames(2);
-  const PhysicsScene& ps = engine_.scene().physics();
+  PhysicsScene& ps = engine_.scene().physics();
   auto hit = ps.raycast({0, 0, 0}, {0, 0, -1}, 500, 1u << 8);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->object->name(), "Far");
