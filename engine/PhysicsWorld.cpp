@@ -60,6 +60,11 @@ struct Slot {
   bool kinematic = false;
   bool frozen = false;
   bool wasActive = false;  // awake at the end of the previous step
+  // Launches given while frozen: they take effect if the body is released
+  // before the next step (copies are launched, then released, in one frame).
+  btVector3 pendingForce{0, 0, 0};
+  btVector3 pendingVelocity{0, 0, 0};
+  bool hasPendingVelocity = false;
 
   bool dynamic() const { return mass > 0.0f && !kinematic; }
 };
@@ -77,6 +82,7 @@ struct PhysicsWorld::Impl {
   std::vector<Slot> slots;
   std::vector<std::uint32_t> freeSlots;
   std::vector<std::uint32_t> dynamics;  // slot indices of dynamic bodies in the world
+  std::vector<std::uint32_t> pending;   // handles holding launches given while frozen
   std::size_t live = 0;
   int triggersInWorld = 0;
   std::vector<std::uint64_t> overlaps, previousOverlaps;  // sorted (trigger << 32 | other)
@@ -291,14 +297,25 @@ Quat PhysicsWorld::rotation(std::uint32_t h) const {
 
 void PhysicsWorld::applyForce(std::uint32_t h, const Vec3& force) {
   Slot* s = impl_->find(h);
-  if (!s || !s->dynamic() || s->frozen || !s->enabled) return;
+  if (!s || !s->dynamic() || !s->enabled) return;
+  if (s->frozen) {
+    s->pendingForce += toBt(force);
+    impl_->pending.push_back(h);
+    return;
+  }
   s->body->applyCentralForce(toBt(force));
   s->body->activate(true);
 }
 
 void PhysicsWorld::setVelocity(std::uint32_t h, const Vec3& v) {
   Slot* s = impl_->find(h);
-  if (!s || !s->dynamic() || s->frozen) return;
+  if (!s || !s->dynamic()) return;
+  if (s->frozen) {
+    s->pendingVelocity = toBt(v);
+    s->hasPendingVelocity = true;
+    impl_->pending.push_back(h);
+    return;
+  }
   s->body->setLinearVelocity(toBt(v));
   s->body->activate(true);
 }
@@ -333,6 +350,10 @@ void PhysicsWorld::release(std::uint32_t h) {
   b->setAngularFactor(btVector3(1, 1, 1));
   if (s->dynamic()) b->activate(true);
   s->frozen = false;
+  if (s->hasPendingVelocity) b->setLinearVelocity(s->pendingVelocity);
+  if (!s->pendingForce.isZero()) b->applyCentralForce(s->pendingForce);
+  s->pendingForce.setZero();
+  s->hasPendingVelocity = false;
 }
 
 bool PhysicsWorld::frozen(std::uint32_t h) const {
@@ -398,6 +419,13 @@ float PhysicsWorld::mass(std::uint32_t h) const {
 }
 
 void PhysicsWorld::step() {
+  // A body still frozen at the step loses what was given to it meanwhile.
+  for (std::uint32_t h : impl_->pending)
+    if (Slot* s = impl_->find(h)) {
+      s->pendingForce.setZero();
+      s->hasPendingVelocity = false;
+    }
+  impl_->pending.clear();
   impl_->world.stepSimulation(kStep, 0, kStep);
   impl_->collectTriggerEnters(triggerEnters_);
   impl_->collectActive(active_);

@@ -145,3 +145,31 @@ TEST_F(PhysicsSceneTest, ScreenPointRaysPassThroughTheirPixel) {
 }
 
 }  // namespace
+
+namespace {
+
+// A copy is made frozen (like its template), launched, then released in the
+// same frame: the launch must survive the release.
+TEST_F(PhysicsSceneTest, LaunchGivenWhileFrozenCountsWhenReleasedBeforeTheStep) {
+  load(R"({"objects": [
+    {"name": "A", "position": [0, 50, 0], "components": [{"type": "RigidBody", "startFrozen": true}, {"type": "SphereCollider"}]},
+    {"name": "B", "position": [5, 50, 0], "components": [{"type": "RigidBody", "startFrozen": true}, {"type": "SphereCollider"}]},
+    {"name": "C", "position": [10, 50, 0], "components": [{"type": "RigidBody", "startFrozen": true}, {"type": "SphereCollider"}]}]})");
+  frames(1);
+  RigidBody& a = *obj("A").getComponent<RigidBody>();
+  RigidBody& b = *obj("B").getComponent<RigidBody>();
+  RigidBody& c = *obj("C").getComponent<RigidBody>();
+  a.addForce({0, 0, -350});
+  a.releaseAll();
+  b.setVelocity({100, -100, 5});
+  b.releaseAll();
+  c.addForce({0, 0, -350});  // stays frozen over the step: the force is gone
+  frames(1);
+  EXPECT_FLOAT_EQ(a.velocity().z, -350 * 0.02f);
+  EXPECT_FLOAT_EQ(b.velocity().x, 100.0f);
+  c.releaseAll();
+  frames(1);
+  EXPECT_FLOAT_EQ(c.velocity().z, 0.0f);
+}
+
+}  // namespace
