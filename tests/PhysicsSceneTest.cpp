@@ -42,6 +42,10 @@ class PhysicsSceneTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine_.frame();
   }
   GameObject& obj(const char* name) { return *engine_.scene().find(name); }
+  std::string errorsOfScene(const std::string& json) {
+    std::string error;
+    return engine_.loadSceneText(json, error) ? "" : error;
+  }
   Engine engine_;
 };
 
@@ -170,6 +174,25 @@ TEST_F(PhysicsSceneTest, LaunchGivenWhileFrozenCountsWhenReleasedBeforeTheStep) 
   c.releaseAll();
   frames(1);
   EXPECT_FLOAT_EQ(c.velocity().z, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Templates wait on a layer that touches nothing, so a copy launched past its
+// template is not stopped by it; once moved to a normal layer it collides.
+TEST_F(PhysicsSceneTest, IsolatedLayerTouchesNothingUntilTheObjectLeavesIt) {
+  load(R"({"environment": {"isolatedLayers": [2]}, "objects": [
+    {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
+    {"name": "Ghost", "layer": 2, "position": [0, 3, 0], "components": [{"type": "RigidBody"}, {"type": "SphereCollider"}]},
+    {"name": "Solid", "layer": 2, "position": [5, 3, 0], "components": [{"type": "RigidBody"}, {"type": "SphereCollider"}]}]})");
+  obj("Solid").setLayer(8);
+  frames(100);
+  EXPECT_LT(obj("Ghost").transform().position().y, -5.0f) << "fell through the ground";
+  EXPECT_NEAR(obj("Solid").transform().position().y, 0.5f, 0.05f) << "rests on the ground";
+  EXPECT_NE(errorsOfScene(R"({"environment": {"isolatedLayers": [40]}})").find("isolatedLayers: expected a list of layers"),
+            std::string::npos);
 }
 
 }  // namespace
