@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kSeeHelp = " (see --help)";
 
-const char* const kFlags[] = {"--help", "--version", "--headless", "--fullscreen"};
+const char* const kFlags[] = {"--help", "--version", "--headless", "--fullscreen", "--autoplay", "--report"};
 const char* const kValued[] = {"--store", "--seed",   "--fps",    "--script", "--until",       "--events",
                                "--scene", "--set",    "--set-string", "--screen", "--orientation", "--content"};
 
@@ -121,6 +121,8 @@ bool Options::parseOption(const std::string& name, const std::vector<std::string
     if (name == "--version" && action == Action::Run) action = Action::Version;
     if (name == "--headless") headless = true;
     if (name == "--fullscreen") fullscreen = true;
+    if (name == "--autoplay") autoplay = true;
+    if (name == "--report") report = true;
     return true;
   }
   if (!contains(kValued, name)) {
@@ -150,6 +152,8 @@ std::string Options::helpText() {
          "  --version                show the version\n"
          "  --headless               run without a window or sound device\n"
          "  --fullscreen             start the window full screen\n"
+         "  --autoplay               let the built-in player play (as the script's autoplay on)\n"
+         "  --report                 print the game's result on stdout at the end\n"
          "  --store FILE             preference store (default: the user's data folder)\n"
          "  --seed N                 random seed (default 1)\n"
          "  --fps N                  frames per second of the headless clock (default 60)\n"

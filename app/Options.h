@@ -25,6 +25,8 @@ class Options {
   Action action = Action::Run;
   bool headless = false;
   bool fullscreen = false;
+  bool autoplay = false;  // the built-in player plays from the first frame
+  bool report = false;    // print the game's result at the end
   std::optional<std::filesystem::path> store;
   std::uint64_t seed = 1;
   int fps = 60;

@@ -21,6 +21,7 @@ engine::FrameHooks RunLoop::makeHooks() {
     // The script feeds after the window, so a scripted touch wins.
     if (frontend_ && !frontend_->feedInput(engine_.input())) engine_.quit();
     script_.onInput();
+    if (feedInput_) feedInput_(engine_);
   };
   if (frontend_) hooks.render = [this] { frontend_->render(engine_); };
   hooks.afterRemovals = [this] { script_.afterRemovals(); };

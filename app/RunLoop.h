@@ -2,6 +2,8 @@
 // window or a failed scene load), wiring the script and an optional window in.
 #pragma once
 
+#include <functional>
+
 #include <optional>
 
 namespace engine {
@@ -18,8 +20,9 @@ class RunLoop {
  public:
   enum class End { Normal, SceneFailed };
 
-  RunLoop(engine::Engine& engine, ScriptRunner& script, std::optional<double> until, Frontend* frontend = nullptr)
-      : engine_(engine), script_(script), until_(until), frontend_(frontend) {}
+  RunLoop(engine::Engine& engine, ScriptRunner& script, std::optional<double> until, Frontend* frontend = nullptr,
+          std::function<void(engine::Engine&)> feedInput = {})
+      : engine_(engine), script_(script), until_(until), frontend_(frontend), feedInput_(std::move(feedInput)) {}
 
   End run();
 
@@ -31,6 +34,7 @@ class RunLoop {
   ScriptRunner& script_;
   std::optional<double> until_;
   Frontend* frontend_;
+  std::function<void(engine::Engine&)> feedInput_;
 };
 
 }  // namespace app

@@ -103,7 +103,8 @@ int Session::loop() {
   if (frontend_)
     script.setScreenshotHook(
         [this](const std::string& file, std::string& error) { return frontend_->screenshot(file, error); });
-  RunLoop loop(*engine_, script, options_.until, frontend_.get());
+  if (options_.autoplay && extensions_.autoplay) extensions_.autoplay(*engine_, true);
+  RunLoop loop(*engine_, script, options_.until, frontend_.get(), extensions_.feedInput);
   if (loop.run() == RunLoop::End::SceneFailed) {
     printError(engine_->error());
     return 1;
@@ -112,6 +113,7 @@ int Session::loop() {
   nlohmann::ordered_json values = nlohmann::ordered_json::object();
   for (const auto& [key, value] : engine_->store().all()) values[key] = storeValue(value);
   events_->write("prefs", {{"values", values}});
+  if (options_.report && extensions_.report) out_ << extensions_.report(*engine_) << "\n";
   return 0;
 }
 
