@@ -1,5 +1,5 @@
-// PhysicsStepBench: the cost of engine::PhysicsWorld::step() against bare
-// Bullet on the same scene: 200 spheres (radius 0.5, mass 1) rolling on a
+// PhysicsStepBench: the cost of one physics step through the engine (scene
+// objects, colliders, transform sync) against bare Bullet on the same scene: 200 spheres (radius 0.5, mass 1) rolling on a
 // walled static ground tilted by a few degrees, with the same solver settings.
 // One iteration builds the scene and times kSteps steps, each followed by the
 // read-back of all sphere transforms into a scene array (the scene sync).
@@ -17,7 +17,13 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Collider.h"
+#include "engine/Engine.h"
+#include "engine/PhysicsScene.h"
 #include "engine/PhysicsWorld.h"
+#include "engine/PrefStore.h"
+#include "engine/RigidBody.h"
+#include "engine/Scene.h"
 
 namespace {
 
@@ -83,41 +89,42 @@ struct Best {
   std::size_t awake = 0;         // spheres still awake after the last engine step
 } best;
 
-// ---- A: engine::PhysicsWorld ------------------------------------------------
+// ---- A: through the engine: scene objects with colliders and rigid bodies ----
 
+// Every step pushes moved objects to their bodies, steps the world and pulls
+// the bodies back into the objects' transforms, as a frame does.
 struct EngineRun {
-  PhysicsWorld world;
-  std::vector<std::uint32_t> handles;
-  std::vector<Pose> poses;  // indexed by PhysicsWorld::indexOf(handle)
+  engine::Engine eng{engine::EngineConfig{}, engine::PrefStore::inMemory()};
+  engine::Scene world{eng, 0};
+  std::vector<engine::GameObject*> balls;
 
   EngineRun() {
     const Scene& s = scene();
     for (const Box& b : s.statics) {
-      BodyDef d;
-      d.shape = BodyDef::Shape::Box;
-      d.halfExtents = b.half;
-      d.position = b.position;
-      d.rotation = s.tilt;
-      world.create(d);
+      engine::GameObject& o = world.createObject("Wall");
+      o.transform().setPosition(b.position);
+      o.transform().setRotation(s.tilt);
+      auto box = std::make_unique<engine::BoxCollider>();
+      box->size = b.half * 2.0f;
+      o.addComponent(std::move(box));
     }
-    for (const Sphere& sp : s.spheres) {
-      BodyDef d;
-      d.radius = kRadius;
-      d.mass = 1.0f;
-      d.position = sp.position;
-      std::uint32_t h = world.create(d);
-      world.setVelocity(h, sp.velocity);
-      handles.push_back(h);
+    for (std::size_t i = 0; i < s.spheres.size(); ++i) {
+      engine::GameObject& o = world.createObject("Ball");
+      o.transform().setPosition(s.spheres[i].position);
+      o.addComponent(std::make_unique<engine::RigidBody>());
+      auto sphere = std::make_unique<engine::SphereCollider>();
+      sphere->radiusValue = kRadius;
+      o.addComponent(std::move(sphere));
+      balls.push_back(&o);
     }
-    poses.resize(handles.size() + s.statics.size());
+    world.createPending();
+    for (std::size_t i = 0; i < balls.size(); ++i)
+      balls[i]->getComponent<engine::RigidBody>()->setVelocity(s.spheres[i].velocity);
   }
 
-  void stepAndSync() {
-    world.step();
-    world.forEachActiveDynamic([this](std::uint32_t h, const Vec3& p, const Quat& q) {
-      poses[PhysicsWorld::indexOf(h)] = {p, q};
-    });
-  }
+  void stepAndSync() { world.physics().step(); }
+  Vec3 first() const { return balls[0]->transform().position(); }
+  std::size_t awake() const { return world.physics().world().activeDynamic().size(); }
 };
 
 void BM_EngineStep(benchmark::State& state) {
@@ -126,11 +133,11 @@ void BM_EngineStep(benchmark::State& state) {
     const auto t0 = Clock::now();
     for (int i = 0; i < kSteps; ++i) run.stepAndSync();
     const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-    benchmark::DoNotOptimize(run.poses.data());
+    benchmark::DoNotOptimize(run.balls.data());
     state.SetIterationTime(seconds);
     best.engine = std::min(best.engine, seconds / kSteps);
-    best.engineLast = run.world.position(run.handles[0]);
-    best.awake = run.world.activeDynamic().size();
+    best.engineLast = run.first();
+    best.awake = run.awake();
   }
   state.counters["us_per_step"] = best.engine * 1e6;
 }
@@ -178,6 +185,9 @@ struct BulletRun {
     for (const Sphere& sp : s.spheres) {
       btRigidBody* body = add(new btSphereShape(kRadius), 1.0f, btTransform(btQuaternion::getIdentity(), bt(sp.position)));
       body->setLinearVelocity(bt(sp.velocity));
+      // The engine sweeps fast spheres; so must the baseline.
+      body->setCcdMotionThreshold(kRadius * 0.5f);
+      body->setCcdSweptSphereRadius(kRadius * 0.9f);
       spheres.push_back(body);
     }
     poses.resize(spheres.size());

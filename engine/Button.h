@@ -3,6 +3,9 @@
 // draws dimmed.
 #pragma once
 
+#include <string>
+
+#include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/FieldValue.h"
 #include "engine/Registry.h"
@@ -12,10 +15,18 @@ namespace engine {
 class Button : public ComponentOf<Button> {
  public:
   static void describe(ClassBuilder<Button>& b) {
-    b.field("interactable", &Button::interactable).field("onClick", &Button::onClick);
+    b.field("interactable", &Button::interactable)
+        .field("onClick", &Button::onClick)
+        .field("label", &Button::label)
+        .field("labelSize", &Button::labelSize)
+        .field("labelColor", &Button::labelColor);
   }
   bool interactable = true;
   HandlerRef onClick;
+  // The label belongs to the button: it shows and hides with it.
+  std::string label;
+  int labelSize = 30;  // reference pixels
+  Color labelColor{1, 1, 1, 1};
 
   bool pressable() const { return interactable && isActiveAndEnabled(); }
   // Calls the bound handler if pressable; false otherwise.

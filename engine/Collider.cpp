@@ -24,12 +24,14 @@ void Collider::onCreate() {
   def.rotation = obj.transform().rotation();
   def.friction = friction;
   def.restitution = restitution;
-  if (auto* rb = obj.getComponent<RigidBody>()) {
+  auto* rb = obj.getComponent<RigidBody>();
+  if (rb) {
     def.mass = rb->mass;
     def.linearDamping = rb->linearDamping;
     def.angularDamping = rb->angularDamping;
   }
   scene().physics().add(*this, def);
+  if (rb && rb->startFrozen) scene().physics().world().freeze(body_.id);
 }
 
 void Collider::onRemove() { scene().physics().remove(*this); }

@@ -12,11 +12,15 @@ namespace engine {
 class Image : public ComponentOf<Image> {
  public:
   static void describe(ClassBuilder<Image>& b) {
-    b.field("color", &Image::color).field("sprite", &Image::sprite).field("cornerRadius", &Image::cornerRadius);
+    b.field("color", &Image::color)
+        .field("sprite", &Image::sprite)
+        .field("cornerRadius", &Image::cornerRadius)
+        .field("blocksTouches", &Image::blocksTouches);
   }
   Color color;
   SpriteRef sprite;
   float cornerRadius = 0.0f;  // reference pixels
+  bool blocksTouches = false;  // a panel: buttons under it cannot be pressed
 };
 
 }  // namespace engine

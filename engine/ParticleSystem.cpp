@@ -6,11 +6,18 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/MeshRenderer.h"
 
 namespace engine {
 
 void ParticleSystem::play() {
   ++playCount;
+  if (matchRenderer)
+    for (const Transform* t = &gameObject().transform(); t; t = t->parent())
+      if (auto* mr = t->gameObject().getComponent<MeshRenderer>(); mr && mr->material) {
+        color = mr->material->color;
+        break;
+      }
   Random& rng = engine().effectsRandom();
   Vec3 origin = gameObject().transform().position();
   particles_.clear();

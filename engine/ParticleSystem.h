@@ -24,6 +24,7 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
         .field("speed", &ParticleSystem::speed)
         .field("lifetime", &ParticleSystem::lifetime)
         .field("size", &ParticleSystem::size)
+        .field("matchRenderer", &ParticleSystem::matchRenderer)
         .field("playCount", &ParticleSystem::playCount, Access::Private);
   }
   Color color{1.0f, 0.9f, 0.4f, 1.0f};
@@ -31,6 +32,7 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
   float speed = 4.0f;
   float lifetime = 0.6f;
   float size = 0.25f;
+  bool matchRenderer = true;  // take the colour of the nearest mesh renderer above (the ball's)
   int playCount = 0;  // how often play() ran (inspector, tests)
 
   void play();

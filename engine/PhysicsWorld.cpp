@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace engine {
@@ -31,6 +32,12 @@ btTransform toBt(const Vec3& p, const Quat& q) { return btTransform(toBt(q.norma
 
 int clampLayer(int layer) { return std::clamp(layer, 0, 31); }
 int layerGroup(int layer) { return static_cast<int>(1u << clampLayer(layer)); }
+
+std::array<int, 32> filledMasks() {
+  std::array<int, 32> m;
+  m.fill(-1);
+  return m;
+}
 
 // The default group/mask test, plus: no pair between two static-or-kinematic
 // bodies (as Bullet's default filter groups do) and none between two triggers.
@@ -60,6 +67,11 @@ struct Slot {
   bool kinematic = false;
   bool frozen = false;
   bool wasActive = false;  // awake at the end of the previous step
+  // Launches given while frozen: they take effect if the body is released
+  // before the next step (copies are launched, then released, in one frame).
+  btVector3 pendingForce{0, 0, 0};
+  btVector3 pendingVelocity{0, 0, 0};
+  bool hasPendingVelocity = false;
 
   bool dynamic() const { return mass > 0.0f && !kinematic; }
 };
@@ -77,6 +89,8 @@ struct PhysicsWorld::Impl {
   std::vector<Slot> slots;
   std::vector<std::uint32_t> freeSlots;
   std::vector<std::uint32_t> dynamics;  // slot indices of dynamic bodies in the world
+  std::vector<std::uint32_t> pending;   // handles holding launches given while frozen
+  std::array<int, 32> layerMasks = filledMasks();  // which layers each layer collides with
   std::size_t live = 0;
   int triggersInWorld = 0;
   std::vector<std::uint64_t> overlaps, previousOverlaps;  // sorted (trigger << 32 | other)
@@ -112,7 +126,7 @@ struct PhysicsWorld::Impl {
   void addToWorld(std::uint32_t index) {
     Slot& s = slots[index];
     btRigidBody* b = s.body.get();
-    world.addRigidBody(b, layerGroup(s.layer), -1);
+    world.addRigidBody(b, layerGroup(s.layer), layerMasks[static_cast<std::size_t>(s.layer)]);
     if (s.kinematic) b->forceActivationState(DISABLE_DEACTIVATION);
     if (s.dynamic()) {
       s.dynamicIndex = static_cast<int>(dynamics.size());
@@ -291,14 +305,25 @@ Quat PhysicsWorld::rotation(std::uint32_t h) const {
 
 void PhysicsWorld::applyForce(std::uint32_t h, const Vec3& force) {
   Slot* s = impl_->find(h);
-  if (!s || !s->dynamic() || s->frozen || !s->enabled) return;
+  if (!s || !s->dynamic() || !s->enabled) return;
+  if (s->frozen) {
+    s->pendingForce += toBt(force);
+    impl_->pending.push_back(h);
+    return;
+  }
   s->body->applyCentralForce(toBt(force));
   s->body->activate(true);
 }
 
 void PhysicsWorld::setVelocity(std::uint32_t h, const Vec3& v) {
   Slot* s = impl_->find(h);
-  if (!s || !s->dynamic() || s->frozen) return;
+  if (!s || !s->dynamic()) return;
+  if (s->frozen) {
+    s->pendingVelocity = toBt(v);
+    s->hasPendingVelocity = true;
+    impl_->pending.push_back(h);
+    return;
+  }
   s->body->setLinearVelocity(toBt(v));
   s->body->activate(true);
 }
@@ -333,6 +358,10 @@ void PhysicsWorld::release(std::uint32_t h) {
   b->setAngularFactor(btVector3(1, 1, 1));
   if (s->dynamic()) b->activate(true);
   s->frozen = false;
+  if (s->hasPendingVelocity) b->setLinearVelocity(s->pendingVelocity);
+  if (!s->pendingForce.isZero()) b->applyCentralForce(s->pendingForce);
+  s->pendingForce.setZero();
+  s->hasPendingVelocity = false;
 }
 
 bool PhysicsWorld::frozen(std::uint32_t h) const {
@@ -360,12 +389,35 @@ bool PhysicsWorld::enabled(std::uint32_t h) const {
 }
 
 void PhysicsWorld::setLayer(std::uint32_t h, int layer) {
-  Slot* s = impl_->find(h);
+  Impl& w = *impl_;
+  Slot* s = w.find(h);
   if (!s) return;
+  const int old = s->layer;
   s->layer = clampLayer(layer);
-  // Every layer collides with every other (mask -1), so existing pairs stay
-  // right; rays read the group from the proxy at query time.
-  if (btBroadphaseProxy* proxy = s->body->getBroadphaseHandle()) proxy->m_collisionFilterGroup = layerGroup(s->layer);
+  const bool sameContacts = w.layerMasks[static_cast<std::size_t>(old)] == w.layerMasks[static_cast<std::size_t>(s->layer)];
+  if (sameContacts || !s->enabled) {
+    // Rays read the group from the proxy at query time; pairs stay right.
+    if (btBroadphaseProxy* proxy = s->body->getBroadphaseHandle()) proxy->m_collisionFilterGroup = layerGroup(s->layer);
+    if (btBroadphaseProxy* proxy = s->body->getBroadphaseHandle())
+      proxy->m_collisionFilterMask = w.layerMasks[static_cast<std::size_t>(s->layer)];
+    return;
+  }
+  // Other contacts: re-add so the broadphase builds the pairs it filtered out.
+  const std::uint32_t index = h & kIndexMask;
+  w.removeFromWorld(index);
+  w.addToWorld(index);
+}
+
+void PhysicsWorld::setLayerCollisionMask(int layer, std::uint32_t mask) {
+  Impl& w = *impl_;
+  w.layerMasks[static_cast<std::size_t>(clampLayer(layer))] = static_cast<int>(mask);
+  for (std::uint32_t i = 0; i < w.slots.size(); ++i) {
+    Slot& s = w.slots[i];
+    if (s.alive && s.enabled && s.layer == clampLayer(layer)) {
+      w.removeFromWorld(i);
+      w.addToWorld(i);
+    }
+  }
 }
 
 int PhysicsWorld::layer(std::uint32_t h) const {
@@ -398,6 +450,13 @@ float PhysicsWorld::mass(std::uint32_t h) const {
 }
 
 void PhysicsWorld::step() {
+  // A body still frozen at the step loses what was given to it meanwhile.
+  for (std::uint32_t h : impl_->pending)
+    if (Slot* s = impl_->find(h)) {
+      s->pendingForce.setZero();
+      s->hasPendingVelocity = false;
+    }
+  impl_->pending.clear();
   impl_->world.stepSimulation(kStep, 0, kStep);
   impl_->collectTriggerEnters(triggerEnters_);
   impl_->collectActive(active_);

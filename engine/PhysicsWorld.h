@@ -103,6 +103,10 @@ class PhysicsWorld {
 
   // mass > 0 makes a static body dynamic, 0 makes a dynamic body static.
   // Ignored for kinematic bodies.
+  // Which layers bodies on `layer` collide with (bit n = layer n; default all).
+  // Rays are not affected. A layer with mask 0 touches nothing.
+  void setLayerCollisionMask(int layer, std::uint32_t mask);
+
   void setMass(std::uint32_t, float);
   float mass(std::uint32_t) const;
 

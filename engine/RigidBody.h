@@ -14,11 +14,13 @@ class RigidBody : public ComponentOf<RigidBody> {
   static void describe(ClassBuilder<RigidBody>& b) {
     b.field("mass", &RigidBody::mass)
         .field("linearDamping", &RigidBody::linearDamping)
-        .field("angularDamping", &RigidBody::angularDamping);
+        .field("angularDamping", &RigidBody::angularDamping)
+        .field("startFrozen", &RigidBody::startFrozen);
   }
   float mass = 1.0f;
   float linearDamping = 0.0f;
   float angularDamping = 0.05f;
+  bool startFrozen = false;  // all axes locked from the start (templates waiting to be copied)
 
   // A continuous force over the next physics step: velocity += F * step / mass.
   void addForce(const Vec3& force);

@@ -58,9 +58,7 @@ GameObject& Scene::copyTree(const GameObject& original, GameObject* parent) {
   copy.transform().setLocalPosition(original.transform().localPosition());
   copy.transform().setLocalRotation(original.transform().localRotation());
   copy.transform().setLocalScale(original.transform().localScale());
-  for (const auto& c : original.components()) {
-    copy.addComponent(c->clone());
-  }
+  for (const auto& c : original.components()) copy.addComponent(c->clone());
   // Children are copied from a snapshot: the copy itself must not be visited.
   std::vector<Transform*> children = original.transform().children();
   for (Transform* child : children) copyTree(child->gameObject(), &copy);

@@ -42,7 +42,6 @@ class Scene {
   GameObject& createObject(std::string name, GameObject* parent = nullptr);
   // Runs onCreate of every component not created yet (scene load, copies).
   void createPending();
-  void queueCreate(Component& c) { uncreated_.push_back(&c); }
 
   // Lookups see every object not yet removed, active or not, in creation order.
   GameObject* find(std::string_view name) const;
@@ -71,6 +70,9 @@ class Scene {
   void clear();
 
  private:
+  friend class GameObject;
+  // Every added component waits here for its onCreate (loads and copies alike).
+  void queueCreate(Component& c) { uncreated_.push_back(&c); }
   GameObject& copyTree(const GameObject& original, GameObject* parent);
   void destroyTree(GameObject& object, std::vector<GameObject*>& out);
   template <class F>

@@ -13,6 +13,7 @@
 
 #include "engine/ClassInfo.h"
 #include "engine/GameObject.h"
+#include "engine/PhysicsScene.h"
 #include "engine/Registry.h"
 #include "engine/Scene.h"
 
@@ -31,9 +32,10 @@ bool readNumbers(const json& v, std::size_t minCount, std::size_t maxCount, floa
   return true;
 }
 
+// [x, y] is allowed too (z = 0): widget sizes and offsets are 2D.
 bool readVec3(const json& v, Vec3& out) {
-  float f[3];
-  if (!readNumbers(v, 3, 3, f)) return false;
+  float f[3] = {0, 0, 0};
+  if (!readNumbers(v, 2, 3, f)) return false;
   out = {f[0], f[1], f[2]};
   return true;
 }
@@ -52,6 +54,15 @@ bool readColor(const json& v, Color& out) {
     return false;
   }
   out = {f[0], f[1], f[2], f[3]};
+  return true;
+}
+
+// Layers whose bodies touch nothing (templates waiting to be copied).
+bool readIsolatedLayers(const json& v, Scene& scene) {
+  if (!v.is_array()) return false;
+  for (const json& l : v)
+    if (!l.is_number_integer() || l.get<long long>() < 0 || l.get<long long>() > 31) return false;
+  for (const json& l : v) scene.physics().world().setLayerCollisionMask(l.get<int>(), 0);
   return true;
 }
 
@@ -249,8 +260,12 @@ void SceneLoader::loadEnvironment(const json& env, const std::string& file, Scen
     else if (it.key() == "ambient") ok = readColor(it.value(), e.ambient);
     else if (it.key() == "lightColor") ok = readColor(it.value(), e.lightColor);
     else if (it.key() == "lightDirection") ok = readVec3(it.value(), e.lightDirection);
+    else if (it.key() == "isolatedLayers") ok = readIsolatedLayers(it.value(), scene);
     else error(where, "unknown key \"" + it.key() + "\"");
-    if (!ok) error(where, it.key() + ": expected " + (it.key() == "lightDirection" ? "a vector" : "a colour"));
+    if (!ok)
+      error(where, it.key() + ": expected " +
+                       (it.key() == "lightDirection" ? "a vector"
+                        : it.key() == "isolatedLayers" ? "a list of layers 0 to 31" : "a colour"));
   }
 }
 

@@ -19,6 +19,7 @@ class Scene;
 
 class SceneLoader {
  public:
+  // Out of line: the parsed documents are an incomplete type here.
   explicit SceneLoader(const Registry& registry);
   ~SceneLoader();
 

@@ -2,7 +2,11 @@
 // draw on top, so hit tests walk the object list backwards.
 #include "engine/UiSystem.h"
 
+#include <algorithm>
+
 #include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/InputField.h"
 #include "engine/RectTransform.h"
@@ -15,12 +19,34 @@ void UiSystem::layout(Scene& scene, int w, int h) {
     if (auto* rt = obj->getComponent<RectTransform>()) rt->layout(w, h);
 }
 
+namespace {
+void collect(GameObject& obj, std::vector<GameObject*>& out) {
+  if (!obj.activeSelf()) return;
+  out.push_back(&obj);
+  for (Transform* child : obj.transform().children()) collect(child->gameObject(), out);
+}
+}  // namespace
+
+void UiSystem::drawOrder(Scene& scene, std::vector<GameObject*>& out) {
+  out.clear();
+  std::vector<std::pair<int, GameObject*>> canvases;
+  for (const auto& obj : scene.objects())
+    if (auto* canvas = obj->getComponent<Canvas>(); canvas && canvas->isActiveAndEnabled())
+      canvases.emplace_back(canvas->order, obj.get());
+  std::stable_sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& entry : canvases) collect(*entry.second, out);
+}
+
 Button* UiSystem::buttonAt(Scene& scene, float x, float y, int h) {
-  const auto& objects = scene.objects();
-  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-    auto* button = (*it)->getComponent<Button>();
+  std::vector<GameObject*> order;
+  drawOrder(scene, order);
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
     auto* rt = (*it)->getComponent<RectTransform>();
-    if (button && rt && button->pressable() && rt->rect(h).contains(x, y)) return button;
+    if (!rt || !rt->rect(h).contains(x, y)) continue;
+    auto* button = (*it)->getComponent<Button>();
+    if (button && button->pressable()) return button;
+    auto* image = (*it)->getComponent<Image>();
+    if (image && image->enabled() && image->blocksTouches) return nullptr;
   }
   return nullptr;
 }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 class Button;
+class GameObject;
 class Input;
 class Scene;
 
@@ -17,7 +19,11 @@ class UiSystem {
   static void layout(Scene& scene, int screenWidth, int screenHeight);
   // Handles this frame's touch release and typing.
   static void handleInput(Scene& scene, const Input& input, int screenWidth, int screenHeight);
-  // The topmost pressable button under a point, or null.
+  // Active widget objects in the order they draw: canvases by order, each
+  // tree depth first. Later ones cover earlier ones.
+  static void drawOrder(Scene& scene, std::vector<GameObject*>& out);
+  // The topmost pressable button under a point, or null. A panel image with
+  // blocksTouches set hides what lies under it.
   static Button* buttonAt(Scene& scene, float x, float y, int screenHeight);
   // The first pressable button bound to `handler`, or null.
   static Button* buttonForHandler(Scene& scene, std::string_view handler);

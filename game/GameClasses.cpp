@@ -1,5 +1,5 @@
-// GameClasses: the scene names of the gameplay, ball, prop and HUD classes;
-// a class a scene names must be declared here.
+// GameClasses: the scene names of the gameplay, ball, prop, HUD and menu
+// classes; a class a scene names must be declared here.
 #include "game/GameClasses.h"
 
 #include "engine/Registry.h"
@@ -12,6 +12,7 @@
 #include "game/hud/RewardTextAnimator.h"
 #include "game/hud/SpeedIndicatorAnim.h"
 #include "game/hud/TextManager.h"
+#include "game/menu/Menu.h"
 
 namespace game {
 
@@ -25,6 +26,7 @@ void registerClasses(engine::Registry& registry) {
   registry.declare<RewardTextAnimator>("RewardTextAnimator");
   registry.declare<SpeedIndicatorAnim>("SpeedIndicatorAnim");
   registry.declare<GamePlayControls>("GamePlayControls");
+  registry.declare<Zorvika::Menu>("Menu");
 }
 
 }  // namespace game

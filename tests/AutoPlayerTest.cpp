@@ -50,9 +50,10 @@ TEST_F(AutoPlayerTest, LeavesTheFingerUpWhenDisabledOrHalted) {
 TEST_F(AutoPlayerTest, NeverTapsABallUnderAButton) {
   SceneOptions o;
   // A full-screen exit button: releasing over it would pause the game.
-  o.extraObjects = R"(, {"name": "ExitButton", "components": [{"type": "RectTransform", "anchor": "center",
+  o.extraObjects = R"(, {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+                           {"name": "ExitButton", "components": [{"type": "RectTransform", "anchor": "center",
                             "size": [4000, 4000, 0]}, {"type": "Image"},
-                            {"type": "Button", "onClick": {"target": "services", "handler": "OnClickExit"}}]})";
+                            {"type": "Button", "onClick": {"target": "services", "handler": "OnClickExit"}}]}]})";
   start(1, 0, o);
   autoPlayer_.setEnabled(true);
   placeBall(1, {0, 0.5f, 0});

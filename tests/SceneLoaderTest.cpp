@@ -131,7 +131,7 @@ TEST_F(SceneLoaderTest, ReportsEachProblemWithFileObjectAndField) {
 
 TEST_F(SceneLoaderTest, CollectsEveryProblemOfAFile) {
   std::string errors = errorsOf(R"({"objects": [{"name": "P", "components": [{"type": "Nope"}, {"type": "Target", "on": 3}]},
-                                               {"name": "Q", "position": [1, 2]}]})");
+                                               {"name": "Q", "position": [1]}]})");
   EXPECT_NE(errors.find("unknown component"), std::string::npos);
   EXPECT_NE(errors.find("Target.on: expected bool"), std::string::npos);
   EXPECT_NE(errors.find("Q: position"), std::string::npos);

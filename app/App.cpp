@@ -1,0 +1,84 @@
+// App: everything that can fail before the first frame fails here, with one
+// clear line and the exit code the command line promises.
+#include "app/App.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "app/ContentDir.h"
+#include "app/Options.h"
+#include "app/SceneIndex.h"
+#include "app/Script.h"
+#include "app/Session.h"
+#include "app/Version.h"
+#include "engine/Engine.h"
+#include "engine/PrefStore.h"
+
+namespace app {
+
+int App::run(int argc, const char* const* argv, const AppExtensions& extensions) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  Options options;
+  std::string error;
+  if (!Options::parse(args, options, error)) {
+    err_ << error << "\n";
+    return 2;
+  }
+  switch (options.action) {
+    case Options::Action::Help: out_ << Options::helpText(); return 0;
+    case Options::Action::Version: out_ << "zorvika " << productVersion() << "\n"; return 0;
+    case Options::Action::Prefs: return engine::printPrefsJson(options.prefsFile, out_, err_);
+    case Options::Action::Run: break;
+  }
+  return runGame(options, argc > 0 ? argv[0] : nullptr, extensions);
+}
+
+int App::runGame(const Options& options, const char* argv0, const AppExtensions& extensions) {
+  std::vector<ScriptCommand> commands;
+  if (!readScript(options, commands)) return 2;
+  if (!options.headless && !extensions.window) {
+    err_ << "zorvika: window mode is not available in this build yet; use --headless\n";
+    return 1;
+  }
+  engine::EngineConfig config;
+  if (!findScenes(options, argv0, config)) return 1;
+  Session session(options, std::move(config), std::move(commands), extensions, out_, err_);
+  return session.run();
+}
+
+bool App::readScript(const Options& options, std::vector<ScriptCommand>& out) {
+  if (!options.script) return true;
+  std::stringstream text;
+  if (*options.script == "-") {
+    text << in_.rdbuf();
+  } else {
+    std::ifstream file(*options.script, std::ios::binary);
+    if (!file) {
+      err_ << "zorvika: cannot read script '" << *options.script << "'\n";
+      return false;
+    }
+    text << file.rdbuf();
+  }
+  Script script;
+  std::string error;
+  if (!script.parse(text.str(), error)) {
+    err_ << error << "\n";
+    return false;
+  }
+  out = script.commands();
+  return true;
+}
+
+bool App::findScenes(const Options& options, const char* argv0, engine::EngineConfig& config) {
+  std::string error;
+  config.contentDir = options.content ? *options.content : ContentDir::locate(ContentDir::executable(argv0), error);
+  if (config.contentDir.empty() || !SceneIndex::read(config.contentDir, config.scenes, error)) {
+    err_ << "zorvika: " << error << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,36 @@
+// App: the zorvika executable's main flow: the command line, the subcommands
+// (help, version, prefs), the script and content checks, then one Session.
+#pragma once
+
+#include <iosfwd>
+#include <vector>
+
+#include "app/AppExtensions.h"
+#include "app/ScriptCommand.h"
+
+namespace engine {
+struct EngineConfig;
+}
+
+namespace app {
+
+class Options;
+
+class App {
+ public:
+  App(std::ostream& out, std::ostream& err, std::istream& in) : out_(out), err_(err), in_(in) {}
+
+  // Returns the process exit code: 0 ok, 1 failure, 2 bad command line or script.
+  int run(int argc, const char* const* argv, const AppExtensions& extensions = {});
+
+ private:
+  int runGame(const Options& options, const char* argv0, const AppExtensions& extensions);
+  bool readScript(const Options& options, std::vector<ScriptCommand>& out);
+  bool findScenes(const Options& options, const char* argv0, engine::EngineConfig& config);
+
+  std::ostream& out_;
+  std::ostream& err_;
+  std::istream& in_;
+};
+
+}  // namespace app

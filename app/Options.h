@@ -1,0 +1,55 @@
+// Options: the zorvika command line, parsed into plain values; owns the
+// wording of the usage errors and of --help.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/Screen.h"
+
+namespace app {
+
+class Options {
+ public:
+  enum class Action { Run, Help, Version, Prefs };
+  // One --set or --set-string, kept in command-line order.
+  struct StoreWrite {
+    std::string key;
+    std::variant<int, std::string> value;
+  };
+
+  Action action = Action::Run;
+  bool headless = false;
+  bool fullscreen = false;
+  bool autoplay = false;  // the built-in player plays from the first frame
+  bool report = false;    // print the game's result at the end
+  std::optional<std::filesystem::path> store;
+  std::uint64_t seed = 1;
+  int fps = 60;
+  std::optional<std::string> script;  // a file name, or "-" for stdin
+  std::optional<double> until;
+  std::optional<std::filesystem::path> events;
+  int scene = 0;
+  std::vector<StoreWrite> writes;
+  int screenWidth = 1280;
+  int screenHeight = 720;
+  engine::Orientation orientation = engine::Orientation::LandscapeLeft;
+  std::optional<std::filesystem::path> content;
+  std::filesystem::path prefsFile;  // for the prefs subcommand
+
+  // Reads the arguments after the program name. False with one line in
+  // `error` (ready for stderr) for an unknown option or a bad value.
+  static bool parse(const std::vector<std::string>& args, Options& out, std::string& error);
+  static std::string helpText();
+
+ private:
+  bool parseOption(const std::string& name, const std::vector<std::string>& args, std::size_t& i,
+                   std::string& error);
+  bool applyValue(const std::string& name, const std::string& value, std::string& error);
+};
+
+}  // namespace app

@@ -1,0 +1,36 @@
+// RunLoop: the frame hooks (window, then script) and the end conditions,
+// checked after each whole frame.
+#include "app/RunLoop.h"
+
+#include "app/Frontend.h"
+#include "app/ScriptRunner.h"
+#include "engine/Engine.h"
+
+namespace app {
+
+RunLoop::End RunLoop::run() {
+  const engine::FrameHooks hooks = makeHooks();
+  while (engine_.frame(hooks) && !reachedUntil()) {
+  }
+  return engine_.error().empty() ? End::Normal : End::SceneFailed;
+}
+
+engine::FrameHooks RunLoop::makeHooks() {
+  engine::FrameHooks hooks;
+  hooks.input = [this] {
+    // The script feeds after the window, so a scripted touch wins.
+    if (frontend_ && !frontend_->feedInput(engine_.input())) engine_.quit();
+    script_.onInput();
+    if (feedInput_) feedInput_(engine_);
+  };
+  if (frontend_) hooks.render = [this] { frontend_->render(engine_); };
+  hooks.afterRemovals = [this] { script_.afterRemovals(); };
+  return hooks;
+}
+
+bool RunLoop::reachedUntil() const {
+  // Same slack as script times: frame times are exact fractions of a second.
+  return until_ && engine_.clock().nowPrecise() + 1e-9 >= *until_;
+}
+
+}  // namespace app

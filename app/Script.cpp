@@ -1,0 +1,182 @@
+// Script: line splitting, the command table and argument checks; messages
+// quote the usage so a fix needs no manual.
+#include "app/Script.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+struct CommandSpec {
+  const char* name;
+  Kind kind;
+  int arguments;  // -1: NAME then free text
+  const char* usage;
+};
+
+constexpr CommandSpec kCommands[] = {
+    {"tap", Kind::Tap, 2, "tap X Y"},
+    {"hold", Kind::Hold, 3, "hold X Y S"},
+    {"tap-object", Kind::TapObject, 1, "tap-object NAME-OR-TAG"},
+    {"key", Kind::Key, 1, "key escape"},
+    {"click", Kind::Click, 1, "click NAME"},
+    {"press", Kind::Press, 1, "press HANDLER"},
+    {"type", Kind::Type, -1, "type NAME TEXT"},
+    {"autoplay", Kind::Autoplay, 1, "autoplay on|off"},
+    {"dump", Kind::Dump, 0, "dump"},
+    {"screenshot", Kind::Screenshot, 1, "screenshot FILE"},
+    {"quit", Kind::Quit, 0, "quit"},
+    {"kill", Kind::Kill, 0, "kill"},
+};
+
+struct KeyName {
+  const char* name;
+  engine::Key key;
+};
+constexpr KeyName kKeys[] = {{"escape", engine::Key::Escape},       {"f3", engine::Key::F3},
+                             {"backspace", engine::Key::Backspace}, {"return", engine::Key::Return},
+                             {"left", engine::Key::Left},           {"right", engine::Key::Right}};
+
+const CommandSpec* findCommand(const std::string& name) {
+  for (const auto& spec : kCommands)
+    if (name == spec.name) return &spec;
+  return nullptr;
+}
+
+bool parseNumber(const std::string& text, double& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+std::string trimRight(std::string s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
+  return s;
+}
+
+std::string trimLeft(const std::string& s) {
+  std::size_t i = 0;
+  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+  return s.substr(i);
+}
+
+}  // namespace
+
+bool Script::parse(const std::string& text, std::string& error) {
+  commands_.clear();
+  std::istringstream in(text);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    std::string problem;
+    if (!parseLine(line, number, problem)) {
+      error = "script:" + std::to_string(number) + ": " + problem;
+      commands_.clear();
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<Script::Word> Script::split(const std::string& line) {
+  std::vector<Word> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    if (i >= line.size() || line[i] == '#') break;
+    std::size_t start = i;
+    while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    words.push_back({line.substr(start, i - start), i});
+  }
+  return words;
+}
+
+bool Script::parseLine(const std::string& line, int number, std::string& problem) {
+  std::vector<Word> words = split(line);
+  if (words.empty()) return true;
+  const std::string& at = words[0].text;
+  ScriptCommand c;
+  c.line = number;
+  if (at[0] != '@') {
+    problem = "expected @T (engine-clock seconds) at the start of the line, got '" + at + "'";
+    return false;
+  }
+  if (!parseNumber(at.substr(1), c.time) || c.time < 0.0) {
+    problem = "bad time '" + at + "': expected @ and seconds from 0, like @1.5";
+    return false;
+  }
+  if (words.size() < 2) {
+    problem = "missing command after " + at;
+    return false;
+  }
+  if (!parseArguments(c, words, line, problem)) return false;
+  commands_.push_back(std::move(c));
+  return true;
+}
+
+bool Script::parseArguments(ScriptCommand& c, const std::vector<Word>& words, const std::string& line,
+                            std::string& problem) {
+  const CommandSpec* spec = findCommand(words[1].text);
+  if (!spec) {
+    problem = "unknown command '" + words[1].text + "'";
+    return false;
+  }
+  c.kind = spec->kind;
+  const int given = static_cast<int>(words.size()) - 2;
+  if ((spec->arguments >= 0 && given != spec->arguments) || (spec->arguments < 0 && given < 1)) {
+    std::string wanted = spec->arguments < 0 ? "a NAME and TEXT" : std::to_string(spec->arguments) + " argument(s)";
+    problem = std::string(spec->name) + " takes " + wanted + " (" + spec->usage + "), got " + std::to_string(given);
+    return false;
+  }
+  if (given >= 1) c.name = words[2].text;
+  switch (c.kind) {
+    case Kind::Tap:
+    case Kind::Hold: return readPoint(c, words, spec->usage, problem);
+    case Kind::Type: c.text = trimRight(trimLeft(line.substr(words[2].end))); return true;
+    case Kind::Key: return readKey(c, problem);
+    case Kind::Autoplay: return readSwitch(c, problem);
+    default: return true;
+  }
+}
+
+bool Script::readPoint(ScriptCommand& c, const std::vector<Word>& words, const char* usage, std::string& problem) {
+  double n[3] = {0, 0, 0};
+  for (std::size_t i = 2; i < words.size(); ++i)
+    if (!parseNumber(words[i].text, n[i - 2])) {
+      problem = "'" + words[i].text + "' is not a number (" + usage + ")";
+      return false;
+    }
+  c.x = static_cast<float>(n[0]);
+  c.y = static_cast<float>(n[1]);
+  c.seconds = static_cast<float>(n[2]);
+  if (c.kind == Kind::Hold && !(c.seconds > 0.0f)) {
+    problem = std::string("hold needs S above 0 seconds (") + usage + ")";
+    return false;
+  }
+  return true;
+}
+
+bool Script::readKey(ScriptCommand& c, std::string& problem) {
+  for (const auto& k : kKeys)
+    if (c.name == k.name) {
+      c.key = k.key;
+      return true;
+    }
+  problem = "unknown key '" + c.name + "' (expected escape, f3, backspace, return, left or right)";
+  return false;
+}
+
+bool Script::readSwitch(ScriptCommand& c, std::string& problem) {
+  if (c.name != "on" && c.name != "off") {
+    problem = "autoplay takes on or off, got '" + c.name + "'";
+    return false;
+  }
+  c.on = c.name == "on";
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+// ScriptCommand: one parsed script line, the time it is due and its
+// arguments; made by Script, carried out by ScriptRunner.
+#pragma once
+
+#include <string>
+
+#include "engine/Input.h"
+
+namespace app {
+
+struct ScriptCommand {
+  enum class Kind { Tap, Hold, TapObject, Key, Click, Press, Type, Autoplay, Dump, Screenshot, Quit, Kill };
+
+  int line = 0;
+  double time = 0.0;  // engine-clock seconds
+  Kind kind = Kind::Dump;
+  float x = 0.0f;
+  float y = 0.0f;
+  float seconds = 0.0f;  // hold
+  std::string name;      // object, tag, handler or file
+  std::string text;      // type
+  engine::Key key = engine::Key::Escape;
+  bool on = false;       // autoplay
+
+  // Input commands run before the frame's physics and hooks; the rest
+  // (dump, screenshot, quit, kill) after its removals, so they see the frame.
+  bool isInput() const {
+    return kind != Kind::Dump && kind != Kind::Screenshot && kind != Kind::Quit && kind != Kind::Kill;
+  }
+};
+
+}  // namespace app

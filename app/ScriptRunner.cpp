@@ -1,0 +1,156 @@
+// ScriptRunner: command dispatch and the scripted touch. A command that finds
+// nothing to act on does nothing but say so in a warning event.
+#include "app/ScriptRunner.h"
+
+#include <cstdlib>
+
+#include "app/EventWriter.h"
+#include "app/Inspector.h"
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/InputField.h"
+#include "engine/Scene.h"
+#include "engine/UiSystem.h"
+
+namespace app {
+
+namespace {
+
+// Virtual frame times are exact fractions; this only absorbs rounding.
+constexpr double kTimeSlack = 1e-9;
+
+const engine::Camera* frontCamera(const engine::Scene& scene) {
+  const engine::Camera* best = nullptr;
+  for (const auto& o : scene.objects())
+    for (const auto& c : o->components())
+      if (auto* cam = dynamic_cast<const engine::Camera*>(c.get()))
+        if (cam->isActiveAndEnabled() && (!best || cam->depth > best->depth)) best = cam;
+  return best;
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(engine::Engine& engine, EventWriter& events, std::vector<ScriptCommand> commands)
+    : engine_(engine), events_(events), commands_(std::move(commands)), done_(commands_.size(), false) {}
+
+template <class Run>
+void ScriptRunner::runDue(bool inputPhase, Run run) {
+  const double now = engine_.clock().nowPrecise() + kTimeSlack;
+  for (std::size_t i = firstPending_; i < commands_.size(); ++i) {
+    if (done_[i] || commands_[i].time > now || commands_[i].isInput() != inputPhase) continue;
+    done_[i] = true;
+    run(commands_[i]);
+  }
+  while (firstPending_ < commands_.size() && done_[firstPending_]) ++firstPending_;
+}
+
+void ScriptRunner::onInput() {
+  runDue(true, [this](const ScriptCommand& c) { runInput(c); });
+  feedTouch();
+}
+
+void ScriptRunner::afterRemovals() {
+  runDue(false, [this](const ScriptCommand& c) { runLate(c); });
+}
+
+void ScriptRunner::runInput(const ScriptCommand& c) {
+  using Kind = ScriptCommand::Kind;
+  switch (c.kind) {
+    case Kind::Tap:
+      tapPending_ = true;
+      tapX_ = c.x;
+      tapY_ = c.y;
+      break;
+    case Kind::Hold:
+      holdEnd_ = engine_.clock().nowPrecise() + c.seconds;
+      holdX_ = c.x;
+      holdY_ = c.y;
+      break;
+    case Kind::TapObject: tapObject(c); break;
+    case Kind::Key: engine_.input().pressKey(c.key); break;
+    case Kind::Click: click(c); break;
+    case Kind::Press: press(c); break;
+    case Kind::Type: type(c); break;
+    case Kind::Autoplay:
+      if (autoplay_) autoplay_(c.on);
+      else warn(c, "autoplay is not available yet");
+      break;
+    default: break;
+  }
+}
+
+void ScriptRunner::runLate(const ScriptCommand& c) {
+  using Kind = ScriptCommand::Kind;
+  switch (c.kind) {
+    case Kind::Dump: events_.write("dump", Inspector::dump(engine_)); break;
+    case Kind::Screenshot: screenshot(c); break;
+    case Kind::Quit: engine_.quit(); break;
+    // Abrupt on purpose: no flush, no prefs event, only what was already committed survives.
+    case Kind::Kill: std::_Exit(137);
+    default: break;
+  }
+}
+
+void ScriptRunner::feedTouch() {
+  const double now = engine_.clock().nowPrecise() + kTimeSlack;
+  bool down = tapPending_ || now < holdEnd_;
+  if (down) {
+    lastX_ = tapPending_ ? tapX_ : holdX_;
+    lastY_ = tapPending_ ? tapY_ : holdY_;
+  }
+  tapPending_ = false;
+  // Only touch the input when the script has a touch to give or to end, so
+  // a window's own pointer is left alone otherwise.
+  if (down || touchedLastFrame_) engine_.input().setTouch(down, lastX_, lastY_);
+  touchedLastFrame_ = down;
+}
+
+void ScriptRunner::tapObject(const ScriptCommand& c) {
+  engine::GameObject* target = findObject(c.name);
+  if (!target && engine_.hasScene()) target = engine_.scene().findWithTag(c.name);
+  if (!target) return warn(c, "no object named or tagged '" + c.name + "'");
+  const engine::Camera* camera = frontCamera(engine_.scene());
+  if (!camera) return warn(c, "no active camera to aim at '" + c.name + "'");
+  engine::Vec3 p = camera->worldToScreenPoint(target->transform().position(), engine_.screen().width(),
+                                              engine_.screen().height());
+  if (p.z <= 0.0f) return warn(c, "'" + c.name + "' is behind the camera");
+  tapPending_ = true;
+  tapX_ = p.x;
+  tapY_ = p.y;
+}
+
+void ScriptRunner::click(const ScriptCommand& c) {
+  engine::GameObject* target = findObject(c.name);
+  if (!target) return warn(c, "no object named '" + c.name + "'");
+  auto* button = target->getComponent<engine::Button>();
+  if (!button) return warn(c, "object '" + c.name + "' has no button");
+  if (!button->press()) warn(c, "button '" + c.name + "' cannot be pressed now");
+}
+
+void ScriptRunner::press(const ScriptCommand& c) {
+  engine::Button* button = engine_.hasScene() ? engine::UiSystem::buttonForHandler(engine_.scene(), c.name) : nullptr;
+  if (!button || !button->press()) warn(c, "no pressable button is bound to handler '" + c.name + "'");
+}
+
+void ScriptRunner::type(const ScriptCommand& c) {
+  engine::GameObject* target = findObject(c.name);
+  if (!target) return warn(c, "no object named '" + c.name + "'");
+  auto* field = target->getComponent<engine::InputField>();
+  if (!field) return warn(c, "object '" + c.name + "' has no input field");
+  field->text = c.text;
+}
+
+void ScriptRunner::screenshot(const ScriptCommand& c) {
+  if (!screenshot_) return warn(c, "screenshot is not available in this build");
+  std::string error;
+  if (!screenshot_(c.name, error)) warn(c, "screenshot '" + c.name + "' failed: " + error);
+}
+
+engine::GameObject* ScriptRunner::findObject(const std::string& name) const {
+  return engine_.hasScene() ? engine_.scene().find(name) : nullptr;
+}
+
+void ScriptRunner::warn(const ScriptCommand& c, const std::string& message) { events_.warning(c.line, message); }
+
+}  // namespace app

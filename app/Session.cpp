@@ -1,0 +1,125 @@
+// Session: the order of a run matters: the store and its observer exist
+// before --set writes, and those land before the first scene loads.
+#include "app/Session.h"
+
+#include <iostream>
+#include <sstream>
+
+#include "app/Frontend.h"
+#include "app/RunLoop.h"
+#include "app/ScriptRunner.h"
+#include "engine/AudioDevice.h"
+#include "engine/PrefStore.h"
+#include "game/GameClasses.h"
+
+namespace app {
+
+namespace {
+
+nlohmann::ordered_json storeValue(const engine::PrefStore::Value& v) {
+  return std::visit([](const auto& x) { return nlohmann::ordered_json(x); }, v);
+}
+
+}  // namespace
+
+Session::Session(const Options& options, engine::EngineConfig config, std::vector<ScriptCommand> script,
+                 const AppExtensions& extensions, std::ostream& out, std::ostream& err)
+    : options_(options), config_(std::move(config)), script_(std::move(script)), extensions_(extensions),
+      out_(out), err_(err) {}
+
+Session::~Session() = default;
+
+int Session::run() {
+  if (!openEvents()) return 1;
+  buildEngine(config_);
+  wireEvents();
+  applyWrites();
+  if (!openFrontend() || !loadFirstScene()) return 1;
+  return loop();
+}
+
+bool Session::openEvents() {
+  if (!options_.events) {
+    events_.emplace(out_);
+    return true;
+  }
+  eventsFile_.open(*options_.events, std::ios::binary | std::ios::trunc);
+  if (!eventsFile_) {
+    err_ << "zorvika: cannot write events to '" << options_.events->string() << "'\n";
+    return false;
+  }
+  events_.emplace(eventsFile_);
+  return true;
+}
+
+void Session::buildEngine(engine::EngineConfig config) {
+  config.virtualClock = options_.headless;
+  config.fps = options_.fps;
+  config.seed = options_.seed;
+  auto store = engine::PrefStore::open(options_.store ? *options_.store : engine::PrefStore::defaultPath(), err_);
+  engine_ = std::make_unique<engine::Engine>(std::move(config), std::move(store));
+  engine_->screen().setSize(options_.screenWidth, options_.screenHeight);
+  engine_->screen().setOrientation(options_.orientation);
+  engine_->setAudio(engine::AudioDevice::open(options_.headless, err_));
+  game::registerClasses(engine_->registry());
+  if (extensions_.registerClasses) extensions_.registerClasses(engine_->registry());
+}
+
+void Session::wireEvents() {
+  EventWriter& events = *events_;
+  events.setClock(&engine_->clock());
+  engine_->store().setObserver(
+      [&events](const std::string& key, const engine::PrefStore::Value& value) {
+        events.write("store", {{"key", key}, {"value", storeValue(value)}});
+      },
+      [&events] { events.write("store", {{"flush", true}}); });
+  engine_->log().addSink([&events](const std::string& line) { events.write("log", {{"line", line}}); });
+  engine_->addSceneListener([&events](int index) { events.write("scene", {{"index", index}}); });
+}
+
+void Session::applyWrites() {
+  for (const auto& w : options_.writes) {
+    if (const int* n = std::get_if<int>(&w.value)) engine_->store().setInt(w.key, *n);
+    else engine_->store().setString(w.key, std::get<std::string>(w.value));
+  }
+}
+
+bool Session::openFrontend() {
+  if (options_.headless) return true;
+  frontend_ = extensions_.window ? extensions_.window(*engine_, options_, err_) : nullptr;
+  return frontend_ != nullptr;
+}
+
+bool Session::loadFirstScene() {
+  std::string error;
+  if (engine_->loadSceneNow(options_.scene, error)) return true;
+  printError(error);
+  return false;
+}
+
+int Session::loop() {
+  ScriptRunner script(*engine_, *events_, std::move(script_));
+  if (extensions_.autoplay) script.setAutoplayHook([this](bool on) { extensions_.autoplay(*engine_, on); });
+  if (frontend_)
+    script.setScreenshotHook(
+        [this](const std::string& file, std::string& error) { return frontend_->screenshot(file, error); });
+  if (options_.autoplay && extensions_.autoplay) extensions_.autoplay(*engine_, true);
+  RunLoop loop(*engine_, script, options_.until, frontend_.get(), extensions_.feedInput);
+  if (loop.run() == RunLoop::End::SceneFailed) {
+    printError(engine_->error());
+    return 1;
+  }
+  engine_->store().flush();
+  nlohmann::ordered_json values = nlohmann::ordered_json::object();
+  for (const auto& [key, value] : engine_->store().all()) values[key] = storeValue(value);
+  events_->write("prefs", {{"values", values}});
+  if (options_.report && extensions_.report) out_ << extensions_.report(*engine_) << "\n";
+  return 0;
+}
+
+void Session::printError(const std::string& text) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) err_ << line << "\n";
+}
+
+}  // namespace app

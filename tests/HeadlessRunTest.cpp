@@ -1,0 +1,497 @@
+// Headless runs end to end: a tiny scene with a probe component, driven by
+// scripts through App, and the real binary for exit codes and kill.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/Version.h"
+#include "engine/Engine.h"
+#include "engine/PrefStore.h"
+#include "engine/Registry.h"
+#include "engine/RigidBody.h"
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// Records what the frame sees in the store, so a run's prefs event tells the story.
+class CounterProbe : public engine::ComponentOf<CounterProbe> {
+ public:
+  static void describe(engine::ClassBuilder<CounterProbe>& b) {
+    b.field("zeta", &CounterProbe::zeta)
+        .field("secret", &CounterProbe::secret, engine::Access::Private)
+        .field("target", &CounterProbe::target)
+        .field("spare", &CounterProbe::spare)
+        .field("body", &CounterProbe::body)
+        .field("paint", &CounterProbe::paint)
+        .field("tint", &CounterProbe::tint)
+        .field("offset", &CounterProbe::offset)
+        .field("label", &CounterProbe::label)
+        .field("relay", &CounterProbe::relay)
+        .field("alpha", &CounterProbe::alpha)
+        .handler("OnPlay", &CounterProbe::onPlay);
+  }
+
+  int zeta = 7;
+  float secret = 0.25f;
+  engine::GameObject* target = nullptr;
+  engine::GameObject* spare = nullptr;
+  engine::RigidBody* body = nullptr;
+  const engine::Material* paint = nullptr;
+  engine::Color tint;
+  engine::Vec3 offset;
+  std::string label;
+  engine::HandlerRef relay;
+  bool alpha = true;
+
+  void onStart() override {
+    engine().store().setInt("probe.started", 1);
+    engine().log().write("probe started");
+  }
+  void onUpdate() override {
+    const engine::Input& in = engine().input();
+    if (in.touchCount() > 0) {
+      if (touches_ == 0) put("probe.firstTouchMs", nowMs());
+      put("probe.touchFrames", ++touches_);
+      put("probe.touchX", static_cast<int>(std::lround(in.pointerPosition().x)));
+      put("probe.touchY", static_cast<int>(std::lround(in.pointerPosition().y)));
+    }
+    if (in.touchReleased()) {
+      put("probe.releases", ++releases_);
+      put("probe.releaseMs", nowMs());
+    }
+    if (in.keyDown(engine::Key::Escape)) put("probe.escapes", ++escapes_);
+  }
+  void onPlay() { put("probe.plays", ++plays_); }
+
+ private:
+  void put(const char* key, int value) { engine().store().setInt(key, value); }
+  int nowMs() const { return static_cast<int>(std::lround(engine().clock().nowPrecise() * 1000.0)); }
+  int touches_ = 0, releases_ = 0, escapes_ = 0, plays_ = 0;
+};
+
+constexpr const char* kScene = R"({
+  "materials": [{"name": "Red", "color": [1, 0, 0]}],
+  "objects": [
+    {"name": "SideCam", "position": [5, 0, 10], "components": [{"type": "Camera", "depth": 0}]},
+    {"name": "Cam", "position": [0, 0, 10], "components": [{"type": "Camera", "depth": 1}]},
+    {"name": "Rig", "position": [10, 0, 0], "children": [
+      {"name": "Probe", "id": "probe", "tag": "Player", "layer": 3, "position": [1, 2, 3], "components": [
+        {"type": "CounterProbe", "target": "ball", "body": "ball", "paint": "Red", "tint": [0, 0.5, 1],
+         "offset": [1, 2, 3], "label": "probe", "relay": {"target": "probe", "handler": "OnPlay"}}]}]},
+    {"name": "Ball", "id": "ball", "components": [{"type": "SphereCollider"}, {"type": "RigidBody"}]},
+    {"name": "Crate"},
+    {"name": "Marker", "tag": "Goal", "position": [0, 0, -5]},
+    {"name": "Behind", "position": [0, 0, 20]},
+    {"name": "Hidden", "active": false},
+    {"name": "PlayButton", "components": [
+      {"type": "Image", "color": [1, 0, 0]}, {"type": "Text", "content": "Play", "fontSize": 30, "enabled": false},
+      {"type": "Button", "onClick": {"target": "probe", "handler": "OnPlay"}}]},
+    {"name": "LockedButton", "components": [
+      {"type": "Button", "interactable": false, "onClick": {"target": "probe", "handler": "OnPlay"}}]},
+    {"name": "NameField", "components": [{"type": "InputField"}]},
+    {"name": "Gauge", "components": [{"type": "Slider", "value": 0.75}]}
+  ]
+})";
+
+class TempDir {
+ public:
+  TempDir() {
+    static std::atomic<int> counter{0};
+    path_ = fs::temp_directory_path() /
+            ("zorvika-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
+void writeFile(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string readFile(const fs::path& file) {
+  std::stringstream s;
+  s << std::ifstream(file, std::ios::binary).rdbuf();
+  return s.str();
+}
+
+std::vector<Json> parseLines(const std::string& text) {
+  std::vector<Json> events;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) events.push_back(Json::parse(line));
+  return events;
+}
+
+struct RunResult {
+  int code = -1;
+  std::vector<Json> events;
+  std::string err;
+
+  std::vector<Json> named(const std::string& event) const {
+    std::vector<Json> out;
+    for (const auto& e : events)
+      if (e["event"] == event) out.push_back(e);
+    return out;
+  }
+  Json prefs() const {
+    auto p = named("prefs");
+    return p.empty() ? Json() : p.back()["values"];
+  }
+};
+
+class HeadlessRun : public ::testing::Test {
+ protected:
+  void SetUp() override { writeContent(R"({"scenes": ["main.json"]})", kScene); }
+
+  void writeContent(const std::string& index, const std::string& scene) {
+    writeFile(dir_ / "content/scenes/index.json", index);
+    writeFile(dir_ / "content/scenes/main.json", scene);
+  }
+
+  // Runs in-process with the probe registered; the script comes on stdin.
+  RunResult run(std::vector<std::string> extra, const std::string& script = "", app::AppExtensions ext = {},
+          bool headless = true) {
+    if (!ext.registerClasses)
+      ext.registerClasses = [](engine::Registry& r) { r.declare<CounterProbe>("CounterProbe"); };
+    // A fresh store each run, so rows of a table never see each other's writes.
+    store_ = dir_ / ("prefs-" + std::to_string(++runs_) + ".db");
+    std::vector<std::string> args = {"zorvika", "--content", (dir_ / "content").string(), "--store", store_.string()};
+    if (headless) args.push_back("--headless");
+    if (!script.empty()) args.insert(args.end(), {"--script", "-"});
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    std::istringstream in(script);
+    RunResult r;
+    r.code = app::App(out, err, in).run(static_cast<int>(argv.size()), argv.data(), ext);
+    r.events = parseLines(out.str());
+    r.err = err.str();
+    return r;
+  }
+
+  const fs::path& store() const { return store_; }
+
+  TempDir dir_;
+  fs::path store_;
+  int runs_ = 0;
+};
+
+}  // namespace
+
+TEST_F(HeadlessRun, SetsReachTheStoreBeforeTheFirstSceneAndPrefsCloseTheRun) {
+  RunResult r = run({"--set", "coins=5", "--set-string", "name=Ada", "--until", "0.1"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_GE(r.events.size(), 3u);
+  EXPECT_EQ(r.events[0].dump(), R"({"t":0.0,"event":"store","key":"coins","value":5})");
+  EXPECT_EQ(r.events[1].dump(), R"({"t":0.0,"event":"store","key":"name","value":"Ada"})");
+  EXPECT_EQ(r.events[2].dump(), R"({"t":0.0,"event":"scene","index":0})");
+  ASSERT_EQ(r.named("log").size(), 1u);
+  EXPECT_EQ(r.named("log")[0]["line"], "probe started");
+  EXPECT_EQ(r.events.back()["event"], "prefs");
+  EXPECT_DOUBLE_EQ(r.events.back()["t"].get<double>(), 0.1);
+  EXPECT_EQ(r.prefs().dump(), R"({"coins":5,"name":"Ada","probe.started":1})");
+}
+
+TEST_F(HeadlessRun, CommandRunsOnTheFirstFrameAtOrAfterItsTime) {
+  struct Case {
+    const char* fps;
+    const char* at;
+    double frameTime;
+  };
+  const Case cases[] = {{"60", "0", 0.0}, {"60", "0.5", 0.5}, {"30", "0.51", 16.0 / 30}, {"10", "0.25", 0.3}};
+  for (const auto& c : cases) {
+    RunResult r = run({"--fps", c.fps, "--until", "1"}, std::string("@") + c.at + " dump\n");
+    auto dumps = r.named("dump");
+    ASSERT_EQ(dumps.size(), 1u) << c.at;
+    EXPECT_NEAR(dumps[0]["t"].get<double>(), c.frameTime, 1e-9) << c.fps << " fps, @" << c.at;
+  }
+}
+
+TEST_F(HeadlessRun, TapIsOneFrameAndHoldLastsItsSeconds) {
+  struct Case {
+    const char* script;
+    const char* seen;
+  };
+  const Case cases[] = {
+      {"@0.5 tap 10 20\n",
+       R"({"probe.firstTouchMs":500,"probe.releaseMs":517,"probe.releases":1,"probe.started":1,)"
+       R"("probe.touchFrames":1,"probe.touchX":10,"probe.touchY":20})"},
+      {"@0.5 hold 30 40 0.5\n",
+       R"({"probe.firstTouchMs":500,"probe.releaseMs":1000,"probe.releases":1,"probe.started":1,)"
+       R"("probe.touchFrames":30,"probe.touchX":30,"probe.touchY":40})"},
+  };
+  for (const auto& c : cases) {
+    RunResult r = run({"--until", "2"}, c.script);
+    EXPECT_EQ(r.prefs().dump(), c.seen) << c.script;
+  }
+}
+
+TEST_F(HeadlessRun, TapObjectAimsThroughTheFrontCamera) {
+  struct Case {
+    const char* target;
+    const char* warning;  // empty: a tap at the screen centre
+  };
+  const Case cases[] = {
+      {"Crate", ""},
+      {"Goal", ""},  // Marker's tag
+      {"Nobody", "no object named or tagged 'Nobody'"},
+      {"Behind", "'Behind' is behind the camera"},
+  };
+  for (const auto& c : cases) {
+    RunResult r = run({"--screen", "800x480", "--until", "0.5"}, std::string("@0.1 tap-object ") + c.target + "\n");
+    Json seen = r.prefs();
+    if (*c.warning) {
+      ASSERT_EQ(r.named("warning").size(), 1u) << c.target;
+      EXPECT_EQ(r.named("warning")[0].dump(),
+                Json({{"t", 0.1}, {"event", "warning"}, {"line", 1}, {"message", c.warning}}).dump());
+      EXPECT_FALSE(seen.contains("probe.touchFrames"));
+    } else {
+      EXPECT_TRUE(r.named("warning").empty()) << c.target;
+      EXPECT_EQ(seen["probe.touchX"], 400) << c.target;
+      EXPECT_EQ(seen["probe.touchY"], 240) << c.target;
+      EXPECT_EQ(seen["probe.touchFrames"], 1);
+    }
+  }
+}
+
+TEST_F(HeadlessRun, ButtonsKeysAndFieldsActOnTheScene) {
+  RunResult r = run({"--until", "0.5"},
+              "@0.1 click PlayButton\n"
+              "@0.2 press OnPlay\n"
+              "@0.3 type NameField Ada Lovelace\n"
+              "@0.3 key escape\n"
+              "@0.4 dump\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(r.named("warning").empty());
+  EXPECT_EQ(r.prefs()["probe.plays"], 2);
+  EXPECT_EQ(r.prefs()["probe.escapes"], 1);
+  int fields = 0;
+  const auto dumps = r.named("dump");
+  ASSERT_EQ(dumps.size(), 1u);
+  for (const auto& o : dumps[0]["objects"]) {
+    if (o["name"] != "NameField") continue;
+    EXPECT_EQ(o["widgets"]["input"]["text"], "Ada Lovelace");
+    ++fields;
+  }
+  EXPECT_EQ(fields, 1);
+}
+
+TEST_F(HeadlessRun, CommandsThatFindNothingWarnWithTheirLine) {
+  RunResult r = run({"--until", "0.5"},
+              "@0.1 click Nobody\n"
+              "@0.1 click Probe\n"
+              "@0.1 click LockedButton\n"
+              "# the locked button is skipped, not chosen\n"
+              "@0.1 press OnNothing\n"
+              "@0.1 type Nobody hi\n"
+              "@0.1 type Probe hi\n"
+              "@0.1 autoplay on\n"
+              "@0.2 screenshot shot.png\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::vector<std::string> seen;
+  for (const auto& w : r.named("warning"))
+    seen.push_back(std::to_string(w["line"].get<int>()) + " " + w["message"].get<std::string>());
+  const std::vector<std::string> expected = {
+      "1 no object named 'Nobody'",
+      "2 object 'Probe' has no button",
+      "3 button 'LockedButton' cannot be pressed now",
+      "5 no pressable button is bound to handler 'OnNothing'",
+      "6 no object named 'Nobody'",
+      "7 object 'Probe' has no input field",
+      "8 autoplay is not available yet",
+      "9 screenshot is not available in this build",
+  };
+  EXPECT_EQ(seen, expected);
+  EXPECT_FALSE(r.prefs().contains("probe.plays"));
+}
+
+TEST_F(HeadlessRun, AutoplayCallsTheInstalledHook) {
+  std::vector<bool> calls;
+  app::AppExtensions ext;
+  ext.autoplay = [&calls](engine::Engine&, bool on) { calls.push_back(on); };
+  RunResult r = run({"--until", "0.5"}, "@0.1 autoplay on\n@0.2 autoplay off\n", ext);
+  EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(r.named("warning").empty());
+}
+
+TEST_F(HeadlessRun, DumpShowsObjectsWidgetsAndEveryDeclaredField) {
+  RunResult r = run({"--screen", "800x480", "--until", "0.2"}, "@0.1 dump\n");
+  auto dumps = r.named("dump");
+  ASSERT_EQ(dumps.size(), 1u) << r.err;
+  const Json& d = dumps[0];
+  EXPECT_EQ(d["scene"], 0);
+  EXPECT_EQ(d["screen"].dump(), R"({"width":800,"height":480})");
+  std::map<std::string, Json> byName;
+  std::vector<std::string> names;
+  for (const auto& o : d["objects"]) {
+    names.push_back(o["name"]);
+    byName[o["name"]] = o;
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"SideCam", "Cam", "Rig", "Probe", "Ball", "Crate", "Marker", "Behind",
+                                             "Hidden", "PlayButton", "LockedButton", "NameField", "Gauge"}));
+
+  const Json& probe = byName["Probe"];
+  EXPECT_EQ(probe["tag"], "Player");
+  EXPECT_EQ(probe["layer"], 3);
+  EXPECT_EQ(probe["active"], true);
+  EXPECT_EQ(probe["pos"].dump(), "[11.0,2.0,3.0]");  // world, through the parent
+  EXPECT_EQ(probe["components"]["CounterProbe"].dump(),
+            R"({"zeta":7,"secret":0.25,"target":"Ball","spare":null,"body":"Ball","paint":"Red",)"
+            R"("tint":[0.0,0.5,1.0,1.0],"offset":[1.0,2.0,3.0],"label":"probe",)"
+            R"("relay":{"target":"Probe","handler":"OnPlay"},"alpha":true})");
+  EXPECT_EQ(byName["Hidden"]["active"], false);
+
+  EXPECT_EQ(byName["PlayButton"]["widgets"].dump(),
+            R"({"image":{"enabled":true,"color":[1.0,0.0,0.0,1.0]},)"
+            R"("text":{"enabled":false,"content":"Play","fontSize":30},)"
+            R"("button":{"enabled":true,"interactable":true}})");
+  EXPECT_EQ(byName["NameField"]["widgets"].dump(), R"({"input":{"enabled":true,"text":""}})");
+  EXPECT_EQ(byName["Gauge"]["widgets"].dump(), R"({"slider":{"value":0.75}})");
+
+  const Json& body = byName["Ball"]["components"]["RigidBody"];
+  ASSERT_EQ(body["velocity"].size(), 3u);
+  EXPECT_LT(body["velocity"][1].get<double>(), 0.0);  // falling: the live body, not a default
+  EXPECT_EQ(body["frozen"], false);
+}
+
+TEST_F(HeadlessRun, QuitFlushesTheStoreAndEndsNormally) {
+  RunResult r = run({}, "@0.25 dump\n@0.25 quit\n@1 dump\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_GE(r.events.size(), 3u);
+  const auto n = r.events.size();
+  EXPECT_EQ(r.events[n - 3]["event"], "dump");  // quit closes the frame after earlier lines
+  EXPECT_EQ(r.events[n - 2].dump(), R"({"t":0.25,"event":"store","flush":true})");
+  EXPECT_EQ(r.events[n - 1]["event"], "prefs");
+  EXPECT_EQ(r.named("dump").size(), 1u);
+  std::ostringstream err;
+  auto reopened = engine::PrefStore::open(store(), err);
+  EXPECT_EQ(reopened->getInt("probe.started"), 1);
+}
+
+TEST_F(HeadlessRun, FailuresBeforeTheFirstFrame) {
+  struct Case {
+    const char* index;
+    const char* scene;
+    std::vector<std::string> args;
+    bool headless;
+    std::string script;
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"{\"scenes\": 5}", kScene, {}, true, "", 1, "zorvika: bad scene list "},
+      {"{\"scenes\": []}", kScene, {}, true, "", 1, "it lists no scenes"},
+      {"not json", kScene, {}, true, "", 1, "not valid JSON"},
+      {"{\"scenes\": [\"main.json\"]}", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]},
+        {"name": "B", "position": 3}]})", {}, true, "", 1, "unknown component \"Nope\""},
+      {"{\"scenes\": [\"main.json\"]}", kScene, {"--scene", "4"}, true, "", 1,
+       "scene index 4 is not in the scene list"},
+      {"{\"scenes\": [\"main.json\"]}", kScene, {}, false, "", 1,
+       "zorvika: window mode is not available in this build yet; use --headless\n"},
+      {"{\"scenes\": [\"main.json\"]}", kScene, {}, true, "@1 dump\n@1 tap 1\n", 2,
+       "script:2: tap takes 2 argument(s) (tap X Y), got 1\n"},
+  };
+  for (const auto& c : cases) {
+    writeContent(c.index, c.scene);
+    RunResult r = run(c.args, c.script, {}, c.headless);
+    EXPECT_EQ(r.code, c.code) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_TRUE(r.named("prefs").empty());
+    EXPECT_TRUE(r.named("scene").empty());
+  }
+  // A scene with several problems reports every one of them.
+  writeContent(cases[3].index, cases[3].scene);
+  RunResult r = run({});
+  EXPECT_NE(r.err.find("position: expected a vector"), std::string::npos) << r.err;
+}
+
+namespace {
+
+struct Process {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+// The real executable, with stdout and stderr captured in files.
+Process runBinary(const std::string& args, const TempDir& dir) {
+  const fs::path out = dir / "stdout", err = dir / "stderr";
+  const std::string command = std::string("'") + ZORVIKA_BINARY + "' " + args + " >'" + out.string() + "' 2>'" +
+                              err.string() + "' </dev/null";
+  int status = std::system(command.c_str());
+  Process p;
+  p.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  p.out = readFile(out);
+  p.err = readFile(err);
+  return p;
+}
+
+}  // namespace
+
+TEST(ZorvikaBinary, HelpVersionAndUsageErrors) {
+  TempDir dir;
+  Process help = runBinary("--help", dir);
+  EXPECT_EQ(help.code, 0);
+  EXPECT_EQ(help.out.rfind("usage: zorvika", 0), 0u);
+  Process version = runBinary("--version", dir);
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, std::string("zorvika ") + app::productVersion() + "\n");
+  Process bogus = runBinary("--headless --bogus", dir);
+  EXPECT_EQ(bogus.code, 2);
+  EXPECT_EQ(bogus.err, "zorvika: unknown option '--bogus' (see --help)\n");
+  EXPECT_EQ(bogus.out, "");
+}
+
+TEST(ZorvikaBinary, MalformedScriptStopsBeforeTheFirstFrame) {
+  TempDir dir;
+  writeFile(dir / "s.txt", "@0 dump\n@0.5 hold 1 2\n");
+  Process p = runBinary(
+      "--headless --store '" + (dir / "p.db").string() + "' --script '" + (dir / "s.txt").string() + "'", dir);
+  EXPECT_EQ(p.code, 2);
+  EXPECT_EQ(p.err, "script:2: hold takes 3 argument(s) (hold X Y S), got 2\n");
+  EXPECT_EQ(p.out, "");
+  EXPECT_FALSE(fs::exists(dir / "p.db"));
+}
+
+TEST(ZorvikaBinary, KillKeepsCommittedWritesButSavesNothingMore) {
+  TempDir dir;
+  writeFile(dir / "content/scenes/index.json", R"({"scenes": ["a.json"]})");
+  writeFile(dir / "content/scenes/a.json", R"({"objects": [{"name": "A"}]})");
+  writeFile(dir / "s.txt", "@0.1 dump\n@0.2 kill\n@0.3 quit\n");
+  const fs::path store = dir / "p.db", events = dir / "events.jsonl";
+  Process p = runBinary("--headless --content '" + (dir / "content").string() + "' --store '" + store.string() +
+                            "' --events '" + events.string() + "' --set kept=42 --script '" +
+                            (dir / "s.txt").string() + "'",
+                        dir);
+  EXPECT_EQ(p.code, 137) << p.err;
+  std::vector<std::string> names;
+  for (const auto& e : parseLines(readFile(events))) names.push_back(e["event"]);
+  EXPECT_EQ(names, (std::vector<std::string>{"store", "scene", "dump"}));  // no flush, no prefs
+  std::ostringstream out, err;
+  EXPECT_EQ(engine::printPrefsJson(store, out, err), 0) << err.str();
+  EXPECT_EQ(Json::parse(out.str()).dump(), R"({"kept":42})");
+}

@@ -1,0 +1,113 @@
+// Options: every option reaches its field, defaults hold, and each kind of
+// mistake gives exactly one line naming it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+
+using app::Options;
+
+namespace {
+
+Options parsed(const std::vector<std::string>& args) {
+  Options o;
+  std::string error;
+  EXPECT_TRUE(Options::parse(args, o, error)) << error;
+  return o;
+}
+
+}  // namespace
+
+TEST(Options, DefaultsWithoutArguments) {
+  Options o = parsed({});
+  EXPECT_EQ(o.action, Options::Action::Run);
+  EXPECT_FALSE(o.headless);
+  EXPECT_EQ(o.fps, 60);
+  EXPECT_EQ(o.seed, 1u);
+  EXPECT_EQ(o.scene, 0);
+  EXPECT_EQ(o.screenWidth, 1280);
+  EXPECT_EQ(o.screenHeight, 720);
+  EXPECT_EQ(o.orientation, engine::Orientation::LandscapeLeft);
+  EXPECT_FALSE(o.until || o.script || o.events || o.store || o.content);
+}
+
+TEST(Options, EveryOptionReachesItsField) {
+  Options o = parsed({"--headless", "--store", "p.db", "--seed", "18446744073709551615", "--fps", "30",
+                      "--script", "-", "--until", "2.5", "--events", "e.jsonl", "--scene", "3", "--screen",
+                      "800x480", "--orientation", "portrait", "--content", "c", "--fullscreen"});
+  EXPECT_TRUE(o.headless && o.fullscreen);
+  EXPECT_EQ(o.store->string(), "p.db");
+  EXPECT_EQ(o.seed, 18446744073709551615ull);
+  EXPECT_EQ(o.fps, 30);
+  EXPECT_EQ(*o.script, "-");
+  EXPECT_DOUBLE_EQ(*o.until, 2.5);
+  EXPECT_EQ(o.events->string(), "e.jsonl");
+  EXPECT_EQ(o.scene, 3);
+  EXPECT_EQ(o.screenWidth, 800);
+  EXPECT_EQ(o.screenHeight, 480);
+  EXPECT_EQ(o.orientation, engine::Orientation::Portrait);
+  EXPECT_EQ(o.content->string(), "c");
+}
+
+TEST(Options, StoreWritesKeepCommandLineOrder) {
+  Options o = parsed({"--set", "b=-7", "--set-string", "a=x=y z", "--set", "c=2147483647", "--set-string", "e="});
+  ASSERT_EQ(o.writes.size(), 4u);
+  EXPECT_EQ(o.writes[0].key, "b");
+  EXPECT_EQ(std::get<int>(o.writes[0].value), -7);
+  EXPECT_EQ(o.writes[1].key, "a");  // split at the first '='
+  EXPECT_EQ(std::get<std::string>(o.writes[1].value), "x=y z");
+  EXPECT_EQ(std::get<int>(o.writes[2].value), 2147483647);
+  EXPECT_EQ(std::get<std::string>(o.writes[3].value), "");
+}
+
+TEST(Options, ActionsAndSubcommand) {
+  EXPECT_EQ(parsed({"--help"}).action, Options::Action::Help);
+  EXPECT_EQ(parsed({"--headless", "--version"}).action, Options::Action::Version);
+  Options p = parsed({"prefs", "store.db"});
+  EXPECT_EQ(p.action, Options::Action::Prefs);
+  EXPECT_EQ(p.prefsFile.string(), "store.db");
+  EXPECT_NE(Options::helpText().find("--set-string KEY=TEXT"), std::string::npos);
+}
+
+TEST(Options, MistakesGiveOneLine) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--x"}, "zorvika: unknown option '--x' (see --help)"},
+      {{"--headless", "-h"}, "zorvika: unexpected argument '-h' (see --help)"},
+      {{"play"}, "zorvika: unexpected argument 'play' (see --help)"},
+      {{"--fps"}, "zorvika: option '--fps' needs a value (see --help)"},
+      {{"--fps", "0"}, "zorvika: bad value '0' for --fps: expected a whole number from 1 to 1000 (see --help)"},
+      {{"--fps", "60fps"}, "zorvika: bad value '60fps' for --fps: expected a whole number from 1 to 1000 (see --help)"},
+      {{"--seed", "-1"}, "zorvika: bad value '-1' for --seed: expected a whole number from 0 (see --help)"},
+      {{"--until", "-1"}, "zorvika: bad value '-1' for --until: expected seconds, a number from 0 (see --help)"},
+      {{"--until", "nan"}, "zorvika: bad value 'nan' for --until: expected seconds, a number from 0 (see --help)"},
+      {{"--scene", "x"}, "zorvika: bad value 'x' for --scene: expected a scene index from 0 (see --help)"},
+      {{"--screen", "1280*720"},
+       "zorvika: bad value '1280*720' for --screen: expected WIDTHxHEIGHT in pixels, like 1280x720 (see --help)"},
+      {{"--screen", "0x720"},
+       "zorvika: bad value '0x720' for --screen: expected WIDTHxHEIGHT in pixels, like 1280x720 (see --help)"},
+      {{"--orientation", "upside-down"},
+       "zorvika: bad value 'upside-down' for --orientation: expected landscape-left, landscape-right or portrait "
+       "(see --help)"},
+      {{"--set", "k=2147483648"},
+       "zorvika: bad value 'k=2147483648' for --set: expected KEY=INT with a 32-bit whole number (see --help)"},
+      {{"--set", "=1"}, "zorvika: bad value '=1' for --set: expected KEY=INT with a 32-bit whole number (see --help)"},
+      {{"--set-string", "novalue"}, "zorvika: bad value 'novalue' for --set-string: expected KEY=TEXT (see --help)"},
+      {{"--store", ""}, "zorvika: bad value '' for --store: expected a file or folder name (see --help)"},
+      {{"prefs"}, "zorvika: prefs takes one FILE (see --help)"},
+      {{"prefs", "a", "b"}, "zorvika: prefs takes one FILE (see --help)"},
+  };
+  for (const auto& c : cases) {
+    Options o;
+    std::string error;
+    EXPECT_FALSE(Options::parse(c.args, o, error)) << c.args[0];
+    EXPECT_EQ(error, c.message);
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+  }
+}

@@ -1,0 +1,198 @@
+// Physics through scene objects: rigid bodies follow the force rule, triggers
+// reach the components of both objects once per entry, rays see only the
+// layers asked for, and camera rays pass through the pixel they start from.
+#include <gtest/gtest.h>
+
+#include "engine/Camera.h"
+#include "engine/Collider.h"
+#include "engine/Engine.h"
+#include "engine/PhysicsScene.h"
+#include "engine/PrefStore.h"
+#include "engine/RigidBody.h"
+#include "engine/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+class EnterCounter : public ComponentOf<EnterCounter> {
+ public:
+  static void describe(ClassBuilder<EnterCounter>&) {}
+  int enters = 0;
+  std::string lastOther;
+  void onTriggerEnter(GameObject& other) override {
+    ++enters;
+    lastOther = other.name();
+  }
+};
+
+class PhysicsSceneTest : public ::testing::Test {
+ protected:
+  PhysicsSceneTest() : engine_(config(), PrefStore::inMemory()) { engine_.registry().declare<EnterCounter>("EnterCounter"); }
+  static EngineConfig config() {
+    EngineConfig c;
+    c.fps = 50;  // one physics step per frame
+    return c;
+  }
+  void load(const std::string& json) {
+    std::string error;
+    ASSERT_TRUE(engine_.loadSceneText(json, error)) << error;
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine_.frame();
+  }
+  GameObject& obj(const char* name) { return *engine_.scene().find(name); }
+  std::string errorsOfScene(const std::string& json) {
+    std::string error;
+    return engine_.loadSceneText(json, error) ? "" : error;
+  }
+  Engine engine_;
+};
+
+TEST_F(PhysicsSceneTest, ForceAndVelocityRules) {
+  load(R"({"objects": [
+    {"name": "Light", "position": [0, 50, 0], "components": [{"type": "RigidBody", "mass": 0.5}, {"type": "SphereCollider"}]},
+    {"name": "Heavy", "position": [10, 50, 0], "components": [{"type": "RigidBody", "mass": 4}, {"type": "SphereCollider"}]}]})");
+  frames(1);  // clock 0: no step yet
+  struct Case { const char* name; float mass; Vec3 force; };
+  for (Case c : {Case{"Light", 0.5f, {0, -9.81f, -350}}, Case{"Heavy", 4.0f, {750, -9.81f, 3000}}}) {
+    RigidBody& rb = *obj(c.name).getComponent<RigidBody>();
+    rb.setVelocity({0, 0, 0});
+    rb.addForce(c.force);
+    frames(1);
+    Vec3 v = rb.velocity();
+    EXPECT_FLOAT_EQ(v.x, c.force.x * 0.02f / c.mass) << c.name;
+    EXPECT_FLOAT_EQ(v.y, c.force.y * 0.02f / c.mass - 9.81f * 0.02f) << c.name;
+    EXPECT_FLOAT_EQ(v.z, c.force.z * 0.02f / c.mass) << c.name;
+  }
+  RigidBody& rb = *obj("Light").getComponent<RigidBody>();
+  rb.setVelocity({100, -100, 100.0f / 3.0f});
+  EXPECT_EQ(rb.velocity(), (Vec3{100, -100, 100.0f / 3.0f}));
+}
+
+TEST_F(PhysicsSceneTest, FrozenBodyStaysUntilReleased) {
+  load(R"({"objects": [{"name": "Ball", "position": [0, 10, 0], "components": [{"type": "RigidBody"}, {"type": "SphereCollider"}]}]})");
+  frames(10);
+  RigidBody& rb = *obj("Ball").getComponent<RigidBody>();
+  rb.freezeAll();
+  Vec3 at = obj("Ball").transform().position();
+  rb.addForce({0, 500, 0});
+  frames(30);
+  EXPECT_EQ(obj("Ball").transform().position(), at);
+  EXPECT_EQ(rb.velocity(), (Vec3{0, 0, 0}));
+  EXPECT_TRUE(rb.frozen());
+  rb.releaseAll();
+  frames(5);
+  EXPECT_LT(obj("Ball").transform().position().y, at.y);
+  EXPECT_FALSE(rb.frozen());
+}
+
+TEST_F(PhysicsSceneTest, TriggerEnterReachesBothObjectsOncePerEntry) {
+  load(R"({"objects": [
+    {"name": "Gate", "position": [0, 0, 0], "components": [{"type": "BoxCollider", "size": [4, 4, 4], "isTrigger": true}, {"type": "EnterCounter"}]},
+    {"name": "Ball", "position": [0, 5, 0], "components": [{"type": "RigidBody"}, {"type": "SphereCollider"}, {"type": "EnterCounter"}]}]})");
+  frames(120);  // falls into the volume and on through it
+  auto& gate = *obj("Gate").getComponent<EnterCounter>();
+  auto& ball = *obj("Ball").getComponent<EnterCounter>();
+  EXPECT_EQ(gate.enters, 1);
+  EXPECT_EQ(gate.lastOther, "Ball");
+  EXPECT_EQ(ball.enters, 1);
+  EXPECT_EQ(ball.lastOther, "Gate");
+  // Back inside: a second entry.
+  obj("Ball").transform().setPosition({0, 1, 0});
+  obj("Ball").getComponent<RigidBody>()->setVelocity({0, 0, 0});
+  frames(3);
+  EXPECT_EQ(gate.enters, 2);
+  // A switched-off collider enters nothing.
+  obj("Ball").getComponent<SphereCollider>()->setEnabled(false);
+  obj("Ball").transform().setPosition({0, 5, 0});
+  frames(2);
+  obj("Ball").transform().setPosition({0, 0, 0});
+  frames(3);
+  EXPECT_EQ(gate.enters, 2);
+}
+
+TEST_F(PhysicsSceneTest, RayCastSeesOnlyMaskedLayers) {
+  load(R"({"objects": [
+    {"name": "Near", "layer": 1, "position": [0, 0, -5], "components": [{"type": "SphereCollider"}]},
+    {"name": "Far", "layer": 8, "position": [0, 0, -10], "components": [{"type": "SphereCollider"}]}]})");
+  frames(2);
+  PhysicsScene& ps = engine_.scene().physics();
+  auto hit = ps.raycast({0, 0, 0}, {0, 0, -1}, 500, 1u << 8);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->name(), "Far");
+  EXPECT_NEAR(hit->distance, 9.5f, 1e-3f);
+  EXPECT_EQ(ps.raycast({0, 0, 0}, {0, 0, -1}, 500, ~0u)->object->name(), "Near");
+  EXPECT_FALSE(ps.raycast({0, 0, 0}, {0, 0, -1}, 9.0f, 1u << 8)) << "beyond the ray's length";
+  obj("Far").setLayer(1);
+  frames(1);
+  EXPECT_FALSE(ps.raycast({0, 0, 0}, {0, 0, -1}, 500, 1u << 8)) << "layer changes reach the body";
+}
+
+TEST_F(PhysicsSceneTest, ScreenPointRaysPassThroughTheirPixel) {
+  load(R"({"objects": [{"name": "Cam", "position": [0, 10, 20], "rotation": [-30, 0, 0],
+                        "components": [{"type": "Camera", "fieldOfView": 60}]}]})");
+  const Camera& cam = *obj("Cam").getComponent<Camera>();
+  Ray centre = cam.screenPointToRay(640, 360, 1280, 720);
+  EXPECT_EQ(centre.origin, (Vec3{0, 10, 20}));
+  Vec3 forward = Quat::euler({-30, 0, 0}).rotate({0, 0, -1});
+  EXPECT_NEAR(centre.direction.dot(forward), 1.0f, 1e-6f);
+  // The top edge of the screen is half the field of view above the centre.
+  Ray top = cam.screenPointToRay(640, 720, 1280, 720);
+  EXPECT_NEAR(std::acos(top.direction.dot(forward)) * 180.0f / 3.14159265f, 30.0f, 1e-3f);
+  for (Vec3 px : {Vec3{100, 650, 0}, Vec3{1200, 40, 0}, Vec3{640, 360, 0}}) {
+    Ray r = cam.screenPointToRay(px.x, px.y, 1280, 720);
+    Vec3 back = cam.worldToScreenPoint(r.origin + r.direction * 37.0f, 1280, 720);
+    EXPECT_NEAR(back.x, px.x, 1e-2f);
+    EXPECT_NEAR(back.y, px.y, 1e-2f);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A copy is made frozen (like its template), launched, then released in the
+// same frame: the launch must survive the release.
+TEST_F(PhysicsSceneTest, LaunchGivenWhileFrozenCountsWhenReleasedBeforeTheStep) {
+  load(R"({"objects": [
+    {"name": "A", "position": [0, 50, 0], "components": [{"type": "RigidBody", "startFrozen": true}, {"type": "SphereCollider"}]},
+    {"name": "B", "position": [5, 50, 0], "components": [{"type": "RigidBody", "startFrozen": true}, {"type": "SphereCollider"}]},
+    {"name": "C", "position": [10, 50, 0], "components": [{"type": "RigidBody", "startFrozen": true}, {"type": "SphereCollider"}]}]})");
+  frames(1);
+  RigidBody& a = *obj("A").getComponent<RigidBody>();
+  RigidBody& b = *obj("B").getComponent<RigidBody>();
+  RigidBody& c = *obj("C").getComponent<RigidBody>();
+  a.addForce({0, 0, -350});
+  a.releaseAll();
+  b.setVelocity({100, -100, 5});
+  b.releaseAll();
+  c.addForce({0, 0, -350});  // stays frozen over the step: the force is gone
+  frames(1);
+  EXPECT_FLOAT_EQ(a.velocity().z, -350 * 0.02f);
+  EXPECT_FLOAT_EQ(b.velocity().x, 100.0f);
+  c.releaseAll();
+  frames(1);
+  EXPECT_FLOAT_EQ(c.velocity().z, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Templates wait on a layer that touches nothing, so a copy launched past its
+// template is not stopped by it; once moved to a normal layer it collides.
+TEST_F(PhysicsSceneTest, IsolatedLayerTouchesNothingUntilTheObjectLeavesIt) {
+  load(R"({"environment": {"isolatedLayers": [2]}, "objects": [
+    {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
+    {"name": "Ghost", "layer": 2, "position": [0, 3, 0], "components": [{"type": "RigidBody"}, {"type": "SphereCollider"}]},
+    {"name": "Solid", "layer": 2, "position": [5, 3, 0], "components": [{"type": "RigidBody"}, {"type": "SphereCollider"}]}]})");
+  obj("Solid").setLayer(8);
+  frames(100);
+  EXPECT_LT(obj("Ghost").transform().position().y, -5.0f) << "fell through the ground";
+  EXPECT_NEAR(obj("Solid").transform().position().y, 0.5f, 0.05f) << "rests on the ground";
+  EXPECT_NE(errorsOfScene(R"({"environment": {"isolatedLayers": [40]}})").find("isolatedLayers: expected a list of layers"),
+            std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// Script: what each line parses to, and which line a malformed script blames
+// with which message.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/Script.h"
+
+using app::Script;
+using Kind = app::ScriptCommand::Kind;
+
+TEST(Script, ParsesEveryCommandSkippingCommentsAndBlankLines) {
+  Script s;
+  std::string error;
+  ASSERT_TRUE(s.parse("# warm up\n"
+                      "\n"
+                      "@0 tap 10 20.5   # corner\n"
+                      "  @0.5 hold 1 2 0.25\r\n"
+                      "@1 tap-object Ball\n"
+                      "@1 key escape\n"
+                      "@1.5 click PlayButton\n"
+                      "@2 press OnPlayClick\n"
+                      "@2 type NameField  Ada  # not a comment  \n"
+                      "@3 autoplay on\n"
+                      "@3 dump\n"
+                      "@3 screenshot shot.png\n"
+                      "@4 quit\n"
+                      "@5 kill\n",
+                      error))
+      << error;
+  const auto& c = s.commands();
+  ASSERT_EQ(c.size(), 12u);
+  EXPECT_EQ(c[0].kind, Kind::Tap);
+  EXPECT_EQ(c[0].line, 3);
+  EXPECT_FLOAT_EQ(c[0].y, 20.5f);
+  EXPECT_EQ(c[1].kind, Kind::Hold);
+  EXPECT_DOUBLE_EQ(c[1].time, 0.5);
+  EXPECT_FLOAT_EQ(c[1].seconds, 0.25f);
+  EXPECT_EQ(c[2].name, "Ball");
+  EXPECT_EQ(c[3].key, engine::Key::Escape);
+  EXPECT_EQ(c[5].kind, Kind::Press);
+  EXPECT_EQ(c[6].name, "NameField");
+  EXPECT_EQ(c[6].text, "Ada  # not a comment");
+  EXPECT_TRUE(c[7].on);
+  EXPECT_EQ(c[9].name, "shot.png");
+  EXPECT_EQ(c[11].kind, Kind::Kill);
+  EXPECT_TRUE(c[4].isInput() && c[7].isInput());
+  EXPECT_FALSE(c[8].isInput() || c[9].isInput() || c[10].isInput() || c[11].isInput());
+}
+
+TEST(Script, TypeMayClearAField) {
+  Script s;
+  std::string error;
+  ASSERT_TRUE(s.parse("@1 type NameField\n", error)) << error;
+  EXPECT_EQ(s.commands()[0].text, "");
+}
+
+TEST(Script, MalformedLineNamesItsNumber) {
+  struct Case {
+    std::string text;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"@0 dump\ntap 1 2\n", "script:2: expected @T (engine-clock seconds) at the start of the line, got 'tap'"},
+      {"@x dump\n", "script:1: bad time '@x': expected @ and seconds from 0, like @1.5"},
+      {"@-1 dump\n", "script:1: bad time '@-1': expected @ and seconds from 0, like @1.5"},
+      {"@ 1 dump\n", "script:1: bad time '@': expected @ and seconds from 0, like @1.5"},
+      {"\n\n@1\n", "script:3: missing command after @1"},
+      {"@1 jump\n", "script:1: unknown command 'jump'"},
+      {"@1 tap 5\n", "script:1: tap takes 2 argument(s) (tap X Y), got 1"},
+      {"@1 tap 5 6 # comment\n@1 tap 5 6 7\n", "script:2: tap takes 2 argument(s) (tap X Y), got 3"},
+      {"@1 tap 5 y\n", "script:1: 'y' is not a number (tap X Y)"},
+      {"@1 hold 5 6 0\n", "script:1: hold needs S above 0 seconds (hold X Y S)"},
+      {"@1 dump now\n", "script:1: dump takes 0 argument(s) (dump), got 1"},
+      {"@1 click\n", "script:1: click takes 1 argument(s) (click NAME), got 0"},
+      {"@1 type\n", "script:1: type takes a NAME and TEXT (type NAME TEXT), got 0"},
+      {"@1 key space\n", "script:1: unknown key 'space' (expected escape, f3, backspace, return, left or right)"},
+      {"@1 autoplay yes\n", "script:1: autoplay takes on or off, got 'yes'"},
+  };
+  for (const auto& c : cases) {
+    Script s;
+    std::string error;
+    EXPECT_FALSE(s.parse(c.text, error)) << c.text;
+    EXPECT_EQ(error, c.error);
+    EXPECT_TRUE(s.commands().empty());
+  }
+}

@@ -1,0 +1,142 @@
+// Widgets: presses reach only pressable buttons, panels block what lies
+// under them, anchors keep widgets in place at any screen size, input
+// fields take typed text.
+#include <gtest/gtest.h>
+
+#include "engine/Button.h"
+#include "engine/Engine.h"
+#include "engine/InputField.h"
+#include "engine/PrefStore.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/Slider.h"
+#include "engine/UiSystem.h"
+
+using namespace engine;
+
+namespace {
+
+class Counter : public ComponentOf<Counter> {
+ public:
+  static void describe(ClassBuilder<Counter>& b) { b.handler("Hit", &Counter::Hit).handler("Other", &Counter::Other); }
+  int hits = 0;
+  int others = 0;
+  void Hit() { ++hits; }
+  void Other() { ++others; }
+};
+
+constexpr const char* kScene = R"({"objects": [
+  {"name": "Logic", "id": "logic", "components": [{"type": "Counter"}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Go", "components": [{"type": "RectTransform", "anchor": "center", "size": [200, 80]},
+                                  {"type": "Image"}, {"type": "Button", "onClick": {"target": "logic", "handler": "Hit"}}]},
+    {"name": "Corner", "components": [{"type": "RectTransform", "anchor": "top-right", "anchoredPosition": [-60, -40], "size": [100, 60]},
+                                      {"type": "Image"}, {"type": "Button", "onClick": {"target": "logic", "handler": "Other"}}]},
+    {"name": "Name", "components": [{"type": "RectTransform", "anchor": "bottom", "anchoredPosition": [0, 50], "size": [300, 60]},
+                                    {"type": "InputField", "numeric": true, "maxLength": 4}]}]}]})";
+
+class WidgetTest : public ::testing::Test {
+ protected:
+  WidgetTest() : engine_(EngineConfig{}, PrefStore::inMemory()) {
+    engine_.registry().declare<Counter>("Counter");
+    std::string error;
+    EXPECT_TRUE(engine_.loadSceneText(kScene, error)) << error;
+    engine_.frame();
+  }
+  // A touch down for one frame at (x, y), released on the next.
+  void tap(float x, float y) {
+    engine_.frame({[&] { engine_.input().setTouch(true, x, y); }, {}, {}});
+    engine_.frame({[&] { engine_.input().setTouch(false, x, y); }, {}, {}});
+  }
+  Counter& counter() { return *engine_.scene().find("Logic")->getComponent<Counter>(); }
+  GameObject& obj(const char* name) { return *engine_.scene().find(name); }
+  Engine engine_;
+};
+
+TEST_F(WidgetTest, OnlyPressableButtonsTakePresses) {
+  tap(640, 360);
+  EXPECT_EQ(counter().hits, 1);
+  tap(10, 10);
+  EXPECT_EQ(counter().hits, 1) << "a press outside every button";
+
+  struct Case {
+    const char* what;
+    std::function<void(GameObject&)> spoil, mend;
+  };
+  const Case cases[] = {
+      {"non-interactable", [](GameObject& o) { o.getComponent<Button>()->interactable = false; },
+       [](GameObject& o) { o.getComponent<Button>()->interactable = true; }},
+      {"disabled", [](GameObject& o) { o.getComponent<Button>()->setEnabled(false); },
+       [](GameObject& o) { o.getComponent<Button>()->setEnabled(true); }},
+      {"inactive", [](GameObject& o) { o.setActive(false); }, [](GameObject& o) { o.setActive(true); }},
+  };
+  for (const Case& c : cases) {
+    c.spoil(obj("Go"));
+    tap(640, 360);
+    EXPECT_EQ(counter().hits, 1) << c.what << " button was pressed";
+    EXPECT_EQ(UiSystem::buttonForHandler(engine_.scene(), "Hit"), nullptr) << c.what;
+    c.mend(obj("Go"));
+  }
+  tap(640, 360);
+  EXPECT_EQ(counter().hits, 2);
+}
+
+TEST_F(WidgetTest, BlockingPanelHidesButtonsUnderIt) {
+  std::string error;
+  ASSERT_TRUE(engine_.loadSceneText(R"({"objects": [
+    {"name": "Logic", "id": "logic", "components": [{"type": "Counter"}]},
+    {"name": "Hud", "components": [{"type": "Canvas", "order": 0}], "children": [
+      {"name": "Go", "components": [{"type": "RectTransform", "anchor": "center", "size": [200, 80]},
+                                    {"type": "Button", "onClick": {"target": "logic", "handler": "Hit"}}]}]},
+    {"name": "Overlay", "components": [{"type": "Canvas", "order": 5}], "children": [
+      {"name": "Panel", "components": [{"type": "RectTransform", "anchor": "center", "size": [2000, 2000]},
+                                       {"type": "Image", "blocksTouches": true}]}]}]})",
+                                    error))
+      << error;
+  engine_.frame();
+  tap(640, 360);
+  EXPECT_EQ(counter().hits, 0);
+  obj("Overlay").setActive(false);
+  tap(640, 360);
+  EXPECT_EQ(counter().hits, 1);
+}
+
+TEST_F(WidgetTest, AnchorsFollowTheScreenSize) {
+  struct Size { int w, h; float cornerX, cornerY, scale; };
+  for (Size s : {Size{1280, 720, 1220, 680, 1.0f}, Size{1920, 1080, 1830, 1020, 1.5f}}) {
+    engine_.screen().setSize(s.w, s.h);
+    engine_.frame();
+    EXPECT_EQ(obj("Go").transform().position(), (Vec3{s.w / 2.0f, s.h / 2.0f, 0}));
+    EXPECT_EQ(obj("Corner").transform().position(), (Vec3{s.cornerX, s.cornerY, 0}));
+    ScreenRect r = obj("Go").getComponent<RectTransform>()->rect(s.h);
+    EXPECT_FLOAT_EQ(r.w, 200 * s.scale);
+    tap(s.cornerX, s.cornerY);
+  }
+  EXPECT_EQ(counter().others, 2) << "the corner button is pressed where it is drawn, at both sizes";
+}
+
+TEST_F(WidgetTest, InputFieldTakesTypedDigitsWhileFocused) {
+  InputField& field = *obj("Name").getComponent<InputField>();
+  engine_.frame({[&] { engine_.input().addText("12"); }, {}, {}});
+  EXPECT_EQ(field.text, "") << "not focused yet";
+  tap(640, 50);
+  EXPECT_TRUE(field.focused);
+  engine_.frame({[&] { engine_.input().addText("1a9x87"); }, {}, {}});
+  EXPECT_EQ(field.text, "1987") << "digits only, four at most";
+  engine_.frame({[&] { engine_.input().pressKey(Key::Backspace); }, {}, {}});
+  EXPECT_EQ(field.text, "198");
+  tap(10, 700);
+  EXPECT_FALSE(field.focused) << "a press elsewhere takes the focus away";
+}
+
+TEST(SliderValue, StaysInItsRange) {
+  Slider s;
+  s.setValue(1.4f);
+  EXPECT_EQ(s.value, 1.0f);
+  s.setValue(-2.0f);
+  EXPECT_EQ(s.value, 0.0f);
+  s.setValue(0.25f);
+  EXPECT_EQ(s.value, 0.25f);
+}
+
+}  // namespace
