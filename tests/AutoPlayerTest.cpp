@@ -35,6 +35,18 @@ TEST_F(AutoPlayerTest, TapIsAPressThenARelease) {
   EXPECT_TRUE(engine().input().touchReleased());
 }
 
+TEST_F(AutoPlayerTest, AimsWhereAFastBallWillBeWhenTheRayIsCast) {
+  start(1);
+  runToFrame(3);
+  engine::GameObject& ball = placeBall(1, {0, 0.5f, 5}, 4);
+  ball.getComponent<engine::RigidBody>()->setVelocity({0, 0, -60});  // 1.2 units a physics step
+  autoPlayer_.setEnabled(true);
+  std::uint64_t steps = engine().physicsSteps();
+  frame();
+  ASSERT_EQ(engine().physicsSteps(), steps + 1);
+  EXPECT_EQ(pm().GetScore(), 5);
+}
+
 TEST_F(AutoPlayerTest, LeavesTheFingerUpWhenDisabledOrHalted) {
   start(1);
   placeBall(1, {0, 0.5f, 0});

@@ -2,10 +2,14 @@
 // finger so that a tap is a press followed by a release.
 #include "game/gameplay/AutoPlayer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/PhysicsScene.h"
+#include "engine/RigidBody.h"
 #include "engine/Scene.h"
 #include "engine/UiSystem.h"
 #include "game/gameplay/PlayerManager.h"
@@ -14,6 +18,15 @@ namespace {
 
 constexpr int kBallLayer = 8;
 constexpr const char* kBallTags[] = {"Enemy1", "Enemy2", "Enemy3", "Enemy4", "Enemy5"};
+
+// Seconds of physics this frame will run before the tap's ray is cast; fast
+// balls move several radii in that time.
+float stepsAhead(engine::Engine& engine) {
+  double due = std::floor(engine.clock().nowPrecise() / engine::PhysicsScene::kStep + 1e-6);
+  double ahead = std::clamp(due - static_cast<double>(engine.physicsSteps()), 0.0,
+                            static_cast<double>(engine::Engine::kMaxStepsPerFrame));
+  return static_cast<float>(ahead) * engine::PhysicsScene::kStep;
+}
 
 bool onScreen(const engine::Vec3& p, const engine::Screen& s) {
   return p.z > 0.0f && p.x >= 0.0f && p.y >= 0.0f && p.x <= static_cast<float>(s.width()) &&
@@ -46,12 +59,14 @@ std::optional<engine::Vec3> AutoPlayer::target(engine::Engine& engine, const eng
   engine::Scene& scene = engine.scene();
   const engine::Screen& screen = engine.screen();
   engine::Vec3 home = player.transform().position();
+  float lead = stepsAhead(engine);
   std::optional<engine::Vec3> best;
   float bestDistance = std::numeric_limits<float>::max();
   for (const char* tag : kBallTags)
     for (engine::GameObject* ball : scene.findAllWithTag(tag)) {
       if (ball->layer() != kBallLayer || ball->removalPending() || !ball->activeInHierarchy()) continue;
       engine::Vec3 at = ball->transform().position();
+      if (auto* body = ball->getComponent<engine::RigidBody>()) at += body->velocity() * lead;
       float distance = (at - home).length();
       if (distance >= bestDistance) continue;
       engine::Vec3 p = camera->worldToScreenPoint(at, screen.width(), screen.height());
