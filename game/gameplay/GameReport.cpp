@@ -1,0 +1,65 @@
+// GameReport: reads the controller through the inspector's field table, so
+// it needs nothing of PlayerManager beyond its declared fields.
+#include "game/gameplay/GameReport.h"
+
+#include <array>
+#include <sstream>
+
+#include "engine/ClassInfo.h"
+#include "engine/Engine.h"
+#include "engine/PrefStore.h"
+#include "engine/Scene.h"
+#include "game/state/PrefKeys.h"
+
+namespace game {
+namespace {
+
+constexpr std::array<const char*, 10> kMapNames{"none", "Biohazard", "Road", "Desert", "City", "Rock",
+                                                "River", "Parking", "Tube", "Hill"};
+constexpr std::array<const char*, 10> kUnlockKeys{nullptr,
+                                                  nullptr,
+                                                  prefs::kRoadUnLocked,
+                                                  prefs::kDesertUnLocked,
+                                                  prefs::kCityUnLocked,
+                                                  prefs::kRockUnLocked,
+                                                  prefs::kRiverUnLocked,
+                                                  prefs::kParkingUnLocked,
+                                                  prefs::kTubeUnLocked,
+                                                  prefs::kHillUnLocked};
+
+template <class T>
+T fieldOf(const engine::Component& c, const char* name, T fallback) {
+  if (const engine::FieldInfo* f = c.classInfo()->field(name)) {
+    engine::FieldValue v = f->get(c);
+    if (const T* p = std::get_if<T>(&v)) return *p;
+  }
+  return fallback;
+}
+
+const char* mapName(int map) { return map >= 0 && map <= 9 ? kMapNames[static_cast<std::size_t>(map)] : "?"; }
+
+}  // namespace
+
+std::string gameReport(engine::Engine& engine) {
+  if (!engine.hasScene()) return "no scene";
+  engine::GameObject* player = engine.scene().findWithTag("Player");
+  const engine::Component* pm = player ? player->findComponent("PlayerManager") : nullptr;
+  if (!pm) return "scene " + std::to_string(engine.scene().index()) + ": no game here";
+  const int map = fieldOf(*pm, "currentLvl", 0);
+  const int seconds = static_cast<int>(engine.clock().now() - fieldOf(*pm, "iniTime", 0.0f));
+  // Won: spawning over and past the last mark, with no game over.
+  const bool lost = fieldOf(*pm, "isKilled", false);
+  const bool won = !lost && !fieldOf(*pm, "enemyCreate", true) && seconds > 185;
+  std::ostringstream out;
+  out << mapName(map) << ": " << fieldOf(*pm, "sessionScore", 0) << " coins, " << seconds << " s, difficulty "
+      << fieldOf(*pm, "difficultyNo", 0);
+  out << (lost ? ", lost" : won ? ", won" : ", not over");
+  const int next = engine.store().getInt(prefs::kCurrentLvl);
+  const bool unlocked = won && next != map && next >= 1 && next <= 9 && kUnlockKeys[static_cast<std::size_t>(next)] &&
+                        engine.store().getInt(kUnlockKeys[static_cast<std::size_t>(next)]) == 1;
+  if (unlocked) out << ", unlocked " << mapName(next);
+  else if (won) out << ", unlocked nothing";
+  return out.str();
+}
+
+}  // namespace game
