@@ -47,8 +47,8 @@ std::string gameReport(engine::Engine& engine) {
   if (!pm) return "scene " + std::to_string(engine.scene().index()) + ": no game here";
   const int map = fieldOf(*pm, "currentLvl", 0);
   const int seconds = static_cast<int>(engine.clock().now() - fieldOf(*pm, "iniTime", 0.0f));
-  // Won: spawning over and past the last mark, with no game over.
-  const bool lost = fieldOf(*pm, "isKilled", false);
+  // Won: spawning over and past the last mark, and not lost meanwhile.
+  const bool lost = fieldOf(*pm, "isKilled", false) || fieldOf(*pm, "isLost", false);
   const bool won = !lost && !fieldOf(*pm, "enemyCreate", true) && seconds > 185;
   std::ostringstream out;
   out << mapName(map) << ": " << fieldOf(*pm, "sessionScore", 0) << " coins, " << seconds << " s, difficulty "
