@@ -205,6 +205,25 @@ TEST_F(PlayerManagerTest, BackKeyPausesOnlyAfterTheStartDelay) {
   EXPECT_TRUE(object("PauseCamera").activeSelf());
 }
 
+TEST_F(PlayerManagerTest, BackKeyCannotTurnALostGameIntoAFreeContinue) {
+  start(1);
+  runToFrame(200);
+  reachPlayer();
+  pressEscape();
+  frame();
+  EXPECT_TRUE(object("PlayCamera").activeSelf()) << "the continue offer stays in front";
+  EXPECT_FALSE(object("PauseCamera").activeSelf());
+  controls().OnClickCancelContinue();
+  pressEscape();
+  frame();
+  EXPECT_FALSE(object("PauseCamera").activeSelf()) << "nor does it resume a game that is over";
+  controls().RestartClick();
+  runToFrame(400);
+  pressEscape();
+  frame();
+  EXPECT_TRUE(object("PauseCamera").activeSelf()) << "a restarted game pauses again";
+}
+
 // ---- taps ---------------------------------------------------------------------------
 
 TEST_F(PlayerManagerTest, TapRayTestsLayerEightOnly) {

@@ -291,7 +291,8 @@ void PlayerManager::spawnStage() {
       }
     }
   }
-  if (engine().input().keyDown(engine::Key::Escape)) PauseGame();
+  // A lost game ignores the key: pausing and resuming would continue it for free.
+  if (engine().input().keyDown(engine::Key::Escape) && !isLost) PauseGame();
 }
 
 void PlayerManager::spawn(int n) {
