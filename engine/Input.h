@@ -9,7 +9,7 @@
 
 namespace engine {
 
-enum class Key { Escape, F3, Backspace, Return, Left, Right };
+enum class Key { Escape, F3, Backspace, Return, Tab, Left, Right, Up, Down, Delete, Space };
 
 class Input {
  public:

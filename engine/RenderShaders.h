@@ -1,0 +1,28 @@
+// RenderShaders: the GLSL ES 3.00 sources of the renderer's programs.
+#pragma once
+
+namespace engine::shaders {
+
+// Lit meshes, instanced: Blinn-Phong + hemispheric ambient + shadow map + fog.
+// A fragment program is kLitFragment (with #version, uniforms and shade())
+// followed by one of the *FragmentMain parts.
+extern const char* const kLitFragment;
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragmentMain;
+// Spheres ray-cast in their instanced unit box (see the source).
+extern const char* const kSphereVertex;
+extern const char* const kSphereFragmentMain;
+// Depth-only pass into the directional light's shadow map.
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+// Camera-facing soft particles, instanced.
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+// Soft dark discs on the ground under balls (contact shadows), instanced.
+extern const char* const kBlobVertex;
+extern const char* const kBlobFragment;
+// Screen-space UI: rounded rects by signed distance, sprites, text.
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+}  // namespace engine::shaders

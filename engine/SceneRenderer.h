@@ -1,0 +1,29 @@
+// SceneRenderer: turns the scene's cameras, mesh renderers, particles and
+// canvases into the renderer's plain draw list, reusing its buffers.
+#pragma once
+
+#include <vector>
+
+#include "engine/RenderFrame.h"
+
+namespace engine {
+
+class GameObject;
+class Scene;
+
+class SceneRenderer {
+ public:
+  // Fills `frame` for a screen of the given size; returns it for chaining.
+  const RenderFrame& build(Scene& scene, int width, int height, float now);
+
+ private:
+  void addPasses(Scene& scene, int width, int height);
+  void addMeshes(Scene& scene);
+  void addUi(Scene& scene, int height, float now);
+  void addWidget(GameObject& obj, int height, float now);
+
+  RenderFrame frame_;
+  std::vector<GameObject*> order_;
+};
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+// Renderer: a real window (Xvfb, or SDL's offscreen EGL driver without a
+// display) draws a ground, balls and a dialog; the screenshot must show a
+// picture, not a blank or flat one. Skips where no GLES 3 window can be had.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/ImageFile.h"
+#include "engine/Renderer.h"
+#include "engine/SampleFrame.h"
+#include "engine/Window.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#endif
+
+using namespace engine;
+
+namespace {
+
+// Mesa unloads its driver at exit, before LeakSanitizer names the modules of
+// a report; pinning it keeps those names for tests/lsan.supp to match.
+void pinGlDriver() {
+#if defined(__SANITIZE_ADDRESS__)
+  for (const char* lib : {"dri/swrast_dri.so", "libEGL_mesa.so.0", "libEGL.so.1", "libGLX_mesa.so.0",
+                          "libgbm.so.1", "libglapi.so.0"})
+    dlopen((std::string("/usr/lib/x86_64-linux-gnu/") + lib).c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+
+struct Gl {
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Renderer> renderer;
+};
+
+// Opens a 1280x720 window and a renderer, or says why not.
+bool open(Gl& gl, std::string& why) {
+  WindowOptions wo;
+  wo.vsync = false;
+  wo.offscreenFallback = true;
+  gl.window = Window::open(wo, why);
+  if (!gl.window) return false;
+  RendererOptions ro;
+  ro.checkErrors = true;
+  gl.renderer = Renderer::create(ro, why);
+  pinGlDriver();
+  return gl.renderer != nullptr;
+}
+
+std::filesystem::path tempPng(const char* name) {
+  return std::filesystem::temp_directory_path() / name;
+}
+
+}  // namespace
+
+TEST(RendererSmoke, DrawsGroundBallsAndDialog) {
+  Gl gl;
+  std::string why;
+  if (!open(gl, why)) GTEST_SKIP() << "no GLES 3 window: " << why;
+  RecordProperty("gl", gl.renderer->glInfo());
+
+  WindowInput input;
+  gl.window->pollEvents(input);
+  ASSERT_GT(input.width, 0);
+  ASSERT_GT(input.height, 0);
+  RenderFrame frame = sampleFrame({.width = input.width, .height = input.height, .balls = 20});
+  gl.renderer->render(frame);
+
+  // Instanced: one call per mesh kind (all 20 spheres in one), so the
+  // frame's calls stay few.
+  const RenderStats& s = gl.renderer->stats();
+  EXPECT_GT(s.meshInstances, 20);
+  EXPECT_LE(s.meshInstances, static_cast<int>(frame.meshes.size()));
+  EXPECT_LT(s.drawCalls, 30);
+  EXPECT_EQ(s.glErrors, 0);
+
+  const auto png = tempPng("zorvika-renderer-smoke.png");
+  std::string error;
+  ASSERT_TRUE(gl.renderer->screenshot(png, error)) << error;
+  gl.window->swap();
+
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgba;
+  ASSERT_TRUE(readImage(png, w, h, rgba, error)) << error;
+  EXPECT_EQ(w, input.width);
+  EXPECT_EQ(h, input.height);
+  std::set<std::uint32_t> colours;
+  for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+    colours.insert(std::uint32_t(rgba[i]) << 16 | std::uint32_t(rgba[i + 1]) << 8 | rgba[i + 2]);
+  EXPECT_GT(colours.size(), 500u) << "screenshot " << png << " looks flat";
+
+  // Spot checks, top row first: the dialog centre is the panel's blue, a
+  // pixel near the top-left is sky.
+  auto px = [&](int x, int y) { return rgba.data() + (static_cast<std::size_t>(y) * w + x) * 4; };
+  const std::uint8_t* centre = px(w / 2, h / 2 + 40);
+  EXPECT_GT(centre[2], centre[0]) << "dialog panel is not blue-ish";
+  const std::uint8_t* sky = px(20, 60);
+  EXPECT_GT(sky[2], 150) << "no sky at the top";
+  if (!std::getenv("ZORVIKA_KEEP_SCREENSHOT")) std::filesystem::remove(png);
+}
+
+TEST(RendererSmoke, SteadyFramesReuseTextTextures) {
+  Gl gl;
+  std::string why;
+  if (!open(gl, why)) GTEST_SKIP() << "no GLES 3 window: " << why;
+  RenderFrame frame = sampleFrame({.width = 640, .height = 360, .balls = 10});
+  frame.showFps = false;
+  gl.renderer->render(frame);
+  const std::size_t after = gl.renderer->stats().textRasterised;
+  EXPECT_GT(after, 0u);
+  for (int i = 0; i < 5; ++i) {
+    // A colour change (a fade) must not re-render text either.
+    for (UiDraw& d : frame.ui)
+      if (auto* t = std::get_if<UiText>(&d)) t->color.a = 1.0f - 0.1f * float(i);
+    gl.renderer->render(frame);
+  }
+  EXPECT_EQ(gl.renderer->stats().textRasterised, after);
+  EXPECT_EQ(gl.renderer->stats().glErrors, 0);
+}
+
+TEST(RendererSmoke, TextSizeZeroDrawsNothingAndSpritesTint) {
+  Gl gl;
+  std::string why;
+  if (!open(gl, why)) GTEST_SKIP() << "no GLES 3 window: " << why;
+  std::vector<std::uint8_t> white(4 * 4 * 4, 255);
+  const int sprite = gl.renderer->createSprite(4, 4, white.data());
+  ASSERT_GT(sprite, 0);
+  EXPECT_EQ(gl.renderer->loadSprite("/nonexistent.bmp"), 0);
+  EXPECT_FALSE(gl.renderer->lastError().empty());
+
+  RenderFrame frame;
+  frame.width = 200;
+  frame.height = 100;
+  frame.ui.push_back(UiText{.text = "Hidden", .size = 0, .color = {1, 0, 0, 1}, .x = 0, .y = 0, .w = 200, .h = 100});
+  frame.ui.push_back(UiRect{.x = 150, .y = 50, .w = 40, .h = 40, .color = {0, 1, 0, 1}, .sprite = sprite});
+  gl.renderer->render(frame);
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgba;
+  ASSERT_TRUE(gl.renderer->readPixels(w, h, rgba));
+  ASSERT_EQ(w, 200);
+  ASSERT_EQ(h, 100);
+  auto px = [&](int x, int yUp) { return rgba.data() + (static_cast<std::size_t>(h - 1 - yUp) * w + x) * 4; };
+  EXPECT_EQ(px(100, 50)[0], 0);  // no red text
+  EXPECT_EQ(px(170, 70)[1], 255);  // the tinted sprite, bottom-left origin
+  EXPECT_EQ(px(170, 70)[0], 0);
+  EXPECT_EQ(px(170, 30)[1], 0);  // below it: nothing
+}
+
+TEST(RendererSmoke, ShadowMapAndMeshSpheresDrawWithoutErrors) {
+  Gl gl;
+  std::string why;
+  if (!open(gl, why)) GTEST_SKIP() << "no GLES 3 window: " << why;
+  RendererOptions meshOptions;
+  meshOptions.sphereImpostors = false;
+  meshOptions.checkErrors = true;
+  auto meshRenderer = Renderer::create(meshOptions, why);
+  ASSERT_TRUE(meshRenderer) << why;
+
+  RenderFrame frame = sampleFrame({.width = 640, .height = 360, .balls = 30, .dialog = false});
+  std::vector<std::uint8_t> contact, mapped, meshes;
+  int w = 0, h = 0;
+  gl.renderer->render(frame);
+  ASSERT_TRUE(gl.renderer->readPixels(w, h, contact));
+  frame.passes[0].shadows = true;
+  gl.renderer->render(frame);
+  ASSERT_TRUE(gl.renderer->readPixels(w, h, mapped));
+  EXPECT_EQ(gl.renderer->stats().glErrors, 0);
+  EXPECT_NE(contact, mapped) << "the shadow map changed nothing";
+  meshRenderer->render(frame);
+  ASSERT_TRUE(meshRenderer->readPixels(w, h, meshes));
+  EXPECT_EQ(meshRenderer->stats().glErrors, 0);
+  // Tessellated and ray-cast balls look alike: few pixels differ much.
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < meshes.size(); i += 4)
+    if (std::abs(int(meshes[i]) - int(mapped[i])) + std::abs(int(meshes[i + 1]) - int(mapped[i + 1])) > 60)
+      ++differ;
+  EXPECT_LT(differ, meshes.size() / 4 / 50);
+}
