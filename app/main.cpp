@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/App.h"
+#include "app/WindowFrontend.h"
 #include "game/gameplay/AutoPlayer.h"
 #include "game/gameplay/GameReport.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   app::AppExtensions extensions;
   extensions.autoplay = [&player](engine::Engine&, bool on) { player.setEnabled(on); };
   extensions.feedInput = [&player](engine::Engine& engine) { player.feed(engine); };
+  extensions.window = &app::WindowFrontend::open;
   extensions.report = [](engine::Engine& engine) { return game::gameReport(engine); };
   app::App app(std::cout, std::cerr, std::cin);
   return app.run(argc, argv, extensions);

@@ -39,7 +39,7 @@ Color dimmed(Color c) { return {c.r * 0.55f + 0.2f, c.g * 0.55f + 0.2f, c.b * 0.
 
 }  // namespace
 
-const RenderFrame& SceneRenderer::build(Scene& scene, int width, int height, float now) {
+RenderFrame& SceneRenderer::build(Scene& scene, int width, int height, float now) {
   frame_.width = width;
   frame_.height = height;
   frame_.passes.clear();

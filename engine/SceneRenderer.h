@@ -14,7 +14,7 @@ class Scene;
 class SceneRenderer {
  public:
   // Fills `frame` for a screen of the given size; returns it for chaining.
-  const RenderFrame& build(Scene& scene, int width, int height, float now);
+  RenderFrame& build(Scene& scene, int width, int height, float now);
 
  private:
   void addPasses(Scene& scene, int width, int height);

@@ -1,0 +1,70 @@
+// WindowFrontend: window input into the engine, scene into the renderer.
+#include "app/WindowFrontend.h"
+
+#include <ostream>
+
+#include "app/Options.h"
+#include "engine/Engine.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+
+namespace app {
+
+std::unique_ptr<Frontend> WindowFrontend::open(engine::Engine& engine, const Options& options, std::ostream& err) {
+  engine::WindowOptions wo;
+  wo.fullscreen = options.fullscreen;
+  std::string error;
+  auto window = engine::Window::open(wo, error);
+  if (!window) {
+    err << "zorvika: cannot open a window (" << error << "); run with --headless\n";
+    return nullptr;
+  }
+  auto renderer = engine::Renderer::create(engine::RendererOptions{}, error);
+  if (!renderer) {
+    err << "zorvika: cannot draw in the window (" << error << ")\n";
+    return nullptr;
+  }
+  engine.screen().setSize(window->width(), window->height());
+  return std::unique_ptr<Frontend>(new WindowFrontend(engine, std::move(window), std::move(renderer)));
+}
+
+WindowFrontend::WindowFrontend(engine::Engine& engine, std::unique_ptr<engine::Window> window,
+                               std::unique_ptr<engine::Renderer> renderer)
+    : engine_(engine), window_(std::move(window)), renderer_(std::move(renderer)) {}
+
+WindowFrontend::~WindowFrontend() = default;
+
+bool WindowFrontend::feedInput(engine::Input& input) {
+  if (drawn_) window_->swap();  // vsync paces the loop here
+  drawn_ = false;
+  window_->pollEvents(input_);
+  if (input_.quit) return false;
+  engine_.screen().setSize(input_.width, input_.height);
+  // A click shorter than a frame still counts as one frame of touch.
+  input.setTouch(input_.pointerHeld || input_.pointerPressed, input_.pointerX, input_.pointerY);
+  for (engine::Key k : input_.keysPressed) {
+    if (k == engine::Key::F3) showFps_ = !showFps_;
+    else input.pressKey(k);
+  }
+  if (!input_.text.empty()) input.addText(input_.text);
+  return true;
+}
+
+void WindowFrontend::render(engine::Engine& engine) {
+  if (!engine.hasScene()) return;
+  const engine::Screen& screen = engine.screen();
+  engine::RenderFrame& frame = scene_.build(engine.scene(), screen.width(), screen.height(), engine.clock().now());
+  frame.showFps = showFps_;
+  renderer_->render(frame);
+  drawn_ = true;
+}
+
+bool WindowFrontend::screenshot(const std::string& file, std::string& error) {
+  if (!drawn_) {
+    error = "no frame has been drawn yet";
+    return false;
+  }
+  return renderer_->screenshot(file, error);
+}
+
+}  // namespace app
