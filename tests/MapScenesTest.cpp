@@ -1,0 +1,96 @@
+// Map scenes: every shipped map loads, the built-in player wins it with a
+// fixed seed, a game left alone is lost early, and a replay repeats exactly.
+// Runs the real binary on the real content, as a player's session would.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct MapCase {
+  int scene;
+  int map;
+  const char* name;
+};
+
+void PrintTo(const MapCase& m, std::ostream* os) { *os << m.name; }
+
+const MapCase kMaps[] = {{1, 1, "Biohazard"}, {2, 2, "Road"},    {3, 3, "Desert"}, {4, 4, "City"}, {5, 5, "Rock"},
+                         {5, 6, "River"},     {6, 7, "Parking"}, {7, 8, "Tube"},   {8, 9, "Hill"}};
+
+struct Outcome {
+  int status = -1;
+  std::string events;
+};
+
+// One headless run on a fresh store; returns the exit status and the events.
+Outcome play(const MapCase& m, const std::string& extra, const std::string& tag) {
+  fs::path dir = fs::temp_directory_path() / ("zorvika-maps-" + std::to_string(::getpid()) + "-" + tag);
+  fs::create_directories(dir);
+  std::ostringstream cmd;
+  cmd << "'" << ZORVIKA_BINARY << "' --headless --seed 3 --content '" << ZORVIKA_SOURCE_DIR << "/content'"
+      << " --store '" << (dir / "p.db").string() << "' --set zorv_currentLvl=" << m.map << " --scene " << m.scene
+      << " " << extra << " --events '" << (dir / "e.jsonl").string() << "' >/dev/null 2>&1";
+  Outcome r;
+  r.status = std::system(cmd.str().c_str());
+  std::ifstream in(dir / "e.jsonl");
+  std::stringstream text;
+  text << in.rdbuf();
+  r.events = text.str();
+  fs::remove_all(dir);
+  return r;
+}
+
+// Clock times of the store writes of `key` with `value`.
+std::vector<double> writes(const std::string& events, const std::string& key, int value) {
+  std::vector<double> out;
+  std::istringstream lines(events);
+  for (std::string line; std::getline(lines, line);) {
+    auto e = nlohmann::json::parse(line);
+    if (e["event"] == "store" && e.value("key", "") == key && e["value"] == value) out.push_back(e["t"].get<double>());
+  }
+  return out;
+}
+
+class MapScenes : public ::testing::TestWithParam<MapCase> {};
+
+TEST_P(MapScenes, BuiltInPlayerWinsPast185Seconds) {
+  Outcome r = play(GetParam(), "--autoplay --until 190", "win" + std::to_string(GetParam().map));
+  ASSERT_EQ(r.status, 0);
+  std::vector<double> won = writes(r.events, "zorvShowLvl", 1);
+  ASSERT_FALSE(won.empty()) << GetParam().name << " was not won";
+  EXPECT_GT(won.front(), 185.0);
+  EXPECT_LT(won.front(), 185.1);
+  EXPECT_TRUE(writes(r.events, "zorv_EnemyPalieteKartu", 1).empty()) << "a ball reached the player";
+}
+
+TEST_P(MapScenes, GameLeftAloneIsLostEarly) {
+  Outcome r = play(GetParam(), "--until 40", "lose" + std::to_string(GetParam().map));
+  ASSERT_EQ(r.status, 0);
+  std::vector<double> offered = writes(r.events, "zorv_EnemyPalieteKartu", 1);
+  ASSERT_FALSE(offered.empty()) << GetParam().name << ": no ball reached the player in 40 s";
+  EXPECT_GT(offered.front(), 3.0) << "nothing can arrive before the start delay";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMap, MapScenes, ::testing::ValuesIn(kMaps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MapReplay, SameSeedSameGame) {
+  const MapCase road{2, 2, "Road"};
+  Outcome a = play(road, "--autoplay --until 40", "replay-a");
+  Outcome b = play(road, "--autoplay --until 40", "replay-b");
+  ASSERT_EQ(a.status, 0);
+  EXPECT_FALSE(a.events.empty());
+  EXPECT_EQ(a.events, b.events);
+}
+
+}  // namespace
