@@ -84,6 +84,24 @@ TEST_P(MapScenes, GameLeftAloneIsLostEarly) {
 INSTANTIATE_TEST_SUITE_P(EveryMap, MapScenes, ::testing::ValuesIn(kMaps),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A scripted tap on a ball pays for it: nothing else may lift the script's touch.
+TEST(MapTaps, TapObjectHitsTheBall) {
+  fs::path script = fs::temp_directory_path() / ("zorvika-tap-" + std::to_string(::getpid()) + ".txt");
+  std::ofstream(script) << "@6 tap-object Enemy1\n@6.5 tap-object Enemy2\n@7 dump\n";
+  Outcome r = play(kMaps[0], "--until 7 --script '" + script.string() + "'", "tap");
+  fs::remove(script);
+  ASSERT_EQ(r.status, 0);
+  int coins = -1;
+  std::istringstream lines(r.events);
+  for (std::string line; std::getline(lines, line);) {
+    auto e = nlohmann::json::parse(line);
+    if (e["event"] != "dump") continue;
+    for (const auto& o : e["objects"])
+      if (o["tag"] == "Player") coins = o["components"]["PlayerManager"]["sessionScore"].get<int>();
+  }
+  EXPECT_GE(coins, 2) << "two tapped balls pay at least one coin each";
+}
+
 TEST(MapReplay, SameSeedSameGame) {
   const MapCase road{2, 2, "Road"};
   Outcome a = play(road, "--autoplay --until 40", "replay-a");

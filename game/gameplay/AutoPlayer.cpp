@@ -43,12 +43,15 @@ void AutoPlayer::feed(engine::Engine& engine) {
   std::optional<engine::Vec3> point;
   if (game && game->enemyDestroyEnabled && framesSinceTap_ >= kFramesPerTap) point = target(engine, *player, *game);
   if (!point) {
-    input.setTouch(false, lastX_, lastY_);
+    // Only end our own tap: a script's or the mouse's touch is not ours to lift.
+    if (touching_) input.setTouch(false, lastX_, lastY_);
+    touching_ = false;
     return;
   }
   lastX_ = point->x;
   lastY_ = point->y;
   framesSinceTap_ = 0;
+  touching_ = true;
   input.setTouch(true, lastX_, lastY_);
 }
 

@@ -30,4 +30,5 @@ class AutoPlayer {
   int framesSinceTap_ = kFramesPerTap;
   float lastX_ = 0.0f;
   float lastY_ = 0.0f;
+  bool touching_ = false;  // our tap is down this frame
 };
