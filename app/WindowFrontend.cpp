@@ -1,7 +1,7 @@
 // WindowFrontend: window input into the engine, scene into the renderer.
 #include "app/WindowFrontend.h"
 
-#include <ostream>
+#include <iostream>
 
 #include "app/Options.h"
 #include "engine/Engine.h"
@@ -30,7 +30,16 @@ std::unique_ptr<Frontend> WindowFrontend::open(engine::Engine& engine, const Opt
 
 WindowFrontend::WindowFrontend(engine::Engine& engine, std::unique_ptr<engine::Window> window,
                                std::unique_ptr<engine::Renderer> renderer)
-    : engine_(engine), window_(std::move(window)), renderer_(std::move(renderer)) {}
+    : engine_(engine), window_(std::move(window)), renderer_(std::move(renderer)) {
+  scene_.setSpriteResolver([this](const std::string& name) {
+    auto [it, fresh] = sprites_.try_emplace(name, 0);
+    if (fresh) {
+      it->second = renderer_->loadSprite(engine_.contentDir() / "images" / (name + ".png"));
+      if (it->second == 0) std::cerr << "zorvika: sprite '" << name << "': " << renderer_->lastError() << "\n";
+    }
+    return it->second;
+  });
+}
 
 WindowFrontend::~WindowFrontend() = default;
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,7 @@ class WindowFrontend : public Frontend {
   engine::WindowInput input_;
   bool showFps_ = false;
   bool drawn_ = false;  // a frame waits in the back buffer
+  std::map<std::string, int> sprites_;  // name -> renderer id, loaded once
 };
 
 }  // namespace app

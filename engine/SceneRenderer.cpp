@@ -109,9 +109,10 @@ void SceneRenderer::addWidget(GameObject& obj, int height, float now) {
     bool dim = button && !button->interactable;
     if (auto* img = obj.getComponent<Image>(); img && img->enabled()) {
       UiRect ui{r.x, r.y, r.w, r.h, dim ? dimmed(img->color) : img->color};
+      if (!img->sprite.name.empty() && sprites_) ui.sprite = sprites_(img->sprite.name);
       ui.radius = img->cornerRadius * s;
       ui.gradient = button ? 0.18f : 0.06f;
-      ui.shadow = img->cornerRadius > 0 ? 6.0f * s : 0.0f;
+      ui.shadow = img->cornerRadius > 0 && ui.sprite == 0 ? 6.0f * s : 0.0f;
       frame_.ui.push_back(ui);
     }
     if (auto* slider = obj.getComponent<Slider>(); slider && slider->enabled()) {
