@@ -132,10 +132,14 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   const bool noDisplay = !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") &&
                          !SDL_getenv("SDL_VIDEODRIVER");
   bool ok = false;
-  if (noDisplay && options.offscreenFallback)
+  if (noDisplay) {
+    // Without the fallback SDL would try other drivers (console, offscreen)
+    // and "succeed" with a window nobody can see.
     error = "no DISPLAY or WAYLAND_DISPLAY";
-  else
+    if (!options.offscreenFallback) return nullptr;
+  } else {
     ok = tryDriver(*impl, options, nullptr, error);
+  }
   if (!ok && options.offscreenFallback) {
     std::string first = error;
     ok = tryDriver(*impl, options, "offscreen", error);
