@@ -5,12 +5,16 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/ImageFile.h"
 
 namespace {
 
@@ -100,6 +104,31 @@ TEST(MapTaps, TapObjectHitsTheBall) {
       if (o["tag"] == "Player") coins = o["components"]["PlayerManager"]["sessionScore"].get<int>();
   }
   EXPECT_GE(coins, 2) << "two tapped balls pay at least one coin each";
+}
+
+// The real game in a real window: a map in play with its HUD, written by the
+// script's screenshot command and read back.
+TEST(WindowScreenshot, MapInPlayAndItsDialogAreDrawn) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (tools/test runs the tests under xvfb-run)";
+  fs::path dir = fs::temp_directory_path() / ("zorvika-window-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "s.txt") << "@6 screenshot " << (dir / "play.png").string() << "\n@6.2 quit\n";
+  std::ostringstream cmd;
+  cmd << "'" << ZORVIKA_BINARY << "' --content '" << ZORVIKA_SOURCE_DIR << "/content' --store '"
+      << (dir / "p.db").string() << "' --set zorv_currentLvl=2 --scene 2 --script '" << (dir / "s.txt").string()
+      << "' --events /dev/null >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.str().c_str()), 0);
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgba;
+  std::string error;
+  ASSERT_TRUE(engine::readImage(dir / "play.png", w, h, rgba, error)) << error;
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 720);
+  std::set<std::uint32_t> colours;
+  for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+    colours.insert(rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]);
+  EXPECT_GT(colours.size(), 500u) << "blank or flat frame";
+  fs::remove_all(dir);
 }
 
 TEST(MapReplay, SameSeedSameGame) {
