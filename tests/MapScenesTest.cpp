@@ -114,7 +114,9 @@ TEST(WindowScreenshot, MapInPlayAndItsDialogAreDrawn) {
   fs::create_directories(dir);
   std::ofstream(dir / "s.txt") << "@6 screenshot " << (dir / "play.png").string() << "\n@6.2 quit\n";
   std::ostringstream cmd;
-  cmd << "'" << ZORVIKA_BINARY << "' --content '" << ZORVIKA_SOURCE_DIR << "/content' --store '"
+  // The GL driver is unloaded at exit and its leaks can no longer be named
+  // or suppressed; the renderer's own leak checks run in-process elsewhere.
+  cmd << "ASAN_OPTIONS=detect_leaks=0 '" << ZORVIKA_BINARY << "' --content '" << ZORVIKA_SOURCE_DIR << "/content' --store '"
       << (dir / "p.db").string() << "' --set zorv_currentLvl=2 --scene 2 --script '" << (dir / "s.txt").string()
       << "' --events /dev/null >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.str().c_str()), 0);
