@@ -36,26 +36,25 @@ bool Engine::loadSceneNow(int index, std::string& error) {
             std::to_string(sceneCount() - 1) + ")";
     return false;
   }
+  const std::filesystem::path file = config_.scenes[static_cast<std::size_t>(index)];
+  return build(index, [&](SceneLoader& loader, Scene& scene) { return loader.load(file, scene); }, error);
+}
+
+bool Engine::loadSceneText(const std::string& json, std::string& error) {
+  const std::filesystem::path file = config_.contentDir / "scenes" / "inline.json";
+  return build(0, [&](SceneLoader& loader, Scene& scene) { return loader.loadText(json, file, scene); }, error);
+}
+
+bool Engine::build(int index, const std::function<bool(SceneLoader&, Scene&)>& fill, std::string& error) {
   // Nothing but the store survives a load: the old scene goes entirely first.
   scene_.reset();
   auto next = std::make_unique<Scene>(*this, index);
   SceneLoader loader(registry_);
-  if (!loader.load(config_.scenes[static_cast<std::size_t>(index)], *next)) {
+  if (!fill(loader, *next)) {
     error = loader.errorText();
     return false;
   }
   return install(std::move(next), index);
-}
-
-bool Engine::loadSceneText(const std::string& json, std::string& error) {
-  scene_.reset();
-  auto next = std::make_unique<Scene>(*this, 0);
-  SceneLoader loader(registry_);
-  if (!loader.loadText(json, config_.contentDir / "scenes" / "inline.json", *next)) {
-    error = loader.errorText();
-    return false;
-  }
-  return install(std::move(next), 0);
 }
 
 bool Engine::install(std::unique_ptr<Scene> next, int index) {

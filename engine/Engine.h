@@ -23,6 +23,7 @@ namespace engine {
 class AudioDevice;
 class PrefStore;
 class Scene;
+class SceneLoader;
 
 struct EngineConfig {
   bool virtualClock = true;
@@ -88,6 +89,7 @@ class Engine {
   const std::vector<std::string>& openedLinks() const { return links_; }
 
  private:
+  bool build(int index, const std::function<bool(SceneLoader&, Scene&)>& fill, std::string& error);
   bool install(std::unique_ptr<Scene> next, int index);
   void runFixedSteps();
   void fixedStep();

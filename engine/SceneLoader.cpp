@@ -108,10 +108,7 @@ SceneLoader::~SceneLoader() = default;
 
 bool SceneLoader::load(const std::filesystem::path& file, Scene& scene) {
   json doc;
-  if (!readFile(file, doc)) return false;
-  loadDocument(doc, file, scene, 0);
-  for (const auto& p : pending_) setFields(p, scene);
-  return errors_.empty();
+  return readFile(file, doc) && finish(doc, file, scene);
 }
 
 bool SceneLoader::loadText(const std::string& text, const std::filesystem::path& file, Scene& scene) {
@@ -122,6 +119,10 @@ bool SceneLoader::loadText(const std::string& text, const std::filesystem::path&
     error(file.string(), std::string("not valid JSON: ") + e.what());
     return false;
   }
+  return finish(doc, file, scene);
+}
+
+bool SceneLoader::finish(const json& doc, const std::filesystem::path& file, Scene& scene) {
   loadDocument(doc, file, scene, 0);
   for (const auto& p : pending_) setFields(p, scene);
   return errors_.empty();

@@ -44,6 +44,8 @@ class SceneLoader {
   };
 
   bool readFile(const std::filesystem::path& file, nlohmann::json& out);
+  // Builds from a parsed top document, then sets every field.
+  bool finish(const nlohmann::json& doc, const std::filesystem::path& file, Scene& scene);
   void loadDocument(const nlohmann::json& doc, const std::filesystem::path& file, Scene& scene, int includeDepth);
   void loadIncludes(const nlohmann::json& doc, const std::filesystem::path& file, Scene& scene, int includeDepth);
   void loadMaterials(const nlohmann::json& list, const std::string& file, Scene& scene);

@@ -7,7 +7,6 @@
 
 #include "engine/Button.h"
 #include "engine/Camera.h"
-#include "engine/Canvas.h"
 #include "engine/Image.h"
 #include "engine/InputField.h"
 #include "engine/MeshRenderer.h"
