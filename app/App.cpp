@@ -13,8 +13,8 @@
 #include "app/Script.h"
 #include "app/Session.h"
 #include "app/Version.h"
-#include "engine/Engine.h"
-#include "engine/PrefStore.h"
+#include "engine/core/Engine.h"
+#include "engine/store/PrefStore.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "engine/Clock.h"
+#include "engine/core/Clock.h"
 
 namespace app {
 

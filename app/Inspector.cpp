@@ -2,16 +2,16 @@
 // why the dump uses ordered JSON throughout.
 #include "app/Inspector.h"
 
-#include "engine/Button.h"
-#include "engine/ClassInfo.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/InputField.h"
-#include "engine/RigidBody.h"
-#include "engine/Scene.h"
-#include "engine/Slider.h"
-#include "engine/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/core/ClassInfo.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/FieldValue.h"
+#include "engine/core/FieldValue.h"
 
 namespace engine {
 class Component;

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/Screen.h"
+#include "engine/core/Screen.h"
 
 namespace app {
 

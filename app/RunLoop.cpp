@@ -4,7 +4,7 @@
 
 #include "app/Frontend.h"
 #include "app/ScriptRunner.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/Input.h"
+#include "engine/core/Input.h"
 
 namespace app {
 

@@ -6,12 +6,12 @@
 
 #include "app/EventWriter.h"
 #include "app/Inspector.h"
-#include "engine/Button.h"
-#include "engine/Camera.h"
-#include "engine/Engine.h"
-#include "engine/InputField.h"
-#include "engine/Scene.h"
-#include "engine/UiSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/InputField.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 

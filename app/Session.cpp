@@ -8,8 +8,8 @@
 #include "app/Frontend.h"
 #include "app/RunLoop.h"
 #include "app/ScriptRunner.h"
-#include "engine/AudioDevice.h"
-#include "engine/PrefStore.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/store/PrefStore.h"
 #include "game/GameClasses.h"
 
 namespace app {

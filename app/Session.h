@@ -12,7 +12,7 @@
 #include "app/EventWriter.h"
 #include "app/Options.h"
 #include "app/ScriptCommand.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace app {
 

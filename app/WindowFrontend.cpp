@@ -4,9 +4,9 @@
 #include <iostream>
 
 #include "app/Options.h"
-#include "engine/Engine.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
+#include "engine/core/Scene.h"
 
 namespace app {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/Frontend.h"
-#include "engine/SceneRenderer.h"
-#include "engine/Window.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/platform/Window.h"
 
 namespace engine {
 class Renderer;

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/Renderer.h"
-#include "engine/SampleFrame.h"
-#include "engine/Window.h"
+#include "engine/render/Renderer.h"
+#include "tests/support/SampleFrame.h"
+#include "engine/platform/Window.h"
 
 using namespace engine;
 

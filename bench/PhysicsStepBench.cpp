@@ -17,13 +17,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Collider.h"
-#include "engine/Engine.h"
-#include "engine/PhysicsScene.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/PrefStore.h"
-#include "engine/RigidBody.h"
-#include "engine/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/store/PrefStore.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/core/Scene.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/PrefStore.h"
+#include "engine/core/Engine.h"
+#include "engine/store/PrefStore.h"
 #include "game/GameClasses.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

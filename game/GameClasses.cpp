@@ -2,7 +2,7 @@
 // classes; a class a scene names must be declared here.
 #include "game/GameClasses.h"
 
-#include "engine/Registry.h"
+#include "engine/core/Registry.h"
 #include "game/actors/Destroy.h"
 #include "game/actors/EnemyManager2.h"
 #include "game/actors/GateManager.h"

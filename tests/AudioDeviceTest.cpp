@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/AudioDevice.h"
+#include "engine/audio/AudioDevice.h"
 
 using engine::AudioDevice;
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
 // AutoPlayer: wins a well-tuned map that is lost without it, taps as press
 // and release, and never taps while halted, when disabled or under a button.
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 #include "tests/GameFixture.h"
 
 namespace {

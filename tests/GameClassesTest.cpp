@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/ClassInfo.h"
-#include "engine/Engine.h"
-#include "engine/PrefStore.h"
+#include "engine/core/ClassInfo.h"
+#include "engine/core/Engine.h"
+#include "engine/store/PrefStore.h"
 #include "game/GameClasses.h"
 
 namespace {

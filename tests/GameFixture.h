@@ -12,13 +12,13 @@
 #include <string>
 #include <variant>
 
-#include "engine/Camera.h"
-#include "engine/ClassInfo.h"
-#include "engine/Engine.h"
-#include "engine/PrefStore.h"
-#include "engine/RigidBody.h"
-#include "engine/Scene.h"
-#include "engine/Text.h"
+#include "engine/render/Camera.h"
+#include "engine/core/ClassInfo.h"
+#include "engine/core/Engine.h"
+#include "engine/store/PrefStore.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Text.h"
 #include "game/GameClasses.h"
 #include "game/actors/EnemyManager2.h"
 #include "game/gameplay/AutoPlayer.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Button.h"
-#include "engine/Image.h"
-#include "engine/RigidBody.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/physics/RigidBody.h"
 #include "tests/GameFixture.h"
 
 namespace {

@@ -16,10 +16,10 @@
 
 #include "app/App.h"
 #include "app/Version.h"
-#include "engine/Engine.h"
-#include "engine/PrefStore.h"
-#include "engine/Registry.h"
-#include "engine/RigidBody.h"
+#include "engine/core/Engine.h"
+#include "engine/store/PrefStore.h"
+#include "engine/core/Registry.h"
+#include "engine/physics/RigidBody.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;

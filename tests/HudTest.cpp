@@ -2,8 +2,8 @@
 // the difficulty announcement's run, and the gauge's rise and fall.
 #include <string>
 
-#include "engine/RectTransform.h"
-#include "engine/Slider.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "game/hud/RewardTextAnimator.h"
 #include "game/hud/SpeedIndicatorAnim.h"
 #include "game/hud/TextManager.h"

@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/ImageFile.h"
+#include "engine/render/ImageFile.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // "move in own axes" rely on.
 #include <gtest/gtest.h>
 
-#include "engine/Mat4.h"
-#include "engine/Quat.h"
+#include "engine/math/Mat4.h"
+#include "engine/math/Quat.h"
 
 using namespace engine;
 

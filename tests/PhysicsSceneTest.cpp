@@ -3,13 +3,13 @@
 // layers asked for, and camera rays pass through the pixel they start from.
 #include <gtest/gtest.h>
 
-#include "engine/Camera.h"
-#include "engine/Collider.h"
-#include "engine/Engine.h"
-#include "engine/PhysicsScene.h"
-#include "engine/PrefStore.h"
-#include "engine/RigidBody.h"
-#include "engine/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/physics/Collider.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/store/PrefStore.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/core/Scene.h"
 
 using namespace engine;
 

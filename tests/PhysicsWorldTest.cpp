@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 
 using namespace engine;
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioSource.h"
-#include "engine/Collider.h"
-#include "engine/Image.h"
-#include "engine/MeshRenderer.h"
-#include "engine/RigidBody.h"
-#include "engine/Slider.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Image.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/ui/Slider.h"
 #include "game/hud/RewardTextAnimator.h"
 #include "game/hud/SpeedIndicatorAnim.h"
 #include "tests/GameFixture.h"

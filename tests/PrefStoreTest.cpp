@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/PrefStore.h"
+#include "engine/store/PrefStore.h"
 
 using engine::PrefStore;
 namespace fs = std::filesystem;

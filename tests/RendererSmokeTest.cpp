@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/ImageFile.h"
-#include "engine/Renderer.h"
-#include "engine/SampleFrame.h"
-#include "engine/Window.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Renderer.h"
+#include "tests/support/SampleFrame.h"
+#include "engine/platform/Window.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>

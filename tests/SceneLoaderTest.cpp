@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Button.h"
-#include "engine/Engine.h"
-#include "engine/PrefStore.h"
-#include "engine/Scene.h"
-#include "engine/SceneLoader.h"
-#include "engine/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/core/Engine.h"
+#include "engine/store/PrefStore.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 

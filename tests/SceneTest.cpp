@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/PrefStore.h"
-#include "engine/Scene.h"
+#include "engine/core/Engine.h"
+#include "engine/store/PrefStore.h"
+#include "engine/core/Scene.h"
 
 using namespace engine;
 

@@ -3,14 +3,14 @@
 // fields take typed text.
 #include <gtest/gtest.h>
 
-#include "engine/Button.h"
-#include "engine/Engine.h"
-#include "engine/InputField.h"
-#include "engine/PrefStore.h"
-#include "engine/RectTransform.h"
-#include "engine/Scene.h"
-#include "engine/Slider.h"
-#include "engine/UiSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/InputField.h"
+#include "engine/store/PrefStore.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiSystem.h"
 
 using namespace engine;
 

@@ -2,7 +2,7 @@
 // any of them has left the map.
 #pragma once
 
-#include "engine/Vec3.h"
+#include "engine/math/Vec3.h"
 
 class Bounds {
  public:

@@ -2,7 +2,7 @@
 // without a ball behaviour pass through untouched.
 #include "game/actors/Destroy.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "game/actors/EnemyManager2.h"
 
 void Destroy::onTriggerEnter(engine::GameObject& other) {

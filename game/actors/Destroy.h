@@ -2,8 +2,8 @@
 // a tap would, reward included.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Registry.h"
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
 
 class Destroy : public engine::ComponentOf<Destroy> {
  public:

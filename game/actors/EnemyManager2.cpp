@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioSource.h"
-#include "engine/Collider.h"
-#include "engine/Engine.h"
-#include "engine/MeshRenderer.h"
-#include "engine/ParticleSystem.h"
-#include "engine/PrefStore.h"
-#include "engine/RigidBody.h"
-#include "engine/Scene.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/core/Engine.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/store/PrefStore.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/core/Scene.h"
 #include "game/actors/Bounds.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/hud/TextManager.h"

@@ -2,8 +2,8 @@
 // map's play volume and destroys it as a hit: effect, sound, reward, removal.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Registry.h"
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
 
 namespace engine {
 class AudioSource;

@@ -2,7 +2,7 @@
 // scaled by time: the physics rate sets the gate's speed.
 #include "game/actors/GateManager.h"
 
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // step, until it reaches the open height; a reset puts it back.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Registry.h"
-#include "engine/Vec3.h"
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
+#include "engine/math/Vec3.h"
 
 class GateManager : public engine::ComponentOf<GateManager> {
  public:

@@ -2,6 +2,6 @@
 // frame rate.
 #include "game/actors/Rotate.h"
 
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
 
 void Rotate::onUpdate() { transform().rotateLocal({0.0f, 0.0f, 0.1f}); }

@@ -2,8 +2,8 @@
 // frame, for as long as its scene runs.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Registry.h"
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
 
 class Rotate : public engine::ComponentOf<Rotate> {
  public:

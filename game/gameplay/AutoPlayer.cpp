@@ -6,12 +6,12 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Camera.h"
-#include "engine/Engine.h"
-#include "engine/PhysicsScene.h"
-#include "engine/RigidBody.h"
-#include "engine/Scene.h"
-#include "engine/UiSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/UiSystem.h"
 #include "game/gameplay/PlayerManager.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "engine/Vec3.h"
+#include "engine/math/Vec3.h"
 
 namespace engine {
 class Engine;

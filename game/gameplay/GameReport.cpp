@@ -5,10 +5,10 @@
 #include <array>
 #include <sstream>
 
-#include "engine/ClassInfo.h"
-#include "engine/Engine.h"
-#include "engine/PrefStore.h"
-#include "engine/Scene.h"
+#include "engine/core/ClassInfo.h"
+#include "engine/core/Engine.h"
+#include "engine/store/PrefStore.h"
+#include "engine/core/Scene.h"
 #include "game/state/PrefKeys.h"
 
 namespace game {

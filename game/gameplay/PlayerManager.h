@@ -5,10 +5,10 @@
 #include <array>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Material.h"
-#include "engine/Registry.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Material.h"
+#include "engine/core/Registry.h"
 
 namespace engine {
 class RigidBody;

@@ -2,8 +2,8 @@
 // continue offer, success dialog, restart). Keeps no state of its own.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Registry.h"
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
 
 class PlayerManager;
 

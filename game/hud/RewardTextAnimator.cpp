@@ -2,9 +2,9 @@
 // time; the run ends strictly above the maximum scale.
 #include "game/hud/RewardTextAnimator.h"
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 
 void RewardTextAnimator::describe(engine::ClassBuilder<RewardTextAnimator>& b) {
   using engine::Access;

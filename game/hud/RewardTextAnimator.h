@@ -2,8 +2,8 @@
 // of its anchor, growing and drifting diagonally, until it doubles in size.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Registry.h"
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
 
 class RewardTextAnimator : public engine::ComponentOf<RewardTextAnimator> {
  public:

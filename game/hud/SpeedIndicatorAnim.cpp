@@ -2,8 +2,8 @@
 // step is per frame, not per second.
 #include "game/hud/SpeedIndicatorAnim.h"
 
-#include "engine/GameObject.h"
-#include "engine/Slider.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Slider.h"
 
 void SpeedIndicatorAnim::describe(engine::ClassBuilder<SpeedIndicatorAnim>& b) {
   using engine::Access;

@@ -2,9 +2,9 @@
 // scaled by time.
 #include "game/hud/TextManager.h"
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Text.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 
 namespace {
 

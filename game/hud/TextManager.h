@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Registry.h"
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
 
 class TextManager : public engine::ComponentOf<TextManager> {
  public:

@@ -2,12 +2,12 @@
 // looked up by name each time; a missing one is a fault of the scene.
 #include "game/menu/Menu.h"
 
-#include "engine/Button.h"
-#include "engine/Engine.h"
-#include "engine/Image.h"
-#include "engine/PrefStore.h"
-#include "engine/Scene.h"
-#include "engine/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/store/PrefStore.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Text.h"
 #include "game/menu/MapList.h"
 #include "game/state/PrefKeys.h"
 

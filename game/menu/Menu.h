@@ -2,9 +2,9 @@
 // current map highlighted and locked maps shut, and the play request.
 #pragma once
 
-#include "engine/Color.h"
-#include "engine/Component.h"
-#include "engine/Registry.h"
+#include "engine/math/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
 
 namespace Zorvika {
 

@@ -1,0 +1,271 @@
+// AudioDevice on SDL2_mixer. Sections: handles, Impl (open/close), clips,
+// voices, volume.
+//
+// Each voice owns the mixer channel with the same number as its slot, so
+// play() on a voice is Mix_PlayChannel on that channel, which cuts off and
+// restarts whatever the channel played: exactly the "an audio source restarts
+// its clip" rule. Rejected: Mix_PlayChannel(-1) with a voice->channel map
+// found at play time; it lets one busy source steal another's channel and
+// needs bookkeeping on every channel-finished callback (audio thread).
+#include "engine/audio/AudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <system_error>
+#include <vector>
+
+#if !SDL_MIXER_VERSION_ATLEAST(2, 6, 0)
+#error "engine::AudioDevice needs SDL2_mixer 2.6 or later (Mix_MasterVolume)"
+#endif
+
+namespace engine {
+
+namespace {
+
+// 44.1 kHz stereo 16-bit, the format every desktop and phone device takes
+// without resampling; mono clips are spread to both sides on load.
+constexpr int kRate = 44100;
+constexpr int kOutputChannels = 2;
+// ~23 ms per buffer, so a pop follows its tap closely. SDL_mixer's header calls
+// 2048 "often a reasonable default" and suggests trying 1024; smaller buffers
+// lower latency but risk dropouts (crackle).
+constexpr int kChunkFrames = 1024;
+constexpr int kInitialMixChannels = 32;
+constexpr int kMaxVoices = 1024;
+
+// Voice ids: slot in the low 16 bits, generation (1..0x7fff) above, so ids
+// are > 0xffff and never negative, and a destroyed voice's id stays dead.
+constexpr int kSlotBits = 16;
+constexpr int kSlotMask = (1 << kSlotBits) - 1;
+constexpr std::uint32_t kMaxGeneration = 0x7fff;
+
+}  // namespace
+
+// ---------------------------------------------------------------- Impl
+
+struct AudioDevice::Impl {
+  struct Clip {
+    Mix_Chunk* chunk = nullptr;  // null on a silent device
+    double seconds = 0.0;
+    std::uint64_t plays = 0;
+  };
+  struct Voice {
+    std::uint32_t generation = 1;
+    bool alive = false;
+    int lastClip = -1;
+  };
+
+  bool silent = true;        // no mixer open
+  bool ownsSubsystem = false;  // we hold one SDL_InitSubSystem(SDL_INIT_AUDIO) reference
+  int mixChannels = 0;
+  float master = 1.0f;
+  std::string driver;
+  std::vector<Clip> clips;
+  std::vector<Voice> voices;
+  std::vector<int> freeSlots;  // destroyed slots, reused before new ones
+
+  ~Impl() { close(); }
+
+  // Opens SDL audio + the mixer with whatever driver SDL picks now (the
+  // SDL_AUDIODRIVER variable or hint). On failure leaves nothing open and
+  // puts SDL's reason in `reason`.
+  bool tryOpen(std::string& reason) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      reason = SDL_GetError();
+      return false;
+    }
+    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kOutputChannels, kChunkFrames) != 0) {
+      reason = Mix_GetError();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return false;
+    }
+    ownsSubsystem = true;
+    silent = false;
+    const char* name = SDL_GetCurrentAudioDriver();
+    driver = name ? name : "";
+    mixChannels = Mix_AllocateChannels(kInitialMixChannels);
+    Mix_MasterVolume(toMixVolume(master));
+    return true;
+  }
+
+  void close() {
+    if (!silent) Mix_HaltChannel(-1);  // before freeing the chunks they play
+    for (Clip& c : clips) {
+      if (c.chunk) Mix_FreeChunk(c.chunk);
+      c.chunk = nullptr;
+    }
+    if (!silent) Mix_CloseAudio();
+    if (ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ownsSubsystem = false;
+    silent = true;
+  }
+
+  static int toMixVolume(float v) { return static_cast<int>(std::lround(v * MIX_MAX_VOLUME)); }
+
+  // Slot of a live voice id, or -1.
+  int slotOf(int id) const {
+    if (id < 0) return -1;
+    const int slot = id & kSlotMask;
+    const auto generation = static_cast<std::uint32_t>(id >> kSlotBits);
+    if (slot >= static_cast<int>(voices.size())) return -1;
+    const Voice& v = voices[static_cast<std::size_t>(slot)];
+    return v.alive && v.generation == generation ? slot : -1;
+  }
+
+  bool validClip(int clip) const { return clip >= 0 && clip < static_cast<int>(clips.size()); }
+};
+
+AudioDevice::AudioDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+AudioDevice::~AudioDevice() = default;
+
+std::unique_ptr<AudioDevice> AudioDevice::open(bool silent, std::ostream& notice) {
+  auto impl = std::make_unique<Impl>();
+  if (silent) return std::unique_ptr<AudioDevice>(new AudioDevice(std::move(impl)));
+
+  std::string reason;
+  if (!impl->tryOpen(reason)) {
+    notice << "audio: no sound device (" << reason << "); running silent\n";
+    // The hint must override: SDL prefers an SDL_AUDIODRIVER environment
+    // variable to a normal-priority hint, and that variable may be the very
+    // driver that just failed. Reset afterwards so the process-wide hint does
+    // not outlive this fallback (the driver is chosen at init time).
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    std::string dummyReason;
+    const bool ok = impl->tryOpen(dummyReason);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    // If even the dummy driver fails, the device stays silent: all
+    // bookkeeping still works, nothing is mixed. The one notice already said
+    // "running silent", so nothing more is written.
+    (void)ok;
+  }
+  return std::unique_ptr<AudioDevice>(new AudioDevice(std::move(impl)));
+}
+
+// ---------------------------------------------------------------- clips
+
+int AudioDevice::loadClip(const std::filesystem::path& wav, std::string& error) {
+  const auto fail = [&](const std::string& why) {
+    error = "audio: cannot load '" + wav.string() + "': " + why;
+    return -1;
+  };
+  std::error_code ec;
+  if (!std::filesystem::exists(wav, ec)) return fail("file not found");
+  if (!std::filesystem::is_regular_file(wav, ec)) return fail("not a regular file");
+
+  Impl::Clip clip;
+  SDL_ClearError();
+  if (impl_->silent) {
+    // Parse (and drop) the samples so a bad file fails here as it would with
+    // a device; SDL_LoadWAV needs no audio subsystem.
+    SDL_AudioSpec spec{};
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (!SDL_LoadWAV(wav.string().c_str(), &spec, &buf, &len)) return fail(SDL_GetError());
+    const int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    if (frameBytes > 0 && spec.freq > 0)
+      clip.seconds = static_cast<double>(len) / frameBytes / spec.freq;
+    SDL_FreeWAV(buf);
+  } else {
+    clip.chunk = Mix_LoadWAV(wav.string().c_str());
+    if (!clip.chunk) return fail(Mix_GetError());
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&freq, &format, &channels) && freq > 0 && channels > 0) {
+      const int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+      clip.seconds = static_cast<double>(clip.chunk->alen) / frameBytes / freq;
+    }
+  }
+  impl_->clips.push_back(clip);
+  return static_cast<int>(impl_->clips.size()) - 1;
+}
+
+double AudioDevice::clipSeconds(int clip) const {
+  return impl_->validClip(clip) ? impl_->clips[static_cast<std::size_t>(clip)].seconds : 0.0;
+}
+
+std::uint64_t AudioDevice::playCount(int clip) const {
+  return impl_->validClip(clip) ? impl_->clips[static_cast<std::size_t>(clip)].plays : 0;
+}
+
+// ---------------------------------------------------------------- voices
+
+int AudioDevice::createVoice() {
+  Impl& d = *impl_;
+  int slot;
+  if (!d.freeSlots.empty()) {
+    slot = d.freeSlots.back();
+    d.freeSlots.pop_back();
+  } else {
+    if (static_cast<int>(d.voices.size()) >= kMaxVoices) return -1;
+    slot = static_cast<int>(d.voices.size());
+    d.voices.emplace_back();
+  }
+  if (!d.silent && slot >= d.mixChannels)  // grows; playing channels keep playing
+    d.mixChannels = Mix_AllocateChannels(std::max(d.mixChannels * 2, slot + 1));
+  Impl::Voice& v = d.voices[static_cast<std::size_t>(slot)];
+  v.alive = true;
+  v.lastClip = -1;
+  return static_cast<int>(v.generation << kSlotBits) | slot;
+}
+
+void AudioDevice::destroyVoice(int voice) {
+  Impl& d = *impl_;
+  const int slot = d.slotOf(voice);
+  if (slot < 0) return;
+  if (!d.silent && slot < d.mixChannels) Mix_HaltChannel(slot);
+  Impl::Voice& v = d.voices[static_cast<std::size_t>(slot)];
+  v.alive = false;
+  v.lastClip = -1;
+  v.generation = v.generation >= kMaxGeneration ? 1 : v.generation + 1;
+  d.freeSlots.push_back(slot);
+}
+
+void AudioDevice::play(int voice, int clip) {
+  Impl& d = *impl_;
+  const int slot = d.slotOf(voice);
+  if (slot < 0 || !d.validClip(clip)) return;
+  Impl::Clip& c = d.clips[static_cast<std::size_t>(clip)];
+  ++c.plays;
+  d.voices[static_cast<std::size_t>(slot)].lastClip = clip;
+  // On a channel that is playing, Mix_PlayChannel halts it and starts over.
+  if (!d.silent && c.chunk && slot < d.mixChannels) Mix_PlayChannel(slot, c.chunk, 0);
+}
+
+bool AudioDevice::playing(int voice) const {
+  const Impl& d = *impl_;
+  const int slot = d.slotOf(voice);
+  if (slot < 0 || d.silent || slot >= d.mixChannels) return false;
+  return Mix_Playing(slot) != 0;
+}
+
+void AudioDevice::stop(int voice) {
+  const Impl& d = *impl_;
+  const int slot = d.slotOf(voice);
+  if (slot < 0 || d.silent || slot >= d.mixChannels) return;
+  Mix_HaltChannel(slot);
+}
+
+int AudioDevice::lastClip(int voice) const {
+  const int slot = impl_->slotOf(voice);
+  return slot < 0 ? -1 : impl_->voices[static_cast<std::size_t>(slot)].lastClip;
+}
+
+// ---------------------------------------------------------------- volume
+
+void AudioDevice::setMasterVolume(float v) {
+  // !(v > 0) also catches NaN.
+  impl_->master = !(v > 0.0f) ? 0.0f : std::min(v, 1.0f);
+  if (!impl_->silent) Mix_MasterVolume(Impl::toMixVolume(impl_->master));
+}
+
+float AudioDevice::masterVolume() const { return impl_->master; }
+
+bool AudioDevice::silent() const { return impl_->silent; }
+
+std::string AudioDevice::driver() const { return impl_->silent ? std::string() : impl_->driver; }
+
+}  // namespace engine

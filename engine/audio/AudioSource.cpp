@@ -1,0 +1,27 @@
+// AudioSource: voice lifetime and clip lookup through the engine's cache.
+#include "engine/audio/AudioSource.h"
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+void AudioSource::onCreate() {
+  AudioDevice* audio = engine().audio();
+  if (!audio) return;
+  voice_ = audio->createVoice();
+  clipId_ = engine().soundClip(clip);
+}
+
+void AudioSource::onRemove() {
+  if (AudioDevice* audio = engine().audio(); audio && voice_ >= 0) audio->destroyVoice(voice_);
+  voice_ = -1;
+}
+
+void AudioSource::play() {
+  ++playCount;
+  AudioDevice* audio = engine().audio();
+  if (audio && voice_ >= 0 && clipId_ >= 0) audio->play(voice_, clipId_);
+}
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+// Engine: service ownership, scene loading and the frame loop.
+#include "engine/core/Engine.h"
+
+#include <cmath>
+#include <iostream>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/EngineClasses.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/store/PrefStore.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+Engine::Engine(EngineConfig config, std::unique_ptr<PrefStore> store)
+    : config_(std::move(config)),
+      clock_(config_.virtualClock ? Clock::virtualClock(config_.fps) : Clock::realClock()),
+      random_(config_.seed),
+      effectsRandom_(config_.seed ^ 0x5EEDull),
+      store_(store ? std::move(store) : PrefStore::inMemory()) {
+  registerEngineClasses(registry_);
+}
+
+Engine::~Engine() {
+  // Components may reach the engine from onRemove: tear the scene down first.
+  scene_.reset();
+}
+
+void Engine::setAudio(std::unique_ptr<AudioDevice> audio) { audio_ = std::move(audio); }
+
+bool Engine::loadSceneNow(int index, std::string& error) {
+  if (index < 0 || index >= sceneCount()) {
+    error = "scene index " + std::to_string(index) + " is not in the scene list (0 to " +
+            std::to_string(sceneCount() - 1) + ")";
+    return false;
+  }
+  const std::filesystem::path file = config_.scenes[static_cast<std::size_t>(index)];
+  return build(index, [&](SceneLoader& loader, Scene& scene) { return loader.load(file, scene); }, error);
+}
+
+bool Engine::loadSceneText(const std::string& json, std::string& error) {
+  const std::filesystem::path file = config_.contentDir / "scenes" / "inline.json";
+  return build(0, [&](SceneLoader& loader, Scene& scene) { return loader.loadText(json, file, scene); }, error);
+}
+
+bool Engine::build(int index, const std::function<bool(SceneLoader&, Scene&)>& fill, std::string& error) {
+  // Nothing but the store survives a load: the old scene goes entirely first.
+  scene_.reset();
+  auto next = std::make_unique<Scene>(*this, index);
+  SceneLoader loader(registry_);
+  if (!fill(loader, *next)) {
+    error = loader.errorText();
+    return false;
+  }
+  return install(std::move(next), index);
+}
+
+bool Engine::install(std::unique_ptr<Scene> next, int index) {
+  scene_ = std::move(next);
+  scene_->createPending();
+  for (auto& listener : sceneListeners_) listener(index);
+  return true;
+}
+
+bool Engine::frame(const FrameHooks& hooks) {
+  clock_.tick();
+  input_.beginFrame();
+  if (hooks.input) hooks.input();
+  if (scene_) {
+    UiSystem::layout(*scene_, screen_.width(), screen_.height());
+    UiSystem::handleInput(*scene_, input_, screen_.width(), screen_.height());
+    scene_->startPending();
+    runFixedSteps();
+    scene_->startPending();
+    scene_->update();
+  }
+  if (scene_) UiSystem::layout(*scene_, screen_.width(), screen_.height());
+  if (hooks.render) hooks.render();
+  if (scene_) scene_->processRemovals(clock_.nowPrecise());
+  if (hooks.afterRemovals) hooks.afterRemovals();
+  if (pendingScene_ >= 0) {
+    int index = pendingScene_;
+    pendingScene_ = -1;
+    if (!loadSceneNow(index, error_)) return false;
+  }
+  return !quitRequested_;
+}
+
+void Engine::runFixedSteps() {
+  // Steps are counted from the clock, not accumulated, so they never drift.
+  auto due = static_cast<std::uint64_t>(std::floor(clock_.nowPrecise() / PhysicsScene::kStep + 1e-6));
+  if (due <= stepsTaken_) return;
+  if (due - stepsTaken_ > kMaxStepsPerFrame) stepsTaken_ = due - kMaxStepsPerFrame;
+  while (stepsTaken_ < due) {
+    ++stepsTaken_;
+    fixedStep();
+  }
+}
+
+void Engine::fixedStep() {
+  scene_->fixedUpdate();
+  scene_->physics().step();
+}
+
+int Engine::soundClip(const std::string& name) {
+  if (!audio_ || name.empty()) return -1;
+  auto it = clips_.find(name);
+  if (it != clips_.end()) return it->second;
+  std::string problem;
+  int id = audio_->loadClip(config_.contentDir / "sounds" / (name + ".wav"), problem);
+  if (id < 0) std::cerr << "zorvika: sound: " << problem << "\n";  // not the game log
+  clips_[name] = id;
+  return id;
+}
+
+void Engine::openLink(const std::string& url) { links_.push_back(url); }
+
+}  // namespace engine

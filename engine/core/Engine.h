@@ -1,0 +1,117 @@
+// Engine: the services every component reaches (clock, random, input, log,
+// store, screen, audio, registry), the current scene, scene loading by index
+// and the frame loop: fixed physics steps, per-frame hooks, rendering,
+// end-of-frame removals, then a pending scene load.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Screen.h"
+
+namespace engine {
+
+class AudioDevice;
+class PrefStore;
+class Scene;
+class SceneLoader;
+
+struct EngineConfig {
+  bool virtualClock = true;
+  int fps = 60;
+  std::uint64_t seed = 1;
+  std::filesystem::path contentDir;
+  // Scene files by index (index 0 first).
+  std::vector<std::filesystem::path> scenes;
+};
+
+// Points in a frame where the app (window, script runner) steps in.
+struct FrameHooks {
+  std::function<void()> input;          // after the clock ticks, before physics
+  std::function<void()> render;         // after the per-frame hooks
+  std::function<void()> afterRemovals;  // after removals, before a scene load
+};
+
+class Engine {
+ public:
+  Engine(EngineConfig config, std::unique_ptr<PrefStore> store);
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  Registry& registry() { return registry_; }
+  Clock& clock() { return clock_; }
+  Random& random() { return random_; }
+  // A separate stream for looks (particles) so effects never shift game draws.
+  Random& effectsRandom() { return effectsRandom_; }
+  Input& input() { return input_; }
+  Log& log() { return log_; }
+  PrefStore& store() { return *store_; }
+  Screen& screen() { return screen_; }
+  AudioDevice* audio() { return audio_.get(); }
+  void setAudio(std::unique_ptr<AudioDevice> audio);
+  // Clip id of content/sounds/<name>.wav, loaded once; -1 (reported once) when bad.
+  int soundClip(const std::string& name);
+  const std::filesystem::path& contentDir() const { return config_.contentDir; }
+
+  bool hasScene() const { return scene_ != nullptr; }
+  Scene& scene() { return *scene_; }
+  int sceneCount() const { return static_cast<int>(config_.scenes.size()); }
+  // Replaces the current scene at once; false with a message when the file is bad.
+  bool loadSceneNow(int index, std::string& error);
+  // Replaces the current scene with one built from JSON text (tests, tools).
+  bool loadSceneText(const std::string& json, std::string& error);
+  // Replaces the current scene at the end of this frame.
+  void loadScene(int index) { pendingScene_ = index; }
+  void addSceneListener(std::function<void(int)> listener) { sceneListeners_.push_back(std::move(listener)); }
+
+  // Runs one frame. False once the app should stop (quit, or a scene failed to load).
+  bool frame(const FrameHooks& hooks = {});
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  const std::string& error() const { return error_; }
+
+  // Fixed physics steps taken since start (0.02 s each).
+  std::uint64_t physicsSteps() const { return stepsTaken_; }
+  static constexpr int kMaxStepsPerFrame = 10;
+
+  // Platform requests the game may make.
+  void openLink(const std::string& url);
+  const std::vector<std::string>& openedLinks() const { return links_; }
+
+ private:
+  bool build(int index, const std::function<bool(SceneLoader&, Scene&)>& fill, std::string& error);
+  bool install(std::unique_ptr<Scene> next, int index);
+  void runFixedSteps();
+  void fixedStep();
+
+  EngineConfig config_;
+  Registry registry_;
+  Clock clock_;
+  Random random_;
+  Random effectsRandom_;
+  Input input_;
+  Log log_;
+  Screen screen_;
+  std::unique_ptr<PrefStore> store_;
+  std::unique_ptr<AudioDevice> audio_;
+  std::unique_ptr<Scene> scene_;
+  std::vector<std::function<void(int)>> sceneListeners_;
+  int pendingScene_ = -1;
+  bool quitRequested_ = false;
+  std::string error_;
+  std::uint64_t stepsTaken_ = 0;
+  std::vector<std::string> links_;
+  std::map<std::string, int> clips_;
+};
+
+}  // namespace engine

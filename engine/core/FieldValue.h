@@ -1,0 +1,31 @@
+// FieldValue: one value of a declared component field, as the scene loader
+// sets it and the inspector (dump) reads it.
+#pragma once
+
+#include <string>
+#include <variant>
+
+#include "engine/math/Color.h"
+#include "engine/core/Material.h"
+#include "engine/math/Vec3.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+enum class FieldType { Float, Int, Bool, String, Color, Vec3, Object, ComponentRef, Material, Sprite, Handler };
+
+// A button binding: the component that declares the handler, and its name.
+struct HandlerRef {
+  Component* target = nullptr;
+  std::string handler;
+};
+
+// ComponentRef fields travel as the GameObject that carries the component.
+using FieldValue = std::variant<float, int, bool, std::string, Color, Vec3, GameObject*,
+                                const Material*, SpriteRef, HandlerRef>;
+
+const char* fieldTypeName(FieldType type);
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+// GameObject: component ownership, activity and layer rules.
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/core/ClassInfo.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+GameObject::GameObject(Scene& scene, std::string name, std::uint64_t id)
+    : scene_(scene), id_(id), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() {
+  transform_.setParent(nullptr);
+  for (Transform* child : std::vector<Transform*>(transform_.children())) child->setParent(nullptr);
+}
+
+void GameObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (!t->gameObject().active_) return false;
+  return true;
+}
+
+Component& GameObject::addComponent(std::unique_ptr<Component> component) {
+  component->owner_ = this;
+  components_.push_back(std::move(component));
+  scene_.queueCreate(*components_.back());
+  return *components_.back();
+}
+
+Component* GameObject::findComponent(std::string_view className) const {
+  for (const auto& c : components_)
+    if (c->classInfo() && c->classInfo()->name() == className) return c.get();
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+// GameObject: a named, tagged, layered node of a scene with a transform and
+// components. Owned by its Scene; everyone else holds plain pointers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+class GameObject {
+ public:
+  GameObject(Scene& scene, std::string name, std::uint64_t id);
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  Scene& scene() const { return scene_; }
+  std::uint64_t id() const { return id_; }
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  // Physics layer 0..31; values outside are clamped.
+  int layer() const { return layer_; }
+  void setLayer(int layer);
+
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  void setActive(bool active) { active_ = active; }
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  // Takes ownership; the component's onCreate runs when the scene says so.
+  Component& addComponent(std::unique_ptr<Component> component);
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  Component* findComponent(std::string_view className) const;
+
+  template <class T>
+  T* getComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  // This object and its descendants, depth first; inactive ones only if asked.
+  template <class T>
+  void getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !active_) return;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (const Transform* child : transform_.children())
+      child->gameObject().getComponentsInChildren(out, includeInactive);
+  }
+
+  bool removalPending() const { return removeAt_ >= 0.0; }
+
+ private:
+  friend class Scene;
+  Scene& scene_;
+  std::uint64_t id_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool active_ = true;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+  double removeAt_ = -1.0;  // engine clock at which to remove; < 0: not scheduled
+};
+
+}  // namespace engine

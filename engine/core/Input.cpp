@@ -1,0 +1,26 @@
+// Input: per-frame touch edges and key-down events.
+#include "engine/core/Input.h"
+
+#include <algorithm>
+
+namespace engine {
+
+bool Input::keyDown(Key key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
+
+void Input::setTouch(bool down, float x, float y) {
+  if (down) pointer_ = {x, y, 0.0f};
+  touches_ = down ? 1 : 0;
+  began_ = down && !wasDown_;
+  released_ = !down && wasDown_;
+}
+
+void Input::beginFrame() {
+  wasDown_ = touches_ > 0;
+  touches_ = 0;
+  began_ = false;
+  released_ = false;
+  keys_.clear();
+  typed_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+// Registry: every component class a scene file may name. Each class declares
+// its fields (in declaration order, public or private) and public handlers
+// through a ClassBuilder, usually from a static describe() member.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "engine/core/ClassInfo.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+enum class Access { Public, Private };
+
+template <class T>
+class ClassBuilder {
+ public:
+  explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+  // `Base` lets a class declare fields it inherits (T derives from Base).
+  template <class M, class Base>
+  ClassBuilder& field(const char* name, M Base::*member, Access access = Access::Public) {
+    static_assert(std::is_base_of_v<Base, T>);
+    FieldInfo f{name, typeOf<M>(), access == Access::Public, {}, {}};
+    f.get = [member](const Component& c) -> FieldValue {
+      return toValue(static_cast<const T&>(c).*member);
+    };
+    f.set = [member](Component& c, const FieldValue& v) {
+      return fromValue(static_cast<T&>(c).*member, v);
+    };
+    info_.addField(std::move(f));
+    return *this;
+  }
+
+  ClassBuilder& handler(const char* name, void (T::*fn)()) {
+    info_.addHandler({name, [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
+    return *this;
+  }
+
+ private:
+  template <class M>
+  static constexpr FieldType typeOf() {
+    if constexpr (std::is_same_v<M, float>) return FieldType::Float;
+    else if constexpr (std::is_same_v<M, int>) return FieldType::Int;
+    else if constexpr (std::is_same_v<M, bool>) return FieldType::Bool;
+    else if constexpr (std::is_same_v<M, std::string>) return FieldType::String;
+    else if constexpr (std::is_same_v<M, Color>) return FieldType::Color;
+    else if constexpr (std::is_same_v<M, Vec3>) return FieldType::Vec3;
+    else if constexpr (std::is_same_v<M, GameObject*>) return FieldType::Object;
+    else if constexpr (std::is_same_v<M, const Material*>) return FieldType::Material;
+    else if constexpr (std::is_same_v<M, SpriteRef>) return FieldType::Sprite;
+    else if constexpr (std::is_same_v<M, HandlerRef>) return FieldType::Handler;
+    else {
+      static_assert(std::is_pointer_v<M> && std::is_base_of_v<Component, std::remove_pointer_t<M>>,
+                    "unsupported field type");
+      return FieldType::ComponentRef;
+    }
+  }
+
+  template <class M>
+  static FieldValue toValue(const M& m) {
+    if constexpr (std::is_pointer_v<M> && std::is_base_of_v<Component, std::remove_pointer_t<M>>)
+      return m ? &m->gameObject() : static_cast<GameObject*>(nullptr);
+    else
+      return FieldValue{m};
+  }
+
+  template <class M>
+  static bool fromValue(M& m, const FieldValue& v) {
+    if constexpr (std::is_pointer_v<M> && std::is_base_of_v<Component, std::remove_pointer_t<M>>) {
+      auto* obj = std::get_if<GameObject*>(&v);
+      if (!obj) return false;
+      if (!*obj) { m = nullptr; return true; }
+      m = (*obj)->template getComponent<std::remove_pointer_t<M>>();
+      return m != nullptr;
+    } else {
+      auto* p = std::get_if<M>(&v);
+      if (!p) return false;
+      m = *p;
+      return true;
+    }
+  }
+
+  ClassInfo& info_;
+};
+
+class Registry {
+ public:
+  template <class T>
+  ClassBuilder<T> add(const std::string& name) {
+    auto info = std::make_unique<ClassInfo>(name, [] { return std::make_unique<T>(); });
+    ClassInfo& ref = *info;
+    classes_[name] = std::move(info);
+    return ClassBuilder<T>(ref);
+  }
+  // Registers T under `name` and lets T::describe fill in its fields.
+  template <class T>
+  void declare(const std::string& name) {
+    auto builder = add<T>(name);
+    T::describe(builder);
+  }
+
+  const ClassInfo* find(std::string_view name) const;
+  // A new component of the named class, or null when unknown.
+  std::unique_ptr<Component> create(std::string_view name) const;
+  const std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>>& classes() const { return classes_; }
+
+ private:
+  std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> classes_;
+};
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+// Scene: object ownership, lookups, template copies, hook dispatch and removals.
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include <unordered_set>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsScene.h"
+
+namespace engine {
+
+Scene::Scene(Engine& engine, int index)
+    : engine_(engine), index_(index), physics_(std::make_unique<PhysicsScene>()) {}
+
+Scene::~Scene() { clear(); }
+
+GameObject& Scene::createObject(std::string name, GameObject* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), nextId_++));
+  GameObject& obj = *objects_.back();
+  if (parent) obj.transform().setParent(&parent->transform());
+  return obj;
+}
+
+void Scene::createPending() {
+  // onCreate may copy objects, which appends to the list: take it first.
+  while (!uncreated_.empty()) {
+    std::vector<Component*> batch;
+    batch.swap(uncreated_);
+    for (Component* c : batch) c->onCreate();
+  }
+}
+
+GameObject* Scene::find(std::string_view name) const {
+  for (const auto& o : objects_)
+    if (o->name() == name) return o.get();
+  return nullptr;
+}
+
+GameObject* Scene::findWithTag(std::string_view tag) const {
+  for (const auto& o : objects_)
+    if (o->tag() == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (o->tag() == tag) out.push_back(o.get());
+  return out;
+}
+
+GameObject& Scene::copyTree(const GameObject& original, GameObject* parent) {
+  GameObject& copy = createObject(original.name(), parent);
+  copy.tag_ = original.tag_;
+  copy.layer_ = original.layer_;
+  copy.active_ = original.active_;
+  copy.transform().setLocalPosition(original.transform().localPosition());
+  copy.transform().setLocalRotation(original.transform().localRotation());
+  copy.transform().setLocalScale(original.transform().localScale());
+  for (const auto& c : original.components()) copy.addComponent(c->clone());
+  // Children are copied from a snapshot: the copy itself must not be visited.
+  std::vector<Transform*> children = original.transform().children();
+  for (Transform* child : children) copyTree(child->gameObject(), &copy);
+  return copy;
+}
+
+GameObject& Scene::instantiate(const GameObject& original, const Vec3& position, const Quat& rotation) {
+  GameObject& copy = copyTree(original, nullptr);
+  copy.transform().setPosition(position);
+  copy.transform().setRotation(rotation);
+  createPending();
+  return copy;
+}
+
+void Scene::remove(GameObject& object, float delaySeconds) {
+  double at = engine_.clock().nowPrecise() + std::max(0.0f, delaySeconds);
+  if (object.removeAt_ < 0.0 || at < object.removeAt_) object.removeAt_ = at;
+}
+
+Material& Scene::addMaterial(const Material& m) {
+  materials_.push_back(std::make_unique<Material>(m));
+  return *materials_.back();
+}
+
+const Material* Scene::material(std::string_view name) const {
+  for (const auto& m : materials_)
+    if (m->name == name) return m.get();
+  return nullptr;
+}
+
+template <class F>
+void Scene::forEachLiveComponent(F f) {
+  // Index loops: hooks may append objects (copies) and those wait for the next frame.
+  const std::size_t count = objects_.size();
+  for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
+    GameObject& obj = *objects_[i];
+    if (!obj.activeInHierarchy()) continue;
+    const std::size_t n = obj.components_.size();
+    for (std::size_t j = 0; j < n && j < obj.components_.size(); ++j) {
+      Component& c = *obj.components_[j];
+      if (c.enabled()) f(c);
+    }
+  }
+}
+
+void Scene::startPending() {
+  forEachLiveComponent([](Component& c) {
+    if (!c.started_) {
+      c.started_ = true;
+      c.onStart();
+    }
+  });
+}
+
+void Scene::fixedUpdate() {
+  forEachLiveComponent([](Component& c) {
+    if (c.started_) c.onFixedUpdate();
+  });
+}
+
+void Scene::update() {
+  forEachLiveComponent([](Component& c) {
+    if (c.started_) c.onUpdate();
+  });
+}
+
+void Scene::destroyTree(GameObject& object, std::vector<GameObject*>& out) {
+  out.push_back(&object);
+  for (Transform* child : object.transform().children()) destroyTree(child->gameObject(), out);
+}
+
+void Scene::processRemovals(double now) {
+  std::vector<GameObject*> doomed;
+  for (const auto& o : objects_)
+    if (o->removeAt_ >= 0.0 && o->removeAt_ <= now) destroyTree(*o, doomed);
+  if (doomed.empty()) return;
+  // Keep the removal order deterministic: first come, duplicates dropped.
+  std::unordered_set<GameObject*> set;
+  std::erase_if(doomed, [&](GameObject* o) { return !set.insert(o).second; });
+  for (GameObject* o : doomed)
+    for (auto& c : o->components_) c->onRemove();
+  std::erase_if(uncreated_, [&](Component* c) { return set.contains(&c->gameObject()); });
+  // Detach before destroying so no destructor walks a freed parent.
+  for (GameObject* o : doomed) o->transform().setParent(nullptr);
+  std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return set.contains(o.get()); });
+}
+
+void Scene::clear() {
+  for (auto& o : objects_)
+    for (auto& c : o->components_) c->onRemove();
+  uncreated_.clear();
+  for (auto& o : objects_) o->transform().setParent(nullptr);
+  objects_.clear();
+}
+
+}  // namespace engine

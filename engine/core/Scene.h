@@ -1,0 +1,92 @@
+// Scene: owns every object of the loaded scene, finds them by name and tag,
+// copies templates, runs the component hooks and the end-of-frame removals.
+// Knows nothing of files (SceneLoader) or of the frame clock (Engine).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Material.h"
+
+namespace engine {
+
+class Engine;
+class PhysicsScene;
+
+struct Environment {
+  Color sky{0.45f, 0.62f, 0.86f, 1.0f};
+  Color ambient{0.35f, 0.35f, 0.40f, 1.0f};
+  Color lightColor{1.0f, 0.97f, 0.9f, 1.0f};
+  Vec3 lightDirection{-0.4f, -1.0f, -0.3f};  // direction the light travels
+};
+
+class Scene {
+ public:
+  Scene(Engine& engine, int index);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  Engine& engine() const { return engine_; }
+  int index() const { return index_; }
+  Environment& environment() { return environment_; }
+  PhysicsScene& physics() const { return *physics_; }
+
+  // A new object (no components yet) under `parent`, or top-level.
+  GameObject& createObject(std::string name, GameObject* parent = nullptr);
+  // Runs onCreate of every component not created yet (scene load, copies).
+  void createPending();
+
+  // Lookups see every object not yet removed, active or not, in creation order.
+  GameObject* find(std::string_view name) const;
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+  // Copies `original` and its descendants as a new top-level object at the
+  // given world position and rotation. Components get onCreate at once and
+  // onStart before their first frame.
+  GameObject& instantiate(const GameObject& original, const Vec3& position, const Quat& rotation);
+
+  // Removes at the end of the frame whose clock is at least now + delay.
+  // An earlier scheduled time wins over a later one.
+  void remove(GameObject& object, float delaySeconds = 0.0f);
+
+  Material& addMaterial(const Material& m);
+  const Material* material(std::string_view name) const;
+
+  // Frame phases, called by the Engine in this order.
+  void startPending();
+  void fixedUpdate();
+  void update();
+  void processRemovals(double now);
+  // Removes every object (onRemove for each), as a scene unload does.
+  void clear();
+
+ private:
+  friend class GameObject;
+  // Every added component waits here for its onCreate (loads and copies alike).
+  void queueCreate(Component& c) { uncreated_.push_back(&c); }
+  GameObject& copyTree(const GameObject& original, GameObject* parent);
+  void destroyTree(GameObject& object, std::vector<GameObject*>& out);
+  template <class F>
+  void forEachLiveComponent(F f);
+
+  Engine& engine_;
+  int index_;
+  std::uint64_t nextId_ = 1;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<Material>> materials_;
+  std::vector<Component*> uncreated_;
+  Environment environment_;
+  // Declared last: destroyed first, after clear() has removed every collider.
+  std::unique_ptr<PhysicsScene> physics_;
+};
+
+}  // namespace engine

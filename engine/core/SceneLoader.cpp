@@ -1,0 +1,471 @@
+// SceneLoader: two passes over the scene file and its parts. The first makes
+// objects and components and records ids; the second sets fields, so that a
+// reference may point at any object of the scene, earlier or later.
+#include "engine/core/SceneLoader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/ClassInfo.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+bool readNumbers(const json& v, std::size_t minCount, std::size_t maxCount, float* out) {
+  if (!v.is_array() || v.size() < minCount || v.size() > maxCount) return false;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (!v[i].is_number()) return false;
+    out[i] = v[i].get<float>();
+  }
+  return true;
+}
+
+// [x, y] is allowed too (z = 0): widget sizes and offsets are 2D.
+bool readVec3(const json& v, Vec3& out) {
+  float f[3] = {0, 0, 0};
+  if (!readNumbers(v, 2, 3, f)) return false;
+  out = {f[0], f[1], f[2]};
+  return true;
+}
+
+bool readColor(const json& v, Color& out) {
+  float f[4] = {1, 1, 1, 1};
+  if (v.is_string()) {
+    // "#rrggbb" or "#rrggbbaa"
+    const std::string& s = v.get_ref<const std::string&>();
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    for (std::size_t i = 1; i < s.size(); ++i)
+      if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
+    for (std::size_t i = 0; i * 2 + 1 < s.size(); ++i)
+      f[i] = static_cast<float>(std::stoi(s.substr(1 + i * 2, 2), nullptr, 16)) / 255.0f;
+  } else if (!readNumbers(v, 3, 4, f)) {
+    return false;
+  }
+  out = {f[0], f[1], f[2], f[3]};
+  return true;
+}
+
+// Layers whose bodies touch nothing (templates waiting to be copied).
+bool readIsolatedLayers(const json& v, Scene& scene) {
+  if (!v.is_array()) return false;
+  for (const json& l : v)
+    if (!l.is_number_integer() || l.get<long long>() < 0 || l.get<long long>() > 31) return false;
+  for (const json& l : v) scene.physics().world().setLayerCollisionMask(l.get<int>(), 0);
+  return true;
+}
+
+// Merges an override into an object declaration: plain keys replace, and
+// components merge by type.
+void mergeObject(json& target, const json& patch) {
+  for (auto it = patch.begin(); it != patch.end(); ++it) {
+    if (it.key() != "components" || !it.value().is_array() || !target.contains("components") ||
+        !target["components"].is_array()) {
+      target[it.key()] = it.value();
+      continue;
+    }
+    for (const json& pc : it.value()) {
+      bool merged = false;
+      if (pc.is_object() && pc.contains("type"))
+        for (json& tc : target["components"])
+          if (tc.is_object() && tc.value("type", json()) == pc["type"]) {
+            for (auto f = pc.begin(); f != pc.end(); ++f) tc[f.key()] = f.value();
+            merged = true;
+            break;
+          }
+      if (!merged) target["components"].push_back(pc);
+    }
+  }
+}
+
+json* findById(json& objects, const std::string& id, int depth = 0) {
+  if (!objects.is_array() || depth > SceneLoader::kMaxDepth) return nullptr;
+  for (json& o : objects) {
+    if (!o.is_object()) continue;
+    auto idIt = o.find("id");
+    if (idIt != o.end() && idIt->is_string() && idIt->get_ref<const std::string&>() == id) return &o;
+    if (auto c = o.find("children"); c != o.end())
+      if (json* hit = findById(*c, id, depth + 1)) return hit;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+SceneLoader::SceneLoader(const Registry& registry) : registry_(registry) {}
+SceneLoader::~SceneLoader() = default;
+
+bool SceneLoader::load(const std::filesystem::path& file, Scene& scene) {
+  json doc;
+  return readFile(file, doc) && finish(doc, file, scene);
+}
+
+bool SceneLoader::loadText(const std::string& text, const std::filesystem::path& file, Scene& scene) {
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const json::exception& e) {
+    error(file.string(), std::string("not valid JSON: ") + e.what());
+    return false;
+  }
+  return finish(doc, file, scene);
+}
+
+bool SceneLoader::finish(const json& doc, const std::filesystem::path& file, Scene& scene) {
+  loadDocument(doc, file, scene, 0);
+  for (const auto& p : pending_) setFields(p, scene);
+  return errors_.empty();
+}
+
+std::string SceneLoader::errorText() const {
+  std::string out;
+  for (const auto& e : errors_) out += e + "\n";
+  if (!out.empty()) out.pop_back();
+  return out;
+}
+
+void SceneLoader::error(const std::string& where, const std::string& message) {
+  errors_.push_back(where + ": " + message);
+}
+
+bool SceneLoader::readFile(const std::filesystem::path& file, json& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error(file.string(), "cannot open the file");
+    return false;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  try {
+    out = json::parse(buffer.str());
+  } catch (const json::exception& e) {
+    error(file.string(), std::string("not valid JSON: ") + e.what());
+    return false;
+  }
+  return true;
+}
+
+void SceneLoader::loadDocument(const json& doc, const std::filesystem::path& file, Scene& scene, int includeDepth) {
+  const std::string name = file.string();
+  if (!doc.is_object()) {
+    error(name, "expected a JSON object at the top");
+    return;
+  }
+  static const char* kKeys[] = {"include", "materials", "environment", "objects"};
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
+      error(name, "unknown key \"" + it.key() + "\" (expected include, materials, environment, objects)");
+  if (doc.contains("materials")) loadMaterials(doc["materials"], name, scene);
+  if (doc.contains("environment")) loadEnvironment(doc["environment"], name, scene);
+  if (doc.contains("include")) loadIncludes(doc, file, scene, includeDepth);
+  if (!doc.contains("objects")) return;
+  const json& objects = doc["objects"];
+  if (!objects.is_array()) {
+    error(name, "\"objects\" must be a list");
+    return;
+  }
+  for (const json& decl : objects) createObject(decl, name, "", nullptr, scene, 0);
+}
+
+void SceneLoader::loadIncludes(const json& doc, const std::filesystem::path& file, Scene& scene, int includeDepth) {
+  const std::string name = file.string();
+  const json& list = doc["include"];
+  if (!list.is_array()) {
+    error(name, "\"include\" must be a list of file names or {\"file\", \"override\"} objects");
+    return;
+  }
+  if (includeDepth >= kMaxIncludeDepth) {
+    error(name, "includes nested deeper than " + std::to_string(kMaxIncludeDepth));
+    return;
+  }
+  for (const json& entry : list) {
+    const json* fileName = entry.is_string() ? &entry : (entry.is_object() && entry.contains("file") ? &entry["file"] : nullptr);
+    if (!fileName || !fileName->is_string()) {
+      error(name, "an include needs a file name");
+      continue;
+    }
+    std::filesystem::path part = file.parent_path() / fileName->get<std::string>();
+    if (std::find(includeStack_.begin(), includeStack_.end(), part.lexically_normal()) != includeStack_.end()) {
+      error(name, "include cycle through " + part.string());
+      continue;
+    }
+    auto partDoc = std::make_unique<json>();
+    if (!readFile(part, *partDoc)) continue;
+    if (entry.is_object() && entry.contains("override")) {
+      const json& overrides = entry["override"];
+      if (!overrides.is_object()) {
+        error(name, "\"override\" must map object ids to changes");
+      } else if (partDoc->is_object() && partDoc->contains("objects")) {
+        for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+          json* target = findById((*partDoc)["objects"], it.key());
+          if (!target)
+            error(name, "override names id \"" + it.key() + "\", which " + part.string() + " does not have");
+          else if (!it.value().is_object())
+            error(name, "override of \"" + it.key() + "\" must be an object");
+          else
+            mergeObject(*target, it.value());
+        }
+      }
+    }
+    includeStack_.push_back(part.lexically_normal());
+    documents_.push_back(std::move(partDoc));
+    loadDocument(*documents_.back(), part, scene, includeDepth + 1);
+    includeStack_.pop_back();
+  }
+}
+
+void SceneLoader::loadMaterials(const json& list, const std::string& file, Scene& scene) {
+  if (!list.is_array()) {
+    error(file, "\"materials\" must be a list");
+    return;
+  }
+  for (const json& m : list) {
+    if (!m.is_object() || !m.contains("name") || !m["name"].is_string()) {
+      error(file, "a material needs a \"name\"");
+      continue;
+    }
+    Material mat;
+    mat.name = m["name"].get<std::string>();
+    std::string where = file + ": material " + mat.name;
+    if (scene.material(mat.name)) error(where, "duplicate material name");
+    if (m.contains("color") && !readColor(m["color"], mat.color)) error(where, "color: expected a colour");
+    if (m.contains("shininess")) {
+      if (!m["shininess"].is_number()) error(where, "shininess: expected a number");
+      else mat.shininess = m["shininess"].get<float>();
+    }
+    scene.addMaterial(mat);
+  }
+}
+
+void SceneLoader::loadEnvironment(const json& env, const std::string& file, Scene& scene) {
+  if (!env.is_object()) {
+    error(file, "\"environment\" must be an object");
+    return;
+  }
+  Environment& e = scene.environment();
+  for (auto it = env.begin(); it != env.end(); ++it) {
+    const std::string where = file + ": environment";
+    bool ok = true;
+    if (it.key() == "sky") ok = readColor(it.value(), e.sky);
+    else if (it.key() == "ambient") ok = readColor(it.value(), e.ambient);
+    else if (it.key() == "lightColor") ok = readColor(it.value(), e.lightColor);
+    else if (it.key() == "lightDirection") ok = readVec3(it.value(), e.lightDirection);
+    else if (it.key() == "isolatedLayers") ok = readIsolatedLayers(it.value(), scene);
+    else error(where, "unknown key \"" + it.key() + "\"");
+    if (!ok)
+      error(where, it.key() + ": expected " +
+                       (it.key() == "lightDirection" ? "a vector"
+                        : it.key() == "isolatedLayers" ? "a list of layers 0 to 31" : "a colour"));
+  }
+}
+
+void SceneLoader::createObject(const json& decl, const std::string& file, const std::string& parentPath,
+                               GameObject* parent, Scene& scene, int depth) {
+  if (!decl.is_object() || !decl.contains("name") || !decl["name"].is_string()) {
+    error(file + ": " + (parentPath.empty() ? "(top level)" : parentPath), "an object needs a \"name\" string");
+    return;
+  }
+  if (depth > kMaxDepth) {
+    error(file + ": " + parentPath, "objects nested deeper than " + std::to_string(kMaxDepth));
+    return;
+  }
+  const std::string name = decl["name"].get<std::string>();
+  const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+  const std::string where = file + ": " + path;
+  GameObject& obj = scene.createObject(name, parent);
+
+  static const char* kKeys[] = {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
+  for (auto it = decl.begin(); it != decl.end(); ++it)
+    if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
+      error(where, "unknown key \"" + it.key() + "\"");
+
+  if (auto it = decl.find("id"); it != decl.end()) {
+    if (!it->is_string()) {
+      error(where, "id: expected a string");
+    } else {
+      auto [pos, fresh] = ids_.emplace(it->get<std::string>(), &obj);
+      if (!fresh) error(where, "duplicate id \"" + it->get<std::string>() + "\"");
+    }
+  }
+  if (auto it = decl.find("tag"); it != decl.end()) {
+    if (it->is_string()) obj.setTag(it->get<std::string>());
+    else error(where, "tag: expected a string");
+  }
+  if (auto it = decl.find("layer"); it != decl.end()) {
+    if (it->is_number_integer() && it->get<long long>() >= 0 && it->get<long long>() <= 31) obj.setLayer(it->get<int>());
+    else error(where, "layer: expected an integer from 0 to 31");
+  }
+  if (auto it = decl.find("active"); it != decl.end()) {
+    if (it->is_boolean()) obj.setActive(it->get<bool>());
+    else error(where, "active: expected true or false");
+  }
+  readTransform(decl, where, obj);
+  if (auto it = decl.find("components"); it != decl.end()) createComponents(*it, where, obj);
+  if (auto it = decl.find("children"); it != decl.end()) {
+    if (!it->is_array()) {
+      error(where, "children: expected a list of objects");
+      return;
+    }
+    for (const json& child : *it) createObject(child, file, path, &obj, scene, depth + 1);
+  }
+}
+
+void SceneLoader::readTransform(const json& decl, const std::string& where, GameObject& obj) {
+  Vec3 v;
+  if (auto it = decl.find("position"); it != decl.end()) {
+    if (readVec3(*it, v)) obj.transform().setLocalPosition(v);
+    else error(where, "position: expected a vector [x, y, z]");
+  }
+  if (auto it = decl.find("rotation"); it != decl.end()) {
+    if (readVec3(*it, v)) obj.transform().setLocalRotation(Quat::euler(v));
+    else error(where, "rotation: expected Euler degrees [x, y, z]");
+  }
+  if (auto it = decl.find("scale"); it != decl.end()) {
+    if (readVec3(*it, v)) obj.transform().setLocalScale(v);
+    else error(where, "scale: expected a vector [x, y, z]");
+  }
+}
+
+void SceneLoader::createComponents(const json& list, const std::string& where, GameObject& obj) {
+  if (!list.is_array()) {
+    error(where, "components: expected a list");
+    return;
+  }
+  for (const json& decl : list) {
+    if (!decl.is_object() || !decl.contains("type") || !decl["type"].is_string()) {
+      error(where, "a component needs a \"type\" string");
+      continue;
+    }
+    const std::string type = decl["type"].get<std::string>();
+    auto component = registry_.create(type);
+    if (!component) {
+      error(where, "unknown component \"" + type + "\"");
+      continue;
+    }
+    Component& added = obj.addComponent(std::move(component));
+    pending_.push_back({&added, &decl, where + ": " + type});
+  }
+}
+
+void SceneLoader::setFields(const PendingFields& pending, Scene& scene) {
+  Component& c = *pending.component;
+  const ClassInfo& info = *c.classInfo();
+  for (auto it = pending.fields->begin(); it != pending.fields->end(); ++it) {
+    const std::string& key = it.key();
+    const json& v = it.value();
+    const std::string where = pending.where + "." + key;
+    if (key == "type") continue;
+    if (key == "enabled") {
+      if (v.is_boolean()) c.setEnabled(v.get<bool>());
+      else error(where, "expected true or false");
+      continue;
+    }
+    const FieldInfo* field = info.field(key);
+    if (!field) {
+      error(where, "unknown field of " + info.name());
+      continue;
+    }
+    if (!field->isPublic) {
+      error(where, "is private and cannot be set from a scene file");
+      continue;
+    }
+    FieldValue value;
+    bool ok = true;
+    std::string problem = std::string("expected ") + fieldTypeName(field->type);
+    switch (field->type) {
+      case FieldType::Float:
+        ok = v.is_number();
+        if (ok) value = v.get<float>();
+        break;
+      case FieldType::Int:
+        ok = v.is_number_integer() && v.get<long long>() >= std::numeric_limits<int>::min() &&
+             v.get<long long>() <= std::numeric_limits<int>::max();
+        if (ok) value = v.get<int>();
+        break;
+      case FieldType::Bool:
+        ok = v.is_boolean();
+        if (ok) value = v.get<bool>();
+        break;
+      case FieldType::String:
+        ok = v.is_string();
+        if (ok) value = v.get<std::string>();
+        break;
+      case FieldType::Color: {
+        Color col;
+        ok = readColor(v, col);
+        value = col;
+        break;
+      }
+      case FieldType::Vec3: {
+        Vec3 vec;
+        ok = readVec3(v, vec);
+        value = vec;
+        break;
+      }
+      case FieldType::Object:
+      case FieldType::ComponentRef:
+        if (v.is_null()) {
+          value = static_cast<GameObject*>(nullptr);
+        } else if (!v.is_string()) {
+          ok = false;
+        } else if (auto target = ids_.find(v.get<std::string>()); target == ids_.end()) {
+          ok = false;
+          problem = "dangling reference: no object has id \"" + v.get<std::string>() + "\"";
+        } else {
+          value = target->second;
+          problem = "object \"" + v.get<std::string>() + "\" does not carry the referenced component";
+        }
+        break;
+      case FieldType::Material:
+        if (!v.is_string()) {
+          ok = false;
+        } else if (const Material* m = scene.material(v.get<std::string>())) {
+          value = m;
+        } else {
+          ok = false;
+          problem = "no material named \"" + v.get<std::string>() + "\"";
+        }
+        break;
+      case FieldType::Sprite:
+        ok = v.is_string();
+        if (ok) value = SpriteRef{v.get<std::string>()};
+        break;
+      case FieldType::Handler: {
+        ok = v.is_object() && v.contains("target") && v["target"].is_string() && v.contains("handler") &&
+             v["handler"].is_string();
+        if (!ok) break;
+        auto target = ids_.find(v["target"].get<std::string>());
+        if (target == ids_.end()) {
+          ok = false;
+          problem = "dangling reference: no object has id \"" + v["target"].get<std::string>() + "\"";
+          break;
+        }
+        HandlerRef ref{nullptr, v["handler"].get<std::string>()};
+        for (const auto& comp : target->second->components())
+          if (comp->classInfo() && comp->classInfo()->handler(ref.handler)) {
+            ref.target = comp.get();
+            break;
+          }
+        ok = ref.target != nullptr;
+        problem = "object \"" + v["target"].get<std::string>() + "\" has no component with handler \"" + ref.handler + "\"";
+        value = ref;
+        break;
+      }
+    }
+    if (ok && !field->set(c, value)) ok = false;
+    if (!ok) error(where, problem);
+  }
+}
+
+}  // namespace engine

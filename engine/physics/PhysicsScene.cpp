@@ -1,0 +1,110 @@
+// PhysicsScene: body/transform synchronisation and trigger dispatch.
+#include "engine/physics/PhysicsScene.h"
+
+#include <algorithm>
+
+#include "engine/physics/Collider.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+void PhysicsScene::add(Collider& collider, const BodyDef& def) {
+  collider.body_.id = world_.create(def);
+  collider.syncedLayer_ = def.layer;
+  collider.syncedEnabled_ = 1;
+  collider.syncedPosition_ = def.position;
+  collider.syncedRotation_ = def.rotation;
+  colliders_.push_back(&collider);
+  byBody_[collider.body_.id] = &collider;
+}
+
+void PhysicsScene::remove(Collider& collider) {
+  if (collider.body_.id == PhysicsWorld::kNoBody) return;
+  byBody_.erase(collider.body_.id);
+  std::erase(colliders_, &collider);
+  world_.destroy(collider.body_.id);
+  collider.body_.id = PhysicsWorld::kNoBody;
+}
+
+Collider* PhysicsScene::colliderOf(std::uint32_t body) const {
+  auto it = byBody_.find(body);
+  return it == byBody_.end() ? nullptr : it->second;
+}
+
+void PhysicsScene::step() {
+  pushChanges();
+  world_.step();
+  pullBodies();
+  dispatchTriggers();
+}
+
+void PhysicsScene::pushChanges() {
+  for (Collider* c : colliders_) {
+    GameObject& obj = c->gameObject();
+    std::uint32_t body = c->body_.id;
+    int enabled = c->isActiveAndEnabled() ? 1 : 0;
+    if (enabled != c->syncedEnabled_) {
+      world_.setEnabled(body, enabled == 1);
+      c->syncedEnabled_ = enabled;
+    }
+    if (obj.layer() != c->syncedLayer_) {
+      world_.setLayer(body, obj.layer());
+      c->syncedLayer_ = obj.layer();
+    }
+    // The game moved the object (a gate, a teleport): the body follows.
+    Vec3 p = obj.transform().position();
+    Quat r = obj.transform().rotation();
+    if (!(p == c->syncedPosition_) || !(r == c->syncedRotation_)) {
+      world_.setTransform(body, p, r);
+      c->syncedPosition_ = p;
+      c->syncedRotation_ = r;
+    }
+  }
+}
+
+void PhysicsScene::pullBodies() {
+  for (const BodyState& s : world_.activeDynamic()) {
+    Collider* c = colliderOf(s.body);
+    if (!c) continue;
+    Transform& t = c->gameObject().transform();
+    t.setPosition(s.position);
+    t.setRotation(s.rotation);
+    c->syncedPosition_ = t.position();
+    c->syncedRotation_ = t.rotation();
+  }
+}
+
+void PhysicsScene::dispatchTriggers() {
+  // Resolve to colliders first: a handler may remove objects or disable colliders.
+  enters_.clear();
+  for (const auto& [trigger, other] : world_.triggerEnters()) {
+    Collider* a = colliderOf(trigger);
+    Collider* b = colliderOf(other);
+    if (a && b) enters_.emplace_back(a, b);
+  }
+  for (const auto& [a, b] : enters_) {
+    GameObject& ta = a->gameObject();
+    GameObject& tb = b->gameObject();
+    for (std::size_t i = 0; i < ta.components().size(); ++i) {
+      Component& c = *ta.components()[i];
+      if (c.isActiveAndEnabled()) c.onTriggerEnter(tb);
+    }
+    for (std::size_t i = 0; i < tb.components().size(); ++i) {
+      Component& c = *tb.components()[i];
+      if (c.isActiveAndEnabled()) c.onTriggerEnter(ta);
+    }
+  }
+}
+
+std::optional<SceneRayHit> PhysicsScene::raycast(const Vec3& origin, const Vec3& dir, float length,
+                                                 std::uint32_t layerMask) {
+  // A ball hit in this frame (moved off its layer, collider off) must not be hit again before the next step.
+  pushChanges();
+  auto hit = world_.raycast(origin, dir, length, layerMask);
+  if (!hit) return std::nullopt;
+  Collider* c = colliderOf(hit->body);
+  if (!c) return std::nullopt;
+  return SceneRayHit{&c->gameObject(), c, hit->distance, hit->point};
+}
+
+}  // namespace engine

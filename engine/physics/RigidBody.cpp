@@ -1,0 +1,42 @@
+// RigidBody: forwards to the body of the object's collider.
+#include "engine/physics/RigidBody.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+Collider* RigidBody::collider() const {
+  Collider* c = gameObject().getComponent<Collider>();
+  return c && c->body() != PhysicsWorld::kNoBody ? c : nullptr;
+}
+
+void RigidBody::addForce(const Vec3& force) {
+  if (Collider* c = collider()) scene().physics().world().applyForce(c->body(), force);
+}
+
+void RigidBody::setVelocity(const Vec3& v) {
+  if (Collider* c = collider()) scene().physics().world().setVelocity(c->body(), v);
+}
+
+Vec3 RigidBody::velocity() const {
+  Collider* c = collider();
+  return c ? scene().physics().world().velocity(c->body()) : Vec3{};
+}
+
+void RigidBody::freezeAll() {
+  if (Collider* c = collider()) scene().physics().world().freeze(c->body());
+}
+
+void RigidBody::releaseAll() {
+  if (Collider* c = collider()) scene().physics().world().release(c->body());
+}
+
+bool RigidBody::frozen() const {
+  Collider* c = collider();
+  return c && scene().physics().world().frozen(c->body());
+}
+
+}  // namespace engine

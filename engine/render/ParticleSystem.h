@@ -1,0 +1,47 @@
+// ParticleSystem: a burst of small coloured quads that fly out and fade,
+// played on demand (the ball-hit effect). Particles live in a fixed pool.
+#pragma once
+
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
+
+namespace engine {
+
+struct Particle {
+  Vec3 position;
+  Vec3 velocity;
+  float age = 0.0f;
+};
+
+class ParticleSystem : public ComponentOf<ParticleSystem> {
+ public:
+  static void describe(ClassBuilder<ParticleSystem>& b) {
+    b.field("color", &ParticleSystem::color)
+        .field("count", &ParticleSystem::count)
+        .field("speed", &ParticleSystem::speed)
+        .field("lifetime", &ParticleSystem::lifetime)
+        .field("size", &ParticleSystem::size)
+        .field("matchRenderer", &ParticleSystem::matchRenderer)
+        .field("playCount", &ParticleSystem::playCount, Access::Private);
+  }
+  Color color{1.0f, 0.9f, 0.4f, 1.0f};
+  int count = 24;
+  float speed = 4.0f;
+  float lifetime = 0.6f;
+  float size = 0.25f;
+  bool matchRenderer = true;  // take the colour of the nearest mesh renderer above (the ball's)
+  int playCount = 0;  // how often play() ran (inspector, tests)
+
+  void play();
+  bool playing() const { return !particles_.empty(); }
+  const std::vector<Particle>& particles() const { return particles_; }
+  void onUpdate() override;
+
+ private:
+  std::vector<Particle> particles_;
+};
+
+}  // namespace engine

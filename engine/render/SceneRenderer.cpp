@@ -1,0 +1,148 @@
+// SceneRenderer: the scene-to-draw-list walk. Widgets draw in UiSystem's
+// order, the same one hit tests use, so what covers a button also blocks it.
+#include "engine/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/Button.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+namespace {
+
+MeshKind meshKind(const std::string& name) {
+  if (name == "box") return MeshKind::Box;
+  if (name == "plane") return MeshKind::Plane;
+  if (name == "cylinder") return MeshKind::Cylinder;
+  if (name == "ramp") return MeshKind::Ramp;
+  return MeshKind::Sphere;
+}
+
+TextAlign textAlign(const std::string& align) {
+  if (align == "left") return TextAlign::Left;
+  if (align == "right") return TextAlign::Right;
+  return TextAlign::Center;
+}
+
+Color dimmed(Color c) { return {c.r * 0.55f + 0.2f, c.g * 0.55f + 0.2f, c.b * 0.55f + 0.2f, c.a * 0.7f}; }
+
+}  // namespace
+
+RenderFrame& SceneRenderer::build(Scene& scene, int width, int height, float now) {
+  frame_.width = width;
+  frame_.height = height;
+  frame_.passes.clear();
+  frame_.meshes.clear();
+  frame_.particles.clear();
+  frame_.ui.clear();
+  addPasses(scene, width, height);
+  addMeshes(scene);
+  addUi(scene, height, now);
+  return frame_;
+}
+
+void SceneRenderer::addPasses(Scene& scene, int width, int height) {
+  std::vector<const Camera*> cameras;
+  for (const auto& obj : scene.objects())
+    if (auto* cam = obj->getComponent<Camera>(); cam && cam->isActiveAndEnabled()) cameras.push_back(cam);
+  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  const Environment& env = scene.environment();
+  for (const Camera* cam : cameras) {
+    CameraPass pass;
+    pass.view = cam->view();
+    pass.proj = cam->projection(width, height);
+    pass.sky = env.sky;
+    pass.clearColor = cam->clearSky;
+    pass.lightDir = env.lightDirection;
+    pass.lightColor = env.lightColor;
+    pass.ambient = env.ambient;
+    pass.fogStart = cam->farClip * 0.45f;
+    pass.fogEnd = cam->farClip;
+    frame_.passes.push_back(pass);
+  }
+}
+
+void SceneRenderer::addMeshes(Scene& scene) {
+  for (const auto& obj : scene.objects()) {
+    if (!obj->activeInHierarchy()) continue;
+    if (auto* mr = obj->getComponent<MeshRenderer>(); mr && mr->enabled()) {
+      MeshDraw d;
+      d.kind = meshKind(mr->mesh);
+      d.model = obj->transform().localToWorld();
+      if (mr->material) {
+        d.color = mr->material->color;
+        d.shininess = mr->material->shininess;
+      }
+      frame_.meshes.push_back(d);
+    }
+    if (auto* ps = obj->getComponent<ParticleSystem>(); ps && ps->enabled())
+      for (const Particle& p : ps->particles()) {
+        float life = ps->lifetime > 0 ? std::clamp(1.0f - p.age / ps->lifetime, 0.0f, 1.0f) : 0.0f;
+        Color c = ps->color;
+        c.a *= life;
+        frame_.particles.push_back({p.position, ps->size * (0.5f + 0.5f * life), c, true, 1});
+      }
+  }
+}
+
+void SceneRenderer::addUi(Scene& scene, int height, float now) {
+  UiSystem::drawOrder(scene, order_);
+  for (GameObject* obj : order_) addWidget(*obj, height, now);
+}
+
+void SceneRenderer::addWidget(GameObject& obj, int height, float now) {
+  if (auto* rt = obj.getComponent<RectTransform>()) {
+    ScreenRect r = rt->rect(height);
+    float s = RectTransform::uiScale(height) * obj.transform().lossyScale().x;
+    auto* button = obj.getComponent<Button>();
+    bool dim = button && !button->interactable;
+    if (auto* img = obj.getComponent<Image>(); img && img->enabled()) {
+      UiRect ui{r.x, r.y, r.w, r.h, dim ? dimmed(img->color) : img->color};
+      if (!img->sprite.name.empty() && sprites_) ui.sprite = sprites_(img->sprite.name);
+      ui.radius = img->cornerRadius * s;
+      ui.gradient = button ? 0.18f : 0.06f;
+      ui.shadow = img->cornerRadius > 0 && ui.sprite == 0 ? 6.0f * s : 0.0f;
+      frame_.ui.push_back(ui);
+    }
+    if (auto* slider = obj.getComponent<Slider>(); slider && slider->enabled()) {
+      float span = slider->maxValue - slider->minValue;
+      float f = span > 0 ? std::clamp((slider->value - slider->minValue) / span, 0.0f, 1.0f) : 0.0f;
+      UiRect back{r.x, r.y, r.w, r.h, slider->backColor, r.h * 0.5f};
+      frame_.ui.push_back(back);
+      UiRect fill{r.x, r.y, r.w * f, r.h, slider->fillColor, r.h * 0.5f};
+      fill.gradient = 0.25f;
+      if (fill.w > 0) frame_.ui.push_back(fill);
+    }
+    if (auto* field = obj.getComponent<InputField>(); field && field->enabled()) {
+      bool empty = field->text.empty();
+      Color c = field->color;
+      if (empty) c.a *= 0.45f;
+      std::string shown = empty ? field->placeholder : field->text;
+      // A blinking caret while focused.
+      if (field->focused && std::fmod(now, 1.0f) < 0.5f) shown = field->text + "|";
+      frame_.ui.push_back(UiText{shown, static_cast<float>(field->fontSize) * s, c, r.x, r.y, r.w, r.h, TextAlign::Center});
+    }
+    if (button && button->enabled() && !button->label.empty() && button->labelSize > 0) {
+      Color c = dim ? dimmed(button->labelColor) : button->labelColor;
+      frame_.ui.push_back(UiText{button->label, static_cast<float>(button->labelSize) * s, c, r.x, r.y, r.w, r.h,
+                                 TextAlign::Center, true});
+    }
+    if (auto* text = obj.getComponent<Text>(); text && text->enabled() && text->fontSize > 0) {
+      Color c = dim ? dimmed(text->color) : text->color;
+      frame_.ui.push_back(UiText{text->content, static_cast<float>(text->fontSize) * s, c, r.x, r.y, r.w, r.h,
+                                 textAlign(text->align), true});
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+// SceneRenderer: turns the scene's cameras, mesh renderers, particles and
+// canvases into the renderer's plain draw list, reusing its buffers.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderFrame.h"
+
+namespace engine {
+
+class GameObject;
+class Scene;
+
+class SceneRenderer {
+ public:
+  // Turns a sprite name into a renderer sprite id (0: none); unset, sprites draw as flat colour.
+  void setSpriteResolver(std::function<int(const std::string&)> resolver) { sprites_ = std::move(resolver); }
+  // Fills `frame` for a screen of the given size; returns it for chaining.
+  RenderFrame& build(Scene& scene, int width, int height, float now);
+
+ private:
+  void addPasses(Scene& scene, int width, int height);
+  void addMeshes(Scene& scene);
+  void addUi(Scene& scene, int height, float now);
+  void addWidget(GameObject& obj, int height, float now);
+
+  std::function<int(const std::string&)> sprites_;
+  RenderFrame frame_;
+  std::vector<GameObject*> order_;
+};
+
+}  // namespace engine

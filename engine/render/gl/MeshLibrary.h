@@ -1,0 +1,72 @@
+// MeshLibrary: the unit meshes (see MeshKind) as GL buffers, each with a VAO
+// whose per-instance attributes (model matrix, colour, shininess) come from
+// one shared instance buffer (renderer-internal; includes GL). The sphere
+// comes in levels of detail: llvmpipe shades vertices and sets up triangles
+// on one thread, so far balls get fewer triangles.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <array>
+
+#include "engine/render/RenderFrame.h"
+
+namespace engine {
+
+// One instance as laid out in the instance buffer.
+struct MeshInstance {
+  float model[16];
+  float color[4];
+  float shininess;
+};
+
+class MeshLibrary {
+ public:
+  // Attribute locations shared with the mesh shaders.
+  static constexpr GLuint kPosition = 0;
+  static constexpr GLuint kNormal = 1;
+  static constexpr GLuint kModel = 2;  // 2..5, one vec4 column each
+  static constexpr GLuint kColor = 6;
+  static constexpr GLuint kShininess = 7;
+
+  MeshLibrary() = default;
+  ~MeshLibrary();
+  MeshLibrary(const MeshLibrary&) = delete;
+  MeshLibrary& operator=(const MeshLibrary&) = delete;
+
+  // Mesh ids: a MeshKind's value is the id of its full mesh; the sphere's
+  // lower levels of detail follow.
+  static constexpr int kSphereLods = 4;  // 288, 128, 72 and 32 triangles
+  static constexpr int kMeshCount = kMeshKindCount + kSphereLods - 1;
+  static int id(MeshKind kind) { return static_cast<int>(kind); }
+  // Level 0 is the full sphere.
+  static int sphereLod(int level) {
+    return level <= 0 ? id(MeshKind::Sphere) : kMeshKindCount + level - 1;
+  }
+  // The level whose silhouette stays within about half a pixel of a true
+  // circle `diameterPx` across.
+  static int sphereLodFor(float diameterPx);
+
+  // Builds every mesh; `instanceBuffer` is the GL buffer holding MeshInstances.
+  void init(GLuint instanceBuffer);
+  // Draws `count` instances of mesh `id` starting at instance `first` of the
+  // instance buffer in one call.
+  void drawInstanced(int id, int first, int count);
+  int triangles(int id) const { return meshes_[static_cast<size_t>(id)].indexCount / 3; }
+  // How much mesh `id` must grow to enclose the unit-diameter sphere (1 for
+  // non-spheres): its vertices are on the sphere, its faces inside it.
+  float enclosingScale(int id) const { return meshes_[static_cast<size_t>(id)].enclosingScale; }
+
+ private:
+  struct Mesh {
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ibo = 0;
+    GLsizei indexCount = 0;
+    float enclosingScale = 1.0f;
+  };
+  std::array<Mesh, kMeshCount> meshes_{};
+  GLuint instanceBuffer_ = 0;
+};
+
+}  // namespace engine

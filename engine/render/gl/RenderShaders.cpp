@@ -1,0 +1,332 @@
+// RenderShaders: GLSL ES 3.00 sources. Attribute locations match MeshLibrary.
+#include "engine/render/gl/RenderShaders.h"
+
+namespace engine::shaders {
+
+const char* const kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in float iShininess;
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+uniform float uNormalOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vShadow;
+flat out vec4 vColor;
+flat out float vShininess;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  // For translate * rotate * scale, R * (n / s) is the inverse-transpose normal.
+  mat3 m = mat3(model);
+  vec3 invScale2 = 1.0 / max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-12));
+  vec3 n = normalize(m * (aNormal * invScale2));
+  vWorld = world.xyz;
+  vNormal = n;
+  // Affine in the position, so per vertex is exact on a flat triangle.
+  vShadow = (uShadowMatrix * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz;
+  vColor = iColor;
+  vShininess = iShininess;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kLitFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;  // linear
+uniform vec3 uAmbient;     // linear
+uniform vec3 uSky;         // linear
+uniform vec3 uEye;
+uniform vec2 uFog;         // start, 1 / (end - start); 0 = off
+uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowTexel;
+out vec4 oColor;
+
+// Compiled with SHADOWS 1 or 0: llvmpipe runs both sides of a branch, so a
+// uniform switch would pay for the texture reads with shadows off too.
+// `p` is the shadow map coordinate, from the vertex shader.
+float shadowFactor(vec3 p) {
+#if SHADOWS
+  // One bilinear compare (a 2x2 PCF): each tap costs llvmpipe about a
+  // millisecond per screenful. Explicit LOD: no derivatives per pixel.
+  float s = textureLod(uShadowMap, p, 0.0);
+  vec3 outside = step(vec3(1.0), p) + step(p, vec3(0.0));
+  return max(s, min(1.0, outside.x + outside.y + outside.z));
+#else
+  return 1.0;
+#endif
+}
+
+// Blinn-Phong with a soft terminator, hemispheric ambient, a faint sky rim
+// and distance fog; `color` is as displayed, the result is encoded back.
+// Kept cheap per pixel (llvmpipe): Schlick's rational stand-in for pow(),
+// linear fog; SPECULAR 0 for matte batches, RIM only on balls.
+vec4 shade(vec3 world, vec3 n, vec3 shadowCoord, vec4 color, float shininess) {
+  vec3 toEye = uEye - world;
+  float dist = length(toEye);
+  vec3 v = toEye / max(dist, 1e-6);
+  vec3 base = color.rgb * color.rgb;  // display -> linear (gamma 2)
+  float nl = dot(n, uToLight);
+  float lit = shadowFactor(shadowCoord) * smoothstep(-0.05, 0.25, nl);
+  float diffuse = max(nl * 0.8 + 0.2, 0.0) * mix(0.25, 1.0, lit);
+  vec3 ambient = uAmbient * (0.55 + 0.275 * (n.y + 1.0));
+  vec3 c = base * (ambient + uLightColor * diffuse);
+#if SPECULAR
+  vec3 h = normalize(uToLight + v);
+  float nh = max(dot(n, h), 0.0);
+  float spec = nh / (shininess - shininess * nh + nh + 1e-4) * (shininess + 8.0) / 25.0;
+  c += uLightColor * (spec * 0.18 * lit);
+#endif
+#if RIM
+  float rim = 1.0 - max(dot(n, v), 0.0);
+  c += uSky * (rim * rim * rim * 0.12);
+#endif
+  c = mix(c, uSky, clamp((dist - uFog.x) * uFog.y, 0.0, 1.0));
+  return vec4(sqrt(max(c, vec3(0.0))), color.a);
+}
+)";
+
+const char* const kMeshFragmentMain = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vShadow;
+flat in vec4 vColor;
+flat in float vShininess;
+void main() {
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  oColor = shade(vWorld, n, vShadow, vColor, vShininess);
+}
+)";
+
+// Spheres are ray-cast inside a coarse proxy sphere (32 triangles grown to
+// enclose the true one): few triangles (llvmpipe sets triangles up on one
+// thread) and a true round silhouette at any size. The depth is the proxy's,
+// at most a few percent of the radius nearer than the ball, so the early
+// depth test keeps working (writing gl_FragDepth would turn it off).
+// Handles any translate * rotate * scale (ellipsoids).
+const char* const kSphereVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in float iShininess;
+uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform float uProxyScale;
+uniform mat4 uShadowMatrix;
+uniform float uNormalOffset;
+out vec3 vObject;
+out vec3 vShadow;
+flat out vec3 vEyeObject;
+flat out vec4 vModel0;
+flat out vec4 vModel1;
+flat out vec4 vModel2;
+flat out vec4 vModel3;
+flat out vec4 vColor;
+flat out float vShininess;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vObject = aPosition * uProxyScale;
+  vEyeObject = (inverse(model) * vec4(uEye, 1.0)).xyz;
+  vModel0 = iModel0;
+  vModel1 = iModel1;
+  vModel2 = iModel2;
+  vModel3 = iModel3;
+  vColor = iColor;
+  vShininess = iShininess;
+  vec4 world = model * vec4(vObject, 1.0);
+  // On the proxy, a few percent of the radius off the ball: close enough.
+  mat3 m = mat3(model);
+  vec3 n = normalize(m * aPosition);
+  vShadow = (uShadowMatrix * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kSphereFragmentMain = R"(
+in vec3 vObject;
+in vec3 vShadow;
+flat in vec3 vEyeObject;
+flat in vec4 vModel0;
+flat in vec4 vModel1;
+flat in vec4 vModel2;
+flat in vec4 vModel3;
+flat in vec4 vColor;
+flat in float vShininess;
+void main() {
+  // The ray from the eye through this box point, in object space, against
+  // the sphere of radius 0.5: |o + t d|^2 = 0.25.
+  vec3 o = vEyeObject;
+  vec3 d = vObject - vEyeObject;
+  float a = dot(d, d);
+  float b = dot(o, d);
+  float c = dot(o, o) - 0.25;
+  float disc = b * b - a * c;
+  if (disc < 0.0) discard;
+  float t = (-b - sqrt(disc)) / a;
+  if (t < 0.0) discard;  // the eye is inside the ball
+  vec3 hit = o + t * d;
+  mat4 model = mat4(vModel0, vModel1, vModel2, vModel3);
+  vec3 world = (model * vec4(hit, 1.0)).xyz;
+  mat3 m = mat3(model);
+  vec3 invScale2 = 1.0 / max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-12));
+  vec3 n = normalize(m * (hit * invScale2));
+  oColor = shade(world, n, vShadow, vColor, vShininess);
+}
+)";
+
+const char* const kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+uniform mat4 uLightViewProj;
+void main() {
+  gl_Position = uLightViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kShadowFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+const char* const kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec4 iPosSize;
+layout(location = 1) in vec4 iColor;
+uniform mat4 uView;
+uniform mat4 uProj;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+  vec2 c = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
+  vec4 p = uView * vec4(iPosSize.xyz, 1.0);
+  p.xy += c * iPosSize.w * 0.5;
+  vCorner = c;
+  vColor = iColor;
+  gl_Position = uProj * p;
+}
+)";
+
+const char* const kParticleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+  float r = length(vCorner);
+  float a = 1.0 - smoothstep(0.0, 1.0, r);
+  oColor = vec4(vColor.rgb, vColor.a * a * a);
+}
+)";
+
+const char* const kBlobVertex = R"(#version 300 es
+layout(location = 0) in vec4 iCentreRadius;  // on the ground plane
+layout(location = 1) in vec4 iShape;         // x, z: stretch along the light; w: darkness
+uniform mat4 uViewProj;
+out vec2 vCorner;
+flat out float vDarkness;
+void main() {
+  vec2 c = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
+  vec2 along = iShape.xz;  // half-extent vector along the light's ground direction
+  vec2 across = vec2(-along.y, along.x);
+  float la = max(length(along), 1e-4);
+  vec2 side = across / la * iCentreRadius.w;
+  vec3 p = iCentreRadius.xyz + vec3(along.x * c.x + side.x * c.y, 0.0, along.y * c.x + side.y * c.y);
+  vCorner = c;
+  vDarkness = iShape.w;
+  gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+const char* const kBlobFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vCorner;
+flat in float vDarkness;
+out vec4 oColor;
+void main() {
+  float r = dot(vCorner, vCorner);
+  float a = vDarkness * (1.0 - smoothstep(0.15, 1.0, r));
+  oColor = vec4(0.0, 0.0, 0.0, a);  // blended as dst * (1 - a)
+}
+)";
+
+const char* const kUiVertex = R"(#version 300 es
+uniform vec4 uQuad;  // x, y, w, h in pixels (the rect grown by its shadow)
+uniform vec2 uScreen;
+out vec2 vPx;
+void main() {
+  vec2 c = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+  vPx = uQuad.xy + c * uQuad.zw;
+  gl_Position = vec4(vPx / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(#version 300 es
+precision highp float;
+in vec2 vPx;
+uniform vec4 uBox;  // the rect itself
+uniform vec4 uColor;
+uniform vec4 uBorderColor;
+uniform float uRadius;
+uniform float uBorder;
+uniform float uGradient;
+uniform float uShadow;
+uniform sampler2D uTexture;
+out vec4 oColor;  // premultiplied
+
+float roundBox(vec2 p, vec2 halfSize, float r) {
+  vec2 q = abs(p) - halfSize + r;
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+
+// Compiled as one of MODE_FLAT (a plain rectangle), MODE_ROUND (rounded,
+// border, gradient, shadow), MODE_SPRITE (MODE_ROUND with a texture) and
+// MODE_TEXT (alpha from the texture): llvmpipe runs every side of a branch.
+void main() {
+#if MODE_FLAT
+  oColor = vec4(uColor.rgb * uColor.a, uColor.a);
+#elif MODE_TEXT
+  vec2 uv = (vPx - uBox.xy) / uBox.zw;
+  uv.y = 1.0 - uv.y;
+  float a = texture(uTexture, uv).a * uColor.a;
+  oColor = vec4(uColor.rgb * a, a);
+#else
+  vec2 halfSize = uBox.zw * 0.5;
+  vec2 p = vPx - (uBox.xy + halfSize);
+  float d = roundBox(p, halfSize, uRadius);
+  float coverage = clamp(0.5 - d, 0.0, 1.0);
+  float t = clamp(p.y / max(halfSize.y, 1.0), -1.0, 1.0);
+  vec3 c = uColor.rgb * (1.0 + uGradient * t);
+  float a = uColor.a;
+#if MODE_SPRITE
+  vec2 uv = (vPx - uBox.xy) / uBox.zw;
+  uv.y = 1.0 - uv.y;
+  vec4 s = texture(uTexture, uv);
+  c *= s.rgb;
+  a *= s.a;
+#endif
+  float inner = uBorder > 0.0 ? clamp(0.5 - (d + uBorder), 0.0, 1.0) : 1.0;
+  c = mix(uBorderColor.rgb, c, inner);
+  a = mix(uBorderColor.a, a, inner);
+  vec4 fill = vec4(c * a, a) * coverage;
+  float ds = roundBox(p + vec2(0.0, uShadow * 0.35), halfSize, uRadius);
+  float sa = (1.0 - smoothstep(-uShadow * 0.5, uShadow, ds)) * 0.4 * uColor.a * step(0.001, uShadow);
+  oColor = fill + vec4(0.0, 0.0, 0.0, sa) * (1.0 - fill.a);
+#endif
+}
+)";
+
+}  // namespace engine::shaders

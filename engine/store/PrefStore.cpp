@@ -1,0 +1,646 @@
+// PrefStore: the SQLite-backed preference store (see PrefStore.h).
+//
+// File format: one table prefs(key TEXT PRIMARY KEY, ival INTEGER, sval TEXT)
+// with exactly one of ival/sval non-null, application_id "ZORV" and
+// user_version kSchemaVersion. WAL journal, synchronous=NORMAL: every set is an
+// autocommit upsert, durable against a killed process once it returns.
+#include "engine/store/PrefStore.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <system_error>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kApplicationId = 0x5A4F5256;  // "ZORV"
+constexpr int kSchemaVersion = 1;
+constexpr int kBusyTimeoutMs = 2000;
+
+constexpr const char* kInitSql =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE IF NOT EXISTS prefs("
+    "  key TEXT PRIMARY KEY NOT NULL,"
+    "  ival INTEGER,"
+    "  sval TEXT,"
+    "  CHECK ((ival IS NULL) <> (sval IS NULL)));"
+    "PRAGMA application_id = 1515147862;"  // kApplicationId
+    "PRAGMA user_version = 1;"             // kSchemaVersion
+    "COMMIT;";
+static_assert(kApplicationId == 1515147862 && kSchemaVersion == 1, "keep kInitSql in step");
+
+constexpr const char* kPutIntSql =
+    "INSERT INTO prefs(key, ival, sval) VALUES(?1, ?2, NULL) "
+    "ON CONFLICT(key) DO UPDATE SET ival = excluded.ival, sval = NULL";
+constexpr const char* kPutStringSql =
+    "INSERT INTO prefs(key, ival, sval) VALUES(?1, NULL, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET ival = NULL, sval = excluded.sval";
+
+using Value = PrefStore::Value;
+using Cache = std::map<std::string, Value, std::less<>>;
+
+struct DbCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
+struct StmtFinalizer {
+  void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
+};
+using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+// What went wrong with a store file: its content (move it aside) or the
+// environment (folder, permissions, disk, locks: go on in memory).
+enum class Problem { kNone, kDamaged, kUnavailable };
+
+struct Outcome {
+  Problem problem = Problem::kNone;
+  std::string reason;
+  bool ok() const { return problem == Problem::kNone; }
+};
+
+std::string errnoMessage(int e) { return std::generic_category().message(e); }
+
+// Makes `text` safe for a one-line message.
+std::string oneLine(std::string text, std::size_t maxLen = 160) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  if (text.size() > maxLen) text = text.substr(0, maxLen) + "...";
+  return text;
+}
+
+bool isDamageCode(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+    case SQLITE_MISMATCH:
+      return true;
+    default:
+      return false;
+  }
+}
+
+Outcome sqliteFailure(sqlite3* db, int rc) {
+  std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  switch (rc & 0xff) {
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_FULL:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+      if (int sys = db ? sqlite3_system_errno(db) : 0; sys != 0) reason += " (" + errnoMessage(sys) + ")";
+      break;
+    default:
+      break;
+  }
+  return {isDamageCode(rc) ? Problem::kDamaged : Problem::kUnavailable, oneLine(reason)};
+}
+
+// "file://" URI for an absolute path, so that no file name is ever taken for
+// URI syntax and ?immutable=1 can be added.
+std::string fileUri(const fs::path& file) {
+  std::error_code ec;
+  fs::path abs = fs::absolute(file, ec);
+  if (ec) abs = file;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file://";
+  for (unsigned char c : abs.string()) {
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                 c == '-' || c == '.' || c == '_' || c == '~';
+    if (plain) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0xf];
+    }
+  }
+  return uri;
+}
+
+Outcome openDb(const std::string& uri, int flags, DbPtr& out) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(uri.c_str(), &raw, flags | SQLITE_OPEN_URI, nullptr);
+  DbPtr db(raw);
+  if (rc != SQLITE_OK) {
+    Outcome o = sqliteFailure(raw, rc);
+    o.problem = Problem::kUnavailable;  // opening reads nothing yet
+    return o;
+  }
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  // Closing must not checkpoint a file that may turn out to be someone else's;
+  // attach() turns this back on once the file is known to be ours.
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  out = std::move(db);
+  return {};
+}
+
+Outcome prepare(sqlite3* db, const char* sql, StmtPtr& out) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  out.reset(raw);
+  if (rc != SQLITE_OK) return sqliteFailure(db, rc);
+  return {};
+}
+
+// Runs a query whose first row's first column is an integer.
+Outcome queryInt(sqlite3* db, const char* sql, sqlite3_int64& value) {
+  StmtPtr st;
+  if (Outcome o = prepare(db, sql, st); !o.ok()) return o;
+  int rc = sqlite3_step(st.get());
+  if (rc != SQLITE_ROW) return sqliteFailure(db, rc);
+  value = sqlite3_column_int64(st.get(), 0);
+  return {};
+}
+
+Outcome exec(sqlite3* db, const char* sql) {
+  int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return sqliteFailure(db, rc);
+  return {};
+}
+
+Outcome damaged(std::string reason) { return {Problem::kDamaged, std::move(reason)}; }
+
+std::string columnText(sqlite3_stmt* st, int col) {
+  const unsigned char* text = sqlite3_column_text(st, col);
+  int bytes = sqlite3_column_bytes(st, col);
+  if (!text || bytes <= 0) return {};
+  return {reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes)};
+}
+
+// Checks that `db` is one of our stores and reads every row into `out` (only on
+// success). An empty database (no schema at all, e.g. a 0-byte file) is accepted
+// with `empty` set.
+Outcome readStore(sqlite3* db, Cache& out, bool& empty) {
+  empty = false;
+  {
+    StmtPtr st;
+    if (Outcome o = prepare(db, "PRAGMA quick_check", st); !o.ok()) return o;
+    int rc = sqlite3_step(st.get());
+    if (rc != SQLITE_ROW) return sqliteFailure(db, rc);
+    std::string verdict = columnText(st.get(), 0);
+    if (verdict != "ok") return damaged("integrity check failed: " + oneLine(verdict, 80));
+  }
+  sqlite3_int64 appId = 0, version = 0, objects = 0;
+  if (Outcome o = queryInt(db, "PRAGMA application_id", appId); !o.ok()) return o;
+  if (Outcome o = queryInt(db, "PRAGMA user_version", version); !o.ok()) return o;
+  if (Outcome o = queryInt(db, "SELECT count(*) FROM sqlite_master", objects); !o.ok()) return o;
+  if (appId == 0 && version == 0 && objects == 0) {
+    empty = true;
+    out.clear();
+    return {};
+  }
+  if (appId != kApplicationId) return damaged("an SQLite database of another program");
+  if (version != kSchemaVersion)
+    return damaged("schema version " + std::to_string(version) + ", expected " + std::to_string(kSchemaVersion));
+  {
+    StmtPtr st;
+    if (Outcome o = prepare(db, "SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid", st); !o.ok())
+      return o;
+    struct Column {
+      const char* name;
+      const char* type;
+      int pk;
+    };
+    static constexpr Column kExpected[] = {{"key", "TEXT", 1}, {"ival", "INTEGER", 0}, {"sval", "TEXT", 0}};
+    std::size_t n = 0;
+    int rc;
+    bool match = true;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+      if (n >= std::size(kExpected) || sqlite3_stricmp(columnText(st.get(), 0).c_str(), kExpected[n].name) != 0 ||
+          sqlite3_stricmp(columnText(st.get(), 1).c_str(), kExpected[n].type) != 0 ||
+          sqlite3_column_int(st.get(), 2) != kExpected[n].pk)
+        match = false;
+      ++n;
+    }
+    if (rc != SQLITE_DONE) return sqliteFailure(db, rc);
+    if (n == 0) return damaged("no prefs table");
+    if (!match || n != std::size(kExpected)) return damaged("wrong columns in table prefs");
+  }
+  Cache rows;
+  StmtPtr st;
+  if (Outcome o = prepare(db, "SELECT key, ival, sval FROM prefs", st); !o.ok()) return o;
+  int rc;
+  while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+    if (sqlite3_column_type(st.get(), 0) != SQLITE_TEXT) return damaged("a key that is not text");
+    std::string key = columnText(st.get(), 0);
+    int ivalType = sqlite3_column_type(st.get(), 1);
+    int svalType = sqlite3_column_type(st.get(), 2);
+    if (ivalType == SQLITE_INTEGER && svalType == SQLITE_NULL) {
+      sqlite3_int64 v = sqlite3_column_int64(st.get(), 1);
+      if (v < INT_MIN || v > INT_MAX) return damaged("an integer value out of range");
+      rows.insert_or_assign(std::move(key), Value{static_cast<int>(v)});
+    } else if (ivalType == SQLITE_NULL && svalType == SQLITE_TEXT) {
+      rows.insert_or_assign(std::move(key), Value{columnText(st.get(), 2)});
+    } else {
+      return damaged("a row without exactly one int or text value");
+    }
+  }
+  if (rc != SQLITE_DONE) return sqliteFailure(db, rc);
+  out = std::move(rows);
+  return {};
+}
+
+// Opens `file` read-only and reads it; falls back to immutable mode when the
+// side files cannot be made (read-only folder). Never writes anything.
+Outcome readOnly(const fs::path& file, Cache& out) {
+  bool empty = false;
+  DbPtr db;
+  Outcome o = openDb(fileUri(file), SQLITE_OPEN_READONLY, db);
+  if (o.ok()) o = exec(db.get(), "PRAGMA query_only = 1");
+  if (o.ok()) o = readStore(db.get(), out, empty);
+  if (o.problem != Problem::kUnavailable) return o;
+  db.reset();
+  DbPtr frozen;
+  Outcome second = openDb(fileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY, frozen);
+  if (second.ok()) second = readStore(frozen.get(), out, empty);
+  return second.ok() ? second : o;
+}
+
+// mkdir -p with 0700 for every folder it makes.
+bool makeDirs(const fs::path& dir, std::string& reason) {
+  std::error_code ec;
+  if (fs::is_directory(dir, ec)) return true;
+  fs::path parent = dir.parent_path();
+  if (!parent.empty() && parent != dir && !makeDirs(parent, reason)) return false;
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+    reason = "cannot create folder " + dir.string() + ": " + errnoMessage(errno);
+    return false;
+  }
+  if (!fs::is_directory(dir, ec)) {
+    reason = dir.string() + " is not a folder";
+    return false;
+  }
+  return true;
+}
+
+// rename(2) that never replaces an existing target.
+bool renameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// Moves a damaged store (and its journal / WAL, which must not be replayed into
+// the fresh store) aside to "<file>.damaged-YYYYMMDDTHHMMSS[-N]".
+bool moveAside(const fs::path& file, std::string& aside, std::string& why) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &local);
+  const std::string from = file.string();
+  const std::string base = from + ".damaged-" + stamp;
+  for (int n = 0; n < 1000; ++n) {
+    std::string candidate = n == 0 ? base : base + "-" + std::to_string(n);
+    if (renameNoReplace(from, candidate)) {
+      aside = candidate;
+      for (const char* side : {"-wal", "-journal"})
+        if (!renameNoReplace(from + side, candidate + side) && errno != ENOENT) ::unlink((from + side).c_str());
+      ::unlink((from + "-shm").c_str());
+      return true;
+    }
+    if (errno != EEXIST) {
+      why = errnoMessage(errno);
+      return false;
+    }
+  }
+  why = "too many damaged copies already";
+  return false;
+}
+
+// Syncs a file SQLite has open through its own handle (opening and closing a
+// second descriptor would drop SQLite's POSIX locks).
+void syncSqliteFile(sqlite3* db, int op) {
+  sqlite3_file* f = nullptr;
+  if (sqlite3_file_control(db, "main", op, &f) == SQLITE_OK && f && f->pMethods && f->pMethods->xSync)
+    f->pMethods->xSync(f, SQLITE_SYNC_FULL);
+}
+
+void syncFolder(const fs::path& file) {
+  fs::path dir = file.parent_path();
+  if (dir.empty()) dir = ".";
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+bool holds(const Value& v, int i) { return std::holds_alternative<int>(v) && std::get<int>(v) == i; }
+bool holds(const Value& v, std::string_view s) {
+  return std::holds_alternative<std::string>(v) && std::get<std::string>(v) == s;
+}
+
+// Never hand SQLite a null pointer for an empty string: it would bind NULL.
+const char* textOf(std::string_view s) { return s.data() ? s.data() : ""; }
+
+}  // namespace
+
+struct PrefStore::Impl {
+  fs::path file;
+  std::ostream* err = nullptr;
+  DbPtr db;  // null when in memory only
+  StmtPtr putInt, putString;
+  Cache cache;
+  bool reported = false;
+  std::uint64_t writes = 0;
+  std::function<void(const std::string&, const Value&)> onWrite;
+  std::function<void()> onFlush;
+
+  ~Impl() { closeDb(); }
+
+  void say(const std::string& line) {
+    if (!err) return;
+    *err << line << '\n';
+    err->flush();
+  }
+
+  void closeDb() {
+    putInt.reset();
+    putString.reset();
+    db.reset();
+  }
+
+  // Drops to memory-only, telling the user once per store.
+  void goInMemory(const std::string& reason) {
+    closeDb();
+    if (reported) return;
+    reported = true;
+    say("prefs: cannot write " + file.string() + ": " + reason + "; progress will not be saved this run");
+  }
+
+  // Opens, checks, loads and (when new) initialises the store file.
+  Outcome attach() {
+    std::string reason;
+    fs::path parent = file.parent_path();
+    if (!parent.empty() && !makeDirs(parent, reason)) return {Problem::kUnavailable, reason};
+    std::error_code ec;
+    fs::file_status st = fs::status(file, ec);
+    if (ec && st.type() != fs::file_type::not_found) return {Problem::kUnavailable, ec.message()};
+    if (fs::exists(st) && !fs::is_regular_file(st)) return damaged("not a regular file");
+    if (!fs::exists(st)) {
+      int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (fd < 0 && errno != EEXIST) return {Problem::kUnavailable, errnoMessage(errno)};
+      if (fd >= 0) ::close(fd);
+    }
+    DbPtr conn;
+    if (Outcome o = openDb(fileUri(file), SQLITE_OPEN_READWRITE, conn); !o.ok()) return o;
+    Cache loaded;
+    bool empty = false;
+    if (Outcome o = readStore(conn.get(), loaded, empty); !o.ok()) return o;
+    cache = std::move(loaded);
+    if (sqlite3_db_readonly(conn.get(), "main") == 1) return {Problem::kUnavailable, "the file is read-only"};
+    {
+      // WAL where the file system allows it; the rollback journal with
+      // synchronous=NORMAL is just as safe against a killed process.
+      StmtPtr mode;
+      if (Outcome o = prepare(conn.get(), "PRAGMA journal_mode = WAL", mode); !o.ok()) return o;
+      int rc = sqlite3_step(mode.get());
+      if (rc != SQLITE_ROW && rc != SQLITE_DONE) return sqliteFailure(conn.get(), rc);
+    }
+    if (Outcome o = exec(conn.get(), "PRAGMA synchronous = NORMAL"); !o.ok()) return o;
+    if (empty) {
+      if (Outcome o = exec(conn.get(), kInitSql); !o.ok()) {
+        sqlite3_exec(conn.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        o.problem = Problem::kUnavailable;
+        return o;
+      }
+    }
+    sqlite3_db_config(conn.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (Outcome o = prepare(conn.get(), kPutIntSql, putInt); !o.ok()) return o;
+    if (Outcome o = prepare(conn.get(), kPutStringSql, putString); !o.ok()) return o;
+    db = std::move(conn);
+    // SQLite gives the side files the main file's mode; make sure of all three.
+    for (const char* side : {"", "-wal", "-shm"}) ::chmod((file.string() + side).c_str(), 0600);
+    return {};
+  }
+
+  void openDisk() {
+    Outcome o = attach();
+    if (o.problem == Problem::kDamaged) {
+      closeDb();
+      cache.clear();
+      std::string aside, why;
+      if (!moveAside(file, aside, why)) {
+        reported = true;
+        say("prefs: " + file.string() + " is damaged or not a Zorvika preference store (" + o.reason +
+            ") and cannot be moved aside (" + why + "); progress will not be saved this run");
+        return;
+      }
+      say("prefs: " + file.string() + " is damaged or not a Zorvika preference store (" + o.reason +
+          "); moved it aside to " + aside + " and started with fresh preferences");
+      o = attach();
+      if (o.problem == Problem::kDamaged) o.problem = Problem::kUnavailable;
+    }
+    if (o.problem == Problem::kUnavailable) {
+      closeDb();
+      if (cache.empty()) {
+        Cache readable;
+        if (readOnly(file, readable).ok()) cache = std::move(readable);
+      }
+      goInMemory(o.reason);
+    }
+  }
+
+  void persist(std::string_view key, const int* i, const std::string_view* s) {
+    if (!db) return;
+    sqlite3_stmt* st = i ? putInt.get() : putString.get();
+    int rc = sqlite3_bind_text64(st, 1, textOf(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc == SQLITE_OK)
+      rc = i ? sqlite3_bind_int(st, 2, *i) : sqlite3_bind_text64(st, 2, textOf(*s), s->size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    Outcome failure = rc == SQLITE_DONE ? Outcome{} : sqliteFailure(db.get(), rc);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (rc == SQLITE_DONE)
+      ++writes;
+    else
+      goInMemory(failure.reason);
+  }
+
+  template <typename T>
+  void set(std::string_view key, T value) {
+    auto it = cache.find(key);
+    if (it == cache.end() || !holds(it->second, value)) {
+      if constexpr (std::is_same_v<T, int>)
+        persist(key, &value, nullptr);
+      else
+        persist(key, nullptr, &value);
+      Value v{std::in_place_type<std::conditional_t<std::is_same_v<T, int>, int, std::string>>, value};
+      if (it == cache.end())
+        it = cache.emplace(std::string(key), std::move(v)).first;
+      else
+        it->second = std::move(v);
+    }
+    if (onWrite) onWrite(it->first, it->second);
+  }
+
+  void flush() {
+    if (db) {
+      StmtPtr st;
+      Outcome o = prepare(db.get(), "PRAGMA wal_checkpoint(FULL)", st);
+      if (o.ok()) {
+        int rc = sqlite3_step(st.get());
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED)
+          o = sqliteFailure(db.get(), rc);
+      }
+      st.reset();
+      if (!o.ok()) {
+        goInMemory(o.reason);
+      } else {
+        // The checkpoint syncs what it copies; these cover one held back by a
+        // reader and the rollback-journal fallback.
+        syncSqliteFile(db.get(), SQLITE_FCNTL_JOURNAL_POINTER);
+        syncSqliteFile(db.get(), SQLITE_FCNTL_FILE_POINTER);
+        syncFolder(file);
+      }
+    }
+    if (onFlush) onFlush();
+  }
+};
+
+PrefStore::PrefStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+PrefStore::~PrefStore() = default;
+
+std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, std::ostream& err) {
+  auto impl = std::make_unique<Impl>();
+  impl->file = file;
+  impl->err = &err;
+  try {
+    impl->openDisk();
+  } catch (const std::exception& e) {
+    impl->goInMemory(oneLine(e.what()));
+  } catch (...) {
+    impl->goInMemory("unexpected error");
+  }
+  return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
+}
+
+std::unique_ptr<PrefStore> PrefStore::inMemory() {
+  auto impl = std::make_unique<Impl>();
+  impl->reported = true;  // nothing to tell: it was asked for
+  return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
+}
+
+fs::path PrefStore::defaultPath() {
+  try {
+    fs::path base;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) {
+      base = xdg;
+    } else {
+      std::string home;
+      if (const char* h = std::getenv("HOME"); h && *h) {
+        home = h;
+      } else {
+        long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+        std::vector<char> buf(size > 0 ? static_cast<std::size_t>(size) : 16384);
+        passwd pw{};
+        passwd* found = nullptr;
+        if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir)
+          home = found->pw_dir;
+      }
+      if (home.empty()) return "prefs.db";
+      base = fs::path(home) / ".local" / "share";
+    }
+    fs::path dir = base / "zorvika";
+    std::string ignored;  // open() reports a folder it cannot use
+    makeDirs(dir, ignored);
+    return dir / "prefs.db";
+  } catch (...) {
+    return "prefs.db";
+  }
+}
+
+int PrefStore::getInt(std::string_view key) const {
+  auto it = impl_->cache.find(key);
+  if (it == impl_->cache.end()) return 0;
+  const int* v = std::get_if<int>(&it->second);
+  return v ? *v : 0;
+}
+
+std::string PrefStore::getString(std::string_view key) const {
+  auto it = impl_->cache.find(key);
+  if (it == impl_->cache.end()) return {};
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v ? *v : std::string{};
+}
+
+bool PrefStore::hasKey(std::string_view key) const { return impl_->cache.find(key) != impl_->cache.end(); }
+
+void PrefStore::setInt(std::string_view key, int value) { impl_->set(key, value); }
+
+void PrefStore::setString(std::string_view key, std::string_view value) { impl_->set(key, value); }
+
+void PrefStore::flush() { impl_->flush(); }
+
+std::map<std::string, PrefStore::Value> PrefStore::all() const {
+  return {impl_->cache.begin(), impl_->cache.end()};
+}
+
+void PrefStore::setObserver(std::function<void(const std::string& key, const Value& value)> onWrite,
+                            std::function<void()> onFlush) {
+  impl_->onWrite = std::move(onWrite);
+  impl_->onFlush = std::move(onFlush);
+}
+
+bool PrefStore::persistent() const { return impl_->db != nullptr; }
+
+std::uint64_t PrefStore::diskWrites() const { return impl_->writes; }
+
+int printPrefsJson(const fs::path& file, std::ostream& out, std::ostream& err) {
+  try {
+    std::error_code ec;
+    fs::file_status st = fs::status(file, ec);
+    if (!fs::exists(st)) {
+      err << "prefs: " << file.string() << ": "
+          << (ec && st.type() != fs::file_type::not_found ? ec.message() : std::string("no such file")) << '\n';
+      return 1;
+    }
+    Cache values;
+    Outcome o = fs::is_regular_file(st) ? readOnly(file, values) : damaged("not a regular file");
+    if (o.problem == Problem::kDamaged) {
+      err << "prefs: " << file.string() << " is damaged or not a Zorvika preference store (" << o.reason << ")\n";
+      return 1;
+    }
+    if (!o.ok()) {
+      err << "prefs: cannot read " << file.string() << ": " << o.reason << '\n';
+      return 1;
+    }
+    nlohmann::json json = nlohmann::json::object();
+    for (const auto& entry : values)
+      std::visit([&json, &entry](const auto& v) { json[entry.first] = v; }, entry.second);
+    out << json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    return 0;
+  } catch (const std::exception& e) {
+    err << "prefs: cannot read " << file.string() << ": " << oneLine(e.what()) << '\n';
+    return 1;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+// Button: handler dispatch through the registry.
+#include "engine/ui/Button.h"
+
+#include "engine/core/ClassInfo.h"
+
+namespace engine {
+
+bool Button::press() {
+  if (!pressable() || !onClick.target || !onClick.target->classInfo()) return false;
+  const HandlerInfo* h = onClick.target->classInfo()->handler(onClick.handler);
+  if (!h) return false;
+  h->call(*onClick.target);
+  return true;
+}
+
+}  // namespace engine

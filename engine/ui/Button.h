@@ -1,0 +1,36 @@
+// Button: a pressable widget bound to a handler by name. Pressed only when
+// enabled, interactable and on an active object; a non-interactable button
+// draws dimmed.
+#pragma once
+
+#include <string>
+
+#include "engine/math/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/FieldValue.h"
+#include "engine/core/Registry.h"
+
+namespace engine {
+
+class Button : public ComponentOf<Button> {
+ public:
+  static void describe(ClassBuilder<Button>& b) {
+    b.field("interactable", &Button::interactable)
+        .field("onClick", &Button::onClick)
+        .field("label", &Button::label)
+        .field("labelSize", &Button::labelSize)
+        .field("labelColor", &Button::labelColor);
+  }
+  bool interactable = true;
+  HandlerRef onClick;
+  // The label belongs to the button: it shows and hides with it.
+  std::string label;
+  int labelSize = 30;  // reference pixels
+  Color labelColor{1, 1, 1, 1};
+
+  bool pressable() const { return interactable && isActiveAndEnabled(); }
+  // Calls the bound handler if pressable; false otherwise.
+  bool press();
+};
+
+}  // namespace engine

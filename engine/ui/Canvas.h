@@ -1,0 +1,16 @@
+// Canvas: marks the root of a screen-space widget tree (world units are
+// pixels, origin bottom-left). Canvases draw after the 3D world, by order.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
+
+namespace engine {
+
+class Canvas : public ComponentOf<Canvas> {
+ public:
+  static void describe(ClassBuilder<Canvas>& b) { b.field("order", &Canvas::order); }
+  int order = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+// InputField: editing rules (digit filter, length limit, UTF-8 safe backspace).
+#include "engine/ui/InputField.h"
+
+#include <cctype>
+
+namespace engine {
+
+void InputField::type(const std::string& utf8) {
+  for (char ch : utf8) {
+    if (numeric && !std::isdigit(static_cast<unsigned char>(ch))) continue;
+    if (static_cast<int>(text.size()) >= maxLength) break;
+    text.push_back(ch);
+  }
+}
+
+void InputField::backspace() {
+  // Drop continuation bytes first so a multi-byte character goes whole.
+  while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+  if (!text.empty()) text.pop_back();
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+// RectTransform: a widget's rectangle on the screen-space canvas. An anchor
+// other than "none" pins the widget to a screen corner, edge or the centre,
+// so a dialog stays in place at any window size.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
+
+namespace engine {
+
+struct ScreenRect {
+  float x = 0, y = 0, w = 0, h = 0;  // bottom-left corner and size, pixels
+  bool contains(float px, float py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }
+};
+
+class RectTransform : public ComponentOf<RectTransform> {
+ public:
+  static void describe(ClassBuilder<RectTransform>& b);
+
+  // none, center, left, right, top, bottom, top-left, top-right, bottom-left, bottom-right
+  std::string anchor = "none";
+  Vec3 anchoredPosition;   // reference pixels from the anchor point
+  Vec3 size{100, 100, 0};  // reference pixels (x = width, y = height)
+
+  // Reference height of the canvas: sizes and offsets scale with screen height / this.
+  static constexpr float kReferenceHeight = 720.0f;
+  static float uiScale(int screenHeight);
+
+  // Places the object from its anchor (no-op for "none").
+  void layout(int screenWidth, int screenHeight);
+  // The widget's rectangle, centred on the object's position.
+  ScreenRect rect(int screenHeight) const;
+  bool validAnchor() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+// Slider: value clamping.
+#include "engine/ui/Slider.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Slider::setValue(float v) { value = minValue <= maxValue ? std::clamp(v, minValue, maxValue) : v; }
+
+}  // namespace engine

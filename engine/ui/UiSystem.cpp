@@ -1,0 +1,88 @@
+// UiSystem: widget layout, hit testing and input-field editing. Later objects
+// draw on top, so hit tests walk the object list backwards.
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/core/Input.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+void UiSystem::layout(Scene& scene, int w, int h) {
+  for (const auto& obj : scene.objects())
+    if (auto* rt = obj->getComponent<RectTransform>()) rt->layout(w, h);
+}
+
+namespace {
+void collect(GameObject& obj, std::vector<GameObject*>& out) {
+  if (!obj.activeSelf()) return;
+  out.push_back(&obj);
+  for (Transform* child : obj.transform().children()) collect(child->gameObject(), out);
+}
+}  // namespace
+
+void UiSystem::drawOrder(Scene& scene, std::vector<GameObject*>& out) {
+  out.clear();
+  std::vector<std::pair<int, GameObject*>> canvases;
+  for (const auto& obj : scene.objects())
+    if (auto* canvas = obj->getComponent<Canvas>(); canvas && canvas->isActiveAndEnabled())
+      canvases.emplace_back(canvas->order, obj.get());
+  std::stable_sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& entry : canvases) collect(*entry.second, out);
+}
+
+Button* UiSystem::buttonAt(Scene& scene, float x, float y, int h) {
+  std::vector<GameObject*> order;
+  drawOrder(scene, order);
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    auto* rt = (*it)->getComponent<RectTransform>();
+    if (!rt || !rt->rect(h).contains(x, y)) continue;
+    auto* button = (*it)->getComponent<Button>();
+    if (button && button->pressable()) return button;
+    auto* image = (*it)->getComponent<Image>();
+    if (image && image->enabled() && image->blocksTouches) return nullptr;
+  }
+  return nullptr;
+}
+
+Button* UiSystem::buttonForHandler(Scene& scene, std::string_view handler) {
+  for (const auto& obj : scene.objects()) {
+    auto* button = obj->getComponent<Button>();
+    if (button && button->pressable() && button->onClick.handler == handler) return button;
+  }
+  return nullptr;
+}
+
+void UiSystem::handleInput(Scene& scene, const Input& input, int w, int h) {
+  Vec3 p = input.pointerPosition();
+  if (input.touchBegan()) {
+    // Focus follows presses: the field under the finger, or none.
+    InputField* hit = nullptr;
+    for (const auto& obj : scene.objects()) {
+      auto* field = obj->getComponent<InputField>();
+      auto* rt = obj->getComponent<RectTransform>();
+      if (!field) continue;
+      field->focused = false;
+      if (rt && field->isActiveAndEnabled() && rt->rect(h).contains(p.x, p.y)) hit = field;
+    }
+    if (hit) hit->focused = true;
+  }
+  if (!input.typedText().empty() || input.keyDown(Key::Backspace))
+    for (const auto& obj : scene.objects()) {
+      auto* field = obj->getComponent<InputField>();
+      if (!field || !field->focused || !field->isActiveAndEnabled()) continue;
+      if (input.keyDown(Key::Backspace)) field->backspace();
+      field->type(input.typedText());
+    }
+  if (input.touchReleased())
+    if (Button* b = buttonAt(scene, p.x, p.y, h)) b->press();
+  (void)w;
+}
+
+}  // namespace engine
