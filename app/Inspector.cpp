@@ -99,6 +99,7 @@ Json Inspector::value(const engine::FieldValue& v) {
           [](engine::GameObject* o) { return objectName(o); },
           [](const engine::Material* m) { return m ? Json(m->name) : Json(nullptr); },
           [](const engine::SpriteRef& s) { return Json(s.name); },
+          [](const engine::ChoiceValue& c) { return Json(c.name); },
           [](const engine::HandlerRef& h) {
             return Json{{"target", objectName(h.target ? &h.target->gameObject() : nullptr)}, {"handler", h.handler}};
           },

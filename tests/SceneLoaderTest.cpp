@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/Inspector.h"
 #include "engine/ui/Button.h"
 #include "engine/core/Engine.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/store/PrefStore.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
@@ -93,6 +96,36 @@ TEST_F(SceneLoaderTest, SetsEveryFieldKindAndBindsHandlers) {
   EXPECT_FALSE(fields.back().isPublic);
 }
 
+// Enum fields: the scene spells a name, the component holds the enum, the
+// dump spells the name again.
+TEST_F(SceneLoaderTest, ChoiceFieldsTakeTheirNamesOnce) {
+  ASSERT_EQ(errorsOf(R"({"objects": [
+    {"name": "Crate", "components": [{"type": "MeshRenderer", "mesh": "ramp"}]},
+    {"name": "Ball", "components": [{"type": "MeshRenderer"}]},
+    {"name": "Label", "components": [{"type": "RectTransform", "anchor": "bottom-left"},
+                                     {"type": "Text", "align": "right"}]}]})"),
+            "");
+  Scene& s = engine_.scene();
+  EXPECT_EQ(s.find("Crate")->getComponent<MeshRenderer>()->mesh, MeshKind::Ramp);
+  EXPECT_EQ(s.find("Ball")->getComponent<MeshRenderer>()->mesh, MeshKind::Sphere);
+  EXPECT_EQ(s.find("Label")->getComponent<RectTransform>()->anchor, Anchor::BottomLeft);
+  EXPECT_EQ(s.find("Label")->getComponent<Text>()->align, TextAlign::Right);
+
+  EXPECT_EQ(app::Inspector::components(*s.find("Crate"))["MeshRenderer"]["mesh"], "ramp");
+  EXPECT_EQ(app::Inspector::components(*s.find("Ball"))["MeshRenderer"]["mesh"], "sphere");
+  const auto label = app::Inspector::components(*s.find("Label"));
+  EXPECT_EQ(label["RectTransform"]["anchor"], "bottom-left");
+  EXPECT_EQ(label["Text"]["align"], "right");
+
+  // A value outside the declared names never reaches the enum.
+  Text& text = *s.find("Label")->getComponent<Text>();
+  const FieldInfo& align = *text.classInfo()->field("align");
+  EXPECT_FALSE(align.set(text, ChoiceValue{3, "?"}));
+  EXPECT_FALSE(align.set(text, std::string("left")));
+  EXPECT_TRUE(align.set(text, ChoiceValue{0, "left"}));
+  EXPECT_EQ(text.align, TextAlign::Left);
+}
+
 TEST_F(SceneLoaderTest, ReportsEachProblemWithFileObjectAndField) {
   struct Case {
     const char* json;
@@ -116,6 +149,13 @@ TEST_F(SceneLoaderTest, ReportsEachProblemWithFileObjectAndField) {
        "P: Target.look: no material named \"gold\""},
       {R"({"objects": [{"name": "P", "id": "p", "components": [{"type": "Button", "onClick": {"target": "p", "handler": "Nope"}}]}]})",
        "has no component with handler \"Nope\""},
+      {R"({"objects": [{"name": "P", "components": [{"type": "MeshRenderer", "mesh": "spher"}]}]})",
+       "inline.json: P: MeshRenderer.mesh: unknown value \"spher\" (expected one of sphere, box, plane, cylinder, ramp)"},
+      {R"({"objects": [{"name": "P", "children": [{"name": "Q", "components": [{"type": "RectTransform", "anchor": 2}]}]}]})",
+       "inline.json: P/Q: RectTransform.anchor: expected one of none, center, left, right, top, bottom, top-left, "
+       "top-right, bottom-left, bottom-right"},
+      {R"({"objects": [{"name": "P", "components": [{"type": "Text", "align": "Left"}]}]})",
+       "P: Text.align: unknown value \"Left\" (expected one of left, center, right)"},
       {R"({"objects": [{"name": "P", "layer": 40}]})", "P: layer: expected an integer from 0 to 31"},
       {R"({"objects": [{"nam": "P"}]})", "an object needs a \"name\" string"},
       {R"({"objects": [{"name": "P"}], "extra": 1})", "unknown key \"extra\""},

@@ -22,6 +22,10 @@ struct FieldInfo {
   // False when the value does not fit (a reference to an object without the
   // required component).
   std::function<bool(Component&, const FieldValue&)> set;
+  // A choice field's allowed names, in the order of its enum's values.
+  std::vector<std::string> choices;
+  // The index of `name` in choices, or -1.
+  int choiceIndex(std::string_view name) const;
 };
 
 struct HandlerInfo {

@@ -14,7 +14,7 @@ namespace engine {
 class Component;
 class GameObject;
 
-enum class FieldType { Float, Int, Bool, String, Color, Vec3, Object, ComponentRef, Material, Sprite, Handler };
+enum class FieldType { Float, Int, Bool, String, Color, Vec3, Object, ComponentRef, Material, Sprite, Handler, Choice };
 
 // A button binding: the component that declares the handler, and its name.
 struct HandlerRef {
@@ -22,9 +22,16 @@ struct HandlerRef {
   std::string handler;
 };
 
+// A choice field (an enum): its index in the declared names, and that name,
+// which is how scene files and dump spell it.
+struct ChoiceValue {
+  int index = 0;
+  std::string name;
+};
+
 // ComponentRef fields travel as the GameObject that carries the component.
 using FieldValue = std::variant<float, int, bool, std::string, Color, Vec3, GameObject*,
-                                const Material*, SpriteRef, HandlerRef>;
+                                const Material*, SpriteRef, HandlerRef, ChoiceValue>;
 
 const char* fieldTypeName(FieldType type);
 

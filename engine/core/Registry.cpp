@@ -9,6 +9,12 @@ const FieldInfo* ClassInfo::field(std::string_view name) const {
   return nullptr;
 }
 
+int FieldInfo::choiceIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < choices.size(); ++i)
+    if (choices[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
 const HandlerInfo* ClassInfo::handler(std::string_view name) const {
   for (const auto& h : handlers_)
     if (h.name == name) return &h;
@@ -43,6 +49,7 @@ const char* fieldTypeName(FieldType type) {
     case FieldType::Material: return "material name";
     case FieldType::Sprite: return "sprite name";
     case FieldType::Handler: return "handler {\"target\": id, \"handler\": name}";
+    case FieldType::Choice: return "one of the field's names";
   }
   return "?";
 }

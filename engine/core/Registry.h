@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Component.h"
@@ -26,12 +27,33 @@ class ClassBuilder {
   template <class M, class Base>
   ClassBuilder& field(const char* name, M Base::*member, Access access = Access::Public) {
     static_assert(std::is_base_of_v<Base, T>);
-    FieldInfo f{name, typeOf<M>(), access == Access::Public, {}, {}};
+    FieldInfo f{name, typeOf<M>(), access == Access::Public, {}, {}, {}};
     f.get = [member](const Component& c) -> FieldValue {
       return toValue(static_cast<const T&>(c).*member);
     };
     f.set = [member](Component& c, const FieldValue& v) {
       return fromValue(static_cast<T&>(c).*member, v);
+    };
+    info_.addField(std::move(f));
+    return *this;
+  }
+
+  // An enum field that scene files spell by name; `names` follow the enum's
+  // values from 0. The loader turns the name into the value once.
+  template <class E, class Base>
+  ClassBuilder& choice(const char* name, E Base::*member, std::vector<std::string> names,
+                       Access access = Access::Public) {
+    static_assert(std::is_base_of_v<Base, T> && std::is_enum_v<E>);
+    FieldInfo f{name, FieldType::Choice, access == Access::Public, {}, {}, names};
+    f.get = [member, names](const Component& c) -> FieldValue {
+      const int i = static_cast<int>(static_cast<const T&>(c).*member);
+      return ChoiceValue{i, i >= 0 && i < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(i)] : "?"};
+    };
+    f.set = [member, count = static_cast<int>(names.size())](Component& c, const FieldValue& v) {
+      auto* p = std::get_if<ChoiceValue>(&v);
+      if (!p || p->index < 0 || p->index >= count) return false;
+      static_cast<T&>(c).*member = static_cast<E>(p->index);
+      return true;
     };
     info_.addField(std::move(f));
     return *this;

@@ -1,6 +1,8 @@
 // SceneLoader: two passes over the scene file and its parts. The first makes
 // objects and components and records ids; the second sets fields, so that a
 // reference may point at any object of the scene, earlier or later.
+// Sections: value readers, entry points, documents and includes, objects,
+// fields.
 #include "engine/core/SceneLoader.h"
 
 #include <algorithm>
@@ -20,6 +22,8 @@
 namespace engine {
 
 using nlohmann::json;
+
+// ---------------------------------------------------------------- value readers
 
 namespace {
 
@@ -89,6 +93,26 @@ void mergeObject(json& target, const json& patch) {
   }
 }
 
+std::string joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+
+// A choice field's name becomes its index here, once, not every frame.
+bool readChoice(const FieldInfo& field, const json& v, FieldValue& value, std::string& problem) {
+  problem = "expected one of " + joined(field.choices);
+  if (!v.is_string()) return false;
+  const std::string& name = v.get_ref<const std::string&>();
+  const int index = field.choiceIndex(name);
+  if (index < 0) {
+    problem = "unknown value \"" + name + "\" (" + problem + ")";
+    return false;
+  }
+  value = ChoiceValue{index, name};
+  return true;
+}
+
 json* findById(json& objects, const std::string& id, int depth = 0) {
   if (!objects.is_array() || depth > SceneLoader::kMaxDepth) return nullptr;
   for (json& o : objects) {
@@ -102,6 +126,8 @@ json* findById(json& objects, const std::string& id, int depth = 0) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- entry points
 
 SceneLoader::SceneLoader(const Registry& registry) : registry_(registry) {}
 SceneLoader::~SceneLoader() = default;
@@ -155,6 +181,8 @@ bool SceneLoader::readFile(const std::filesystem::path& file, json& out) {
   }
   return true;
 }
+
+// ---------------------------------------------------------------- documents and includes
 
 void SceneLoader::loadDocument(const json& doc, const std::filesystem::path& file, Scene& scene, int includeDepth) {
   const std::string name = file.string();
@@ -270,6 +298,8 @@ void SceneLoader::loadEnvironment(const json& env, const std::string& file, Scen
   }
 }
 
+// ---------------------------------------------------------------- objects
+
 void SceneLoader::createObject(const json& decl, const std::string& file, const std::string& parentPath,
                                GameObject* parent, Scene& scene, int depth) {
   if (!decl.is_object() || !decl.contains("name") || !decl["name"].is_string()) {
@@ -357,6 +387,8 @@ void SceneLoader::createComponents(const json& list, const std::string& where, G
     pending_.push_back({&added, &decl, where + ": " + type});
   }
 }
+
+// ---------------------------------------------------------------- fields
 
 void SceneLoader::setFields(const PendingFields& pending, Scene& scene) {
   Component& c = *pending.component;
@@ -462,6 +494,9 @@ void SceneLoader::setFields(const PendingFields& pending, Scene& scene) {
         value = ref;
         break;
       }
+      case FieldType::Choice:
+        ok = readChoice(*field, v, value, problem);
+        break;
     }
     if (ok && !field->set(c, value)) ok = false;
     if (!ok) error(where, problem);

@@ -2,20 +2,20 @@
 // cylinder, ramp) with a material; switchable on and off.
 #pragma once
 
-#include <string>
-
 #include "engine/core/Component.h"
 #include "engine/core/Material.h"
 #include "engine/core/Registry.h"
+#include "engine/render/RenderFrame.h"
 
 namespace engine {
 
 class MeshRenderer : public ComponentOf<MeshRenderer> {
  public:
   static void describe(ClassBuilder<MeshRenderer>& b) {
-    b.field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material);
+    b.choice("mesh", &MeshRenderer::mesh, {"sphere", "box", "plane", "cylinder", "ramp"})
+        .field("material", &MeshRenderer::material);
   }
-  std::string mesh = "sphere";  // sphere, box, plane, cylinder, ramp
+  MeshKind mesh = MeshKind::Sphere;
   const Material* material = nullptr;
 };
 

@@ -20,20 +20,6 @@
 namespace engine {
 namespace {
 
-MeshKind meshKind(const std::string& name) {
-  if (name == "box") return MeshKind::Box;
-  if (name == "plane") return MeshKind::Plane;
-  if (name == "cylinder") return MeshKind::Cylinder;
-  if (name == "ramp") return MeshKind::Ramp;
-  return MeshKind::Sphere;
-}
-
-TextAlign textAlign(const std::string& align) {
-  if (align == "left") return TextAlign::Left;
-  if (align == "right") return TextAlign::Right;
-  return TextAlign::Center;
-}
-
 Color dimmed(Color c) { return {c.r * 0.55f + 0.2f, c.g * 0.55f + 0.2f, c.b * 0.55f + 0.2f, c.a * 0.7f}; }
 
 }  // namespace
@@ -77,7 +63,7 @@ void SceneRenderer::addMeshes(Scene& scene) {
     if (!obj->activeInHierarchy()) continue;
     if (auto* mr = obj->getComponent<MeshRenderer>(); mr && mr->enabled()) {
       MeshDraw d;
-      d.kind = meshKind(mr->mesh);
+      d.kind = mr->mesh;
       d.model = obj->transform().localToWorld();
       if (mr->material) {
         d.color = mr->material->color;
@@ -140,7 +126,7 @@ void SceneRenderer::addWidget(GameObject& obj, int height, float now) {
     if (auto* text = obj.getComponent<Text>(); text && text->enabled() && text->fontSize > 0) {
       Color c = dim ? dimmed(text->color) : text->color;
       frame_.ui.push_back(UiText{text->content, static_cast<float>(text->fontSize) * s, c, r.x, r.y, r.w, r.h,
-                                 textAlign(text->align), true});
+                                 text->align, true});
     }
   }
 }

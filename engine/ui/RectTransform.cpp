@@ -6,7 +6,8 @@
 namespace engine {
 
 void RectTransform::describe(ClassBuilder<RectTransform>& b) {
-  b.field("anchor", &RectTransform::anchor)
+  b.choice("anchor", &RectTransform::anchor,
+           {"none", "center", "left", "right", "top", "bottom", "top-left", "top-right", "bottom-left", "bottom-right"})
       .field("anchoredPosition", &RectTransform::anchoredPosition)
       .field("size", &RectTransform::size);
 }
@@ -15,20 +16,24 @@ float RectTransform::uiScale(int screenHeight) {
   return screenHeight > 0 ? static_cast<float>(screenHeight) / kReferenceHeight : 1.0f;
 }
 
-bool RectTransform::validAnchor() const {
-  for (const char* a : {"none", "center", "left", "right", "top", "bottom", "top-left", "top-right", "bottom-left",
-                        "bottom-right"})
-    if (anchor == a) return true;
-  return false;
+namespace {
+
+// The anchor point as fractions of the screen's width and height.
+void anchorPoint(Anchor a, float& fx, float& fy) {
+  fx = 0.5f;
+  fy = 0.5f;
+  if (a == Anchor::Left || a == Anchor::TopLeft || a == Anchor::BottomLeft) fx = 0.0f;
+  if (a == Anchor::Right || a == Anchor::TopRight || a == Anchor::BottomRight) fx = 1.0f;
+  if (a == Anchor::Bottom || a == Anchor::BottomLeft || a == Anchor::BottomRight) fy = 0.0f;
+  if (a == Anchor::Top || a == Anchor::TopLeft || a == Anchor::TopRight) fy = 1.0f;
 }
 
+}  // namespace
+
 void RectTransform::layout(int w, int h) {
-  if (anchor == "none" || !validAnchor()) return;
-  float fx = 0.5f, fy = 0.5f;
-  if (anchor.find("left") != std::string::npos) fx = 0.0f;
-  if (anchor.find("right") != std::string::npos) fx = 1.0f;
-  if (anchor.find("bottom") != std::string::npos) fy = 0.0f;
-  if (anchor.find("top") != std::string::npos) fy = 1.0f;
+  if (anchor == Anchor::None) return;
+  float fx, fy;
+  anchorPoint(anchor, fx, fy);
   float s = uiScale(h);
   Vec3 p{fx * static_cast<float>(w) + anchoredPosition.x * s, fy * static_cast<float>(h) + anchoredPosition.y * s,
          0.0f};

@@ -3,8 +3,6 @@
 // so a dialog stays in place at any window size.
 #pragma once
 
-#include <string>
-
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 
@@ -15,12 +13,14 @@ struct ScreenRect {
   bool contains(float px, float py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }
 };
 
+// Scene files spell these "none", "center", "left", ..., "bottom-right".
+enum class Anchor { None, Center, Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight };
+
 class RectTransform : public ComponentOf<RectTransform> {
  public:
   static void describe(ClassBuilder<RectTransform>& b);
 
-  // none, center, left, right, top, bottom, top-left, top-right, bottom-left, bottom-right
-  std::string anchor = "none";
+  Anchor anchor = Anchor::None;
   Vec3 anchoredPosition;   // reference pixels from the anchor point
   Vec3 size{100, 100, 0};  // reference pixels (x = width, y = height)
 
@@ -32,7 +32,6 @@ class RectTransform : public ComponentOf<RectTransform> {
   void layout(int screenWidth, int screenHeight);
   // The widget's rectangle, centred on the object's position.
   ScreenRect rect(int screenHeight) const;
-  bool validAnchor() const;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/math/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
+#include "engine/render/RenderFrame.h"
 
 namespace engine {
 
@@ -16,12 +17,12 @@ class Text : public ComponentOf<Text> {
     b.field("content", &Text::content)
         .field("fontSize", &Text::fontSize)
         .field("color", &Text::color)
-        .field("align", &Text::align);
+        .choice("align", &Text::align, {"left", "center", "right"});
   }
   std::string content;
   int fontSize = 24;  // reference pixels
   Color color;
-  std::string align = "center";  // left, center, right
+  TextAlign align = TextAlign::Center;
 };
 
 }  // namespace engine
