@@ -39,7 +39,7 @@ int App::runGame(const Options& options, const char* argv0, const AppExtensions&
   std::vector<ScriptCommand> commands;
   if (!readScript(options, commands)) return 2;
   if (!options.headless && !extensions.window) {
-    err_ << "zorvika: window mode is not available in this build yet; use --headless\n";
+    err_ << "zorvika: window mode is not available in this build; use --headless\n";
     return 1;
   }
   engine::EngineConfig config;

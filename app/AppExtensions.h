@@ -1,32 +1,25 @@
-// AppExtensions: what later parts plug into the app without changing it:
-// extra component classes, the autoplay player and a window frontend.
+// AppExtensions: what main (or a test) plugs into the app without changing
+// it: the game, through its one interface, and a window frontend.
 #pragma once
 
 #include <functional>
-#include <string>
 #include <iosfwd>
 #include <memory>
 
 namespace engine {
 class Engine;
-class Registry;
 }  // namespace engine
 
 namespace app {
 
 class Frontend;
+class GameModule;
 class Options;
 
 struct AppExtensions {
-  // Registered after the game's classes (tests add probe components here).
-  std::function<void(engine::Registry&)> registerClasses;
-  // The built-in player behind `autoplay on|off` and --autoplay.
-  std::function<void(engine::Engine&, bool on)> autoplay;
-  // Called every frame in the input phase, after the window and the script
-  // (the built-in player taps here).
-  std::function<void(engine::Engine&)> feedInput;
-  // The game's result in one line, for --report.
-  std::function<std::string(engine::Engine&)> report;
+  // The game this run plays: its classes, built-in player, input feed and
+  // report. Null: the engine's classes only, no autoplay, no report.
+  GameModule* game = nullptr;
   // Opens the window for a run without --headless; null result: it said why on `err`.
   std::function<std::unique_ptr<Frontend>(engine::Engine&, const Options&, std::ostream& err)> window;
 };

@@ -1,8 +1,9 @@
-// RunLoop: the frame hooks (window, then script) and the end conditions,
+// RunLoop: the frame hooks (window, then script, then the game) and the end conditions,
 // checked after each whole frame.
 #include "app/RunLoop.h"
 
 #include "app/Frontend.h"
+#include "app/GameModule.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/Engine.h"
 
@@ -21,7 +22,7 @@ engine::FrameHooks RunLoop::makeHooks() {
     // The script feeds after the window, so a scripted touch wins.
     if (frontend_ && !frontend_->feedInput(engine_.input())) engine_.quit();
     script_.onInput();
-    if (feedInput_) feedInput_(engine_);
+    if (game_) game_->feedInput(engine_);
   };
   if (frontend_) hooks.render = [this] { frontend_->render(engine_); };
   hooks.afterRemovals = [this] { script_.afterRemovals(); };

@@ -1,8 +1,7 @@
 // RunLoop: drives engine frames until the run ends (quit, --until, a closed
-// window or a failed scene load), wiring the script and an optional window in.
+// window or a failed scene load), wiring the script, an optional window and
+// the game's own input in.
 #pragma once
-
-#include <functional>
 
 #include <optional>
 
@@ -14,6 +13,7 @@ struct FrameHooks;
 namespace app {
 
 class Frontend;
+class GameModule;
 class ScriptRunner;
 
 class RunLoop {
@@ -21,8 +21,8 @@ class RunLoop {
   enum class End { Normal, SceneFailed };
 
   RunLoop(engine::Engine& engine, ScriptRunner& script, std::optional<double> until, Frontend* frontend = nullptr,
-          std::function<void(engine::Engine&)> feedInput = {})
-      : engine_(engine), script_(script), until_(until), frontend_(frontend), feedInput_(std::move(feedInput)) {}
+          GameModule* game = nullptr)
+      : engine_(engine), script_(script), until_(until), frontend_(frontend), game_(game) {}
 
   End run();
 
@@ -34,7 +34,7 @@ class RunLoop {
   ScriptRunner& script_;
   std::optional<double> until_;
   Frontend* frontend_;
-  std::function<void(engine::Engine&)> feedInput_;
+  GameModule* game_;
 };
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/EventWriter.h"
+#include "app/GameModule.h"
 #include "app/Inspector.h"
 #include "engine/ui/Button.h"
 #include "engine/render/Camera.h"
@@ -31,8 +32,9 @@ const engine::Camera* frontCamera(const engine::Scene& scene) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(engine::Engine& engine, EventWriter& events, std::vector<ScriptCommand> commands)
-    : engine_(engine), events_(events), commands_(std::move(commands)), done_(commands_.size(), false) {}
+ScriptRunner::ScriptRunner(engine::Engine& engine, EventWriter& events, std::vector<ScriptCommand> commands,
+                           GameModule* game)
+    : engine_(engine), events_(events), commands_(std::move(commands)), done_(commands_.size(), false), game_(game) {}
 
 template <class Run>
 void ScriptRunner::runDue(bool inputPhase, Run run) {
@@ -72,10 +74,7 @@ void ScriptRunner::runInput(const ScriptCommand& c) {
     case Kind::Click: click(c); break;
     case Kind::Press: press(c); break;
     case Kind::Type: type(c); break;
-    case Kind::Autoplay:
-      if (autoplay_) autoplay_(c.on);
-      else warn(c, "autoplay is not available yet");
-      break;
+    case Kind::Autoplay: autoplay(c); break;
     default: break;
   }
 }
@@ -139,6 +138,11 @@ void ScriptRunner::type(const ScriptCommand& c) {
   auto* field = target->getComponent<engine::InputField>();
   if (!field) return warn(c, "object '" + c.name + "' has no input field");
   field->text = c.text;
+}
+
+void ScriptRunner::autoplay(const ScriptCommand& c) {
+  const std::string mode = c.on ? "on" : "off";
+  if (!game_ || !game_->autoplay(engine_, mode)) warn(c, "the game in this build has no autoplay " + mode);
 }
 
 void ScriptRunner::screenshot(const ScriptCommand& c) {

@@ -16,16 +16,17 @@ class GameObject;
 namespace app {
 
 class EventWriter;
+class GameModule;
 
 class ScriptRunner {
  public:
-  using AutoplayHook = std::function<void(bool on)>;
   // Writes the current frame to `file`; false with a reason when it cannot.
   using ScreenshotHook = std::function<bool(const std::string& file, std::string& error)>;
 
-  ScriptRunner(engine::Engine& engine, EventWriter& events, std::vector<ScriptCommand> commands);
+  // `game` (may be null) carries out `autoplay`.
+  ScriptRunner(engine::Engine& engine, EventWriter& events, std::vector<ScriptCommand> commands,
+               GameModule* game = nullptr);
 
-  void setAutoplayHook(AutoplayHook hook) { autoplay_ = std::move(hook); }
   void setScreenshotHook(ScreenshotHook hook) { screenshot_ = std::move(hook); }
 
   // FrameHooks::input: due input commands, then this frame's scripted touch.
@@ -43,6 +44,7 @@ class ScriptRunner {
   void click(const ScriptCommand& c);
   void press(const ScriptCommand& c);
   void type(const ScriptCommand& c);
+  void autoplay(const ScriptCommand& c);
   void screenshot(const ScriptCommand& c);
   engine::GameObject* findObject(const std::string& name) const;
   void warn(const ScriptCommand& c, const std::string& message);
@@ -52,7 +54,7 @@ class ScriptRunner {
   std::vector<ScriptCommand> commands_;
   std::vector<bool> done_;
   std::size_t firstPending_ = 0;
-  AutoplayHook autoplay_;
+  GameModule* game_;
   ScreenshotHook screenshot_;
 
   // Scripted touch: a tap for one frame, a hold until its end time.

@@ -6,11 +6,11 @@
 #include <sstream>
 
 #include "app/Frontend.h"
+#include "app/GameModule.h"
 #include "app/RunLoop.h"
 #include "app/ScriptRunner.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/store/PrefStore.h"
-#include "game/GameClasses.h"
 
 namespace app {
 
@@ -61,8 +61,7 @@ void Session::buildEngine(engine::EngineConfig config) {
   engine_->screen().setSize(options_.screenWidth, options_.screenHeight);
   engine_->screen().setOrientation(options_.orientation);
   engine_->setAudio(engine::AudioDevice::open(options_.headless, err_));
-  game::registerClasses(engine_->registry());
-  if (extensions_.registerClasses) extensions_.registerClasses(engine_->registry());
+  if (extensions_.game) extensions_.game->registerClasses(engine_->registry());
 }
 
 void Session::wireEvents() {
@@ -98,13 +97,13 @@ bool Session::loadFirstScene() {
 }
 
 int Session::loop() {
-  ScriptRunner script(*engine_, *events_, std::move(script_));
-  if (extensions_.autoplay) script.setAutoplayHook([this](bool on) { extensions_.autoplay(*engine_, on); });
+  GameModule* game = extensions_.game;
+  ScriptRunner script(*engine_, *events_, std::move(script_), game);
   if (frontend_)
     script.setScreenshotHook(
         [this](const std::string& file, std::string& error) { return frontend_->screenshot(file, error); });
-  if (options_.autoplay && extensions_.autoplay) extensions_.autoplay(*engine_, true);
-  RunLoop loop(*engine_, script, options_.until, frontend_.get(), extensions_.feedInput);
+  if (options_.autoplay && game) game->autoplay(*engine_, "on");
+  RunLoop loop(*engine_, script, options_.until, frontend_.get(), game);
   if (loop.run() == RunLoop::End::SceneFailed) {
     printError(engine_->error());
     return 1;
@@ -113,7 +112,8 @@ int Session::loop() {
   nlohmann::ordered_json values = nlohmann::ordered_json::object();
   for (const auto& [key, value] : engine_->store().all()) values[key] = storeValue(value);
   events_->write("prefs", {{"values", values}});
-  if (options_.report && extensions_.report) out_ << extensions_.report(*engine_) << "\n";
+  if (options_.report && game)
+    if (std::optional<std::string> line = game->report(*engine_)) out_ << *line << "\n";
   return 0;
 }
 

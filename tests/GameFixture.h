@@ -21,7 +21,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameClasses.h"
 #include "game/actors/EnemyManager2.h"
-#include "game/gameplay/AutoPlayer.h"
+#include "game/tools/AutoPlayer.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/hud/GamePlayControls.h"
 #include "game/state/PrefKeys.h"

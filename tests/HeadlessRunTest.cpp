@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/GameModule.h"
 #include "app/Version.h"
 #include "engine/core/Engine.h"
 #include "engine/store/PrefStore.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/RigidBody.h"
+#include "game/GameClasses.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -80,6 +82,15 @@ class CounterProbe : public engine::ComponentOf<CounterProbe> {
   void put(const char* key, int value) { engine().store().setInt(key, value); }
   int nowMs() const { return static_cast<int>(std::lround(engine().clock().nowPrecise() * 1000.0)); }
   int touches_ = 0, releases_ = 0, escapes_ = 0, plays_ = 0;
+};
+
+// The game of these runs: the game's classes and the probe, no built-in player.
+class ProbeGame : public app::GameModule {
+ public:
+  void registerClasses(engine::Registry& r) override {
+    game::registerClasses(r);
+    r.declare<CounterProbe>("CounterProbe");
+  }
 };
 
 constexpr const char* kScene = R"({
@@ -174,8 +185,8 @@ class HeadlessRun : public ::testing::Test {
   // Runs in-process with the probe registered; the script comes on stdin.
   RunResult run(std::vector<std::string> extra, const std::string& script = "", app::AppExtensions ext = {},
           bool headless = true) {
-    if (!ext.registerClasses)
-      ext.registerClasses = [](engine::Registry& r) { r.declare<CounterProbe>("CounterProbe"); };
+    ProbeGame probeGame;
+    if (!ext.game) ext.game = &probeGame;
     // A fresh store each run, so rows of a table never see each other's writes.
     store_ = dir_ / ("prefs-" + std::to_string(++runs_) + ".db");
     std::vector<std::string> args = {"zorvika", "--content", (dir_ / "content").string(), "--store", store_.string()};
@@ -322,7 +333,7 @@ TEST_F(HeadlessRun, CommandsThatFindNothingWarnWithTheirLine) {
       "5 no pressable button is bound to handler 'OnNothing'",
       "6 no object named 'Nobody'",
       "7 object 'Probe' has no input field",
-      "8 autoplay is not available yet",
+      "8 the game in this build has no autoplay on",
       "9 screenshot is not available in this build",
   };
   EXPECT_EQ(seen, expected);
@@ -330,11 +341,17 @@ TEST_F(HeadlessRun, CommandsThatFindNothingWarnWithTheirLine) {
 }
 
 TEST_F(HeadlessRun, AutoplayCallsTheInstalledHook) {
-  std::vector<bool> calls;
+  struct AutoplayGame : ProbeGame {
+    bool autoplay(engine::Engine&, std::string_view mode) override {
+      calls.emplace_back(mode);
+      return true;
+    }
+    std::vector<std::string> calls;
+  } game;
   app::AppExtensions ext;
-  ext.autoplay = [&calls](engine::Engine&, bool on) { calls.push_back(on); };
+  ext.game = &game;
   RunResult r = run({"--until", "0.5"}, "@0.1 autoplay on\n@0.2 autoplay off\n", ext);
-  EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+  EXPECT_EQ(game.calls, (std::vector<std::string>{"on", "off"}));
   EXPECT_TRUE(r.named("warning").empty());
 }
 
@@ -411,7 +428,7 @@ TEST_F(HeadlessRun, FailuresBeforeTheFirstFrame) {
       {"{\"scenes\": [\"main.json\"]}", kScene, {"--scene", "4"}, true, "", 1,
        "scene index 4 is not in the scene list"},
       {"{\"scenes\": [\"main.json\"]}", kScene, {}, false, "", 1,
-       "zorvika: window mode is not available in this build yet; use --headless\n"},
+       "zorvika: window mode is not available in this build; use --headless\n"},
       {"{\"scenes\": [\"main.json\"]}", kScene, {}, true, "@1 dump\n@1 tap 1\n", 2,
        "script:2: tap takes 2 argument(s) (tap X Y), got 1\n"},
   };

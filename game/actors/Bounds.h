@@ -1,4 +1,4 @@
-// Bounds: each map's play volume as a list of strict limits; a ball beyond
+// Bounds: each map's play volume (the map table's strict limits); a ball beyond
 // any of them has left the map.
 #pragma once
 

@@ -15,14 +15,12 @@
 #include "engine/ui/Text.h"
 #include "game/actors/EnemyManager2.h"
 #include "game/actors/GateManager.h"
-#include "game/gameplay/MapTable.h"
-#include "game/gameplay/RampTable.h"
-#include "game/gameplay/RecordTable.h"
-#include "game/gameplay/UnlockChain.h"
 #include "game/hud/GamePlayControls.h"
 #include "game/hud/RewardTextAnimator.h"
 #include "game/hud/SpeedIndicatorAnim.h"
 #include "game/hud/TextManager.h"
+#include "game/maps/MapTable.h"
+#include "game/maps/RampTable.h"
 #include "game/state/PrefKeys.h"
 
 using engine::GameObject;
@@ -391,7 +389,7 @@ void PlayerManager::GameOver() {
 }
 
 void PlayerManager::writeResults(int seconds) {
-  const MapRecordKeys* keys = RecordTable::find(currentLvl);
+  const MapRecordKeys* keys = MapTable::records(currentLvl);
   if (!keys) return;
   engine::PrefStore& store = engine().store();
   int bestScore = store.getInt(keys->score);
@@ -414,7 +412,7 @@ void PlayerManager::writeBest(const char* key, int stored, int value, const char
 
 void PlayerManager::Success() {
   engine::PrefStore& store = engine().store();
-  if (const Unlock* next = UnlockChain::find(currentLvl)) {
+  if (const Unlock* next = MapTable::unlock(currentLvl)) {
     store.setInt(next->key, 1);
     store.setInt(prefs::kCurrentLvl, next->nextMap);
   }

@@ -1,8 +1,11 @@
 // MapList: the maps of the levels dialog, with their widget names and unlock
-// keys, and the scene each map number loads.
+// keys, and the scene each map number loads; both read the map table.
 #pragma once
 
 #include <array>
+#include <cstddef>
+
+#include "game/maps/MapTable.h"
 
 namespace Zorvika {
 
@@ -14,22 +17,29 @@ struct MapEntry {
   const char* unlockKey;  // null: always open
 };
 
-// In dialog order; Rock (map 5) has no button.
-inline constexpr std::array<MapEntry, 8> kMapList{{
-    {1, "BiohazardButton", "BiohazardText", nullptr, nullptr},
-    {2, "RoadButton", "RoadText", "RoadLockedImage", "RoadUnLocked"},
-    {3, "DesertButton", "DesertText", "DesertLockedImage", "DesertUnLocked"},
-    {4, "CityButton", "CityText", "CityLockedImage", "CityUnLocked"},
-    {6, "RiverButton", "RiverText", "RiverLockedImage", "RiverUnLocked"},
-    {7, "ParkingButton", "ParkingText", "ParkingLockedImage", "ParkingUnLocked"},
-    {8, "TubeButton", "TubeText", "TubeLockedImage", "TubeUnLocked"},
-    {9, "HillButton", "HillText", "HillLockedImage", "HillUnLocked"},
-}};
+namespace detail {
+constexpr std::size_t dialogMaps() {
+  std::size_t n = 0;
+  for (int map = 1; map <= MapTable::kMaps; ++map)
+    if (MapTable::at(map).menu.button) ++n;
+  return n;
+}
+}  // namespace detail
+
+// In dialog order (map order); Rock (map 5) has no button.
+inline constexpr std::array<MapEntry, detail::dialogMaps()> kMapList = [] {
+  std::array<MapEntry, detail::dialogMaps()> list{};
+  std::size_t i = 0;
+  for (int map = 1; map <= MapTable::kMaps; ++map) {
+    const MapRow& r = MapTable::at(map);
+    if (r.menu.button) list[i++] = {map, r.menu.button, r.menu.label, r.menu.lockImage, r.unlockKey};
+  }
+  return list;
+}();
 
 // Scene index of map numbers 1 to 9 (Rock and River share a scene); -1 otherwise.
 constexpr int sceneOfMap(int map) {
-  constexpr std::array<int, 9> kScenes{1, 2, 3, 4, 5, 5, 6, 7, 8};
-  return map >= 1 && map <= 9 ? kScenes[static_cast<std::size_t>(map - 1)] : -1;
+  return MapTable::has(map) ? MapTable::at(map).scene : -1;
 }
 
 }  // namespace Zorvika

@@ -1,6 +1,6 @@
 // AutoPlayer: choice of the ball to tap; a frame without a tap releases the
 // finger so that a tap is a press followed by a release.
-#include "game/gameplay/AutoPlayer.h"
+#include "game/tools/AutoPlayer.h"
 
 #include <algorithm>
 #include <cmath>

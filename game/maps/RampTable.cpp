@@ -1,6 +1,6 @@
 // RampTable: ten steps per map, map 1 first. Repeats and reversals are the
 // maps' tuning, not typos.
-#include "game/gameplay/RampTable.h"
+#include "game/maps/RampTable.h"
 
 #include <array>
 

@@ -1,31 +1,18 @@
 // GameReport: reads the controller through the inspector's field table, so
 // it needs nothing of PlayerManager beyond its declared fields.
-#include "game/gameplay/GameReport.h"
+#include "game/tools/GameReport.h"
 
-#include <array>
 #include <sstream>
 
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/store/PrefStore.h"
 #include "engine/core/Scene.h"
+#include "game/maps/MapTable.h"
 #include "game/state/PrefKeys.h"
 
 namespace game {
 namespace {
-
-constexpr std::array<const char*, 10> kMapNames{"none", "Biohazard", "Road", "Desert", "City", "Rock",
-                                                "River", "Parking", "Tube", "Hill"};
-constexpr std::array<const char*, 10> kUnlockKeys{nullptr,
-                                                  nullptr,
-                                                  prefs::kRoadUnLocked,
-                                                  prefs::kDesertUnLocked,
-                                                  prefs::kCityUnLocked,
-                                                  prefs::kRockUnLocked,
-                                                  prefs::kRiverUnLocked,
-                                                  prefs::kParkingUnLocked,
-                                                  prefs::kTubeUnLocked,
-                                                  prefs::kHillUnLocked};
 
 template <class T>
 T fieldOf(const engine::Component& c, const char* name, T fallback) {
@@ -36,7 +23,17 @@ T fieldOf(const engine::Component& c, const char* name, T fallback) {
   return fallback;
 }
 
-const char* mapName(int map) { return map >= 0 && map <= 9 ? kMapNames[static_cast<std::size_t>(map)] : "?"; }
+const char* mapName(int map) {
+  if (map == 0) return "none";
+  const MapRow* row = MapTable::row(map);
+  return row ? row->name : "?";
+}
+
+// The key that records `map` open; null for map 1 (always open) and any other number.
+const char* unlockKeyOf(int map) {
+  const MapRow* row = MapTable::row(map);
+  return row ? row->unlockKey : nullptr;
+}
 
 }  // namespace
 
@@ -55,8 +52,8 @@ std::string gameReport(engine::Engine& engine) {
       << fieldOf(*pm, "difficultyNo", 0);
   out << (lost ? ", lost" : won ? ", won" : ", not over");
   const int next = engine.store().getInt(prefs::kCurrentLvl);
-  const bool unlocked = won && next != map && next >= 1 && next <= 9 && kUnlockKeys[static_cast<std::size_t>(next)] &&
-                        engine.store().getInt(kUnlockKeys[static_cast<std::size_t>(next)]) == 1;
+  const char* nextKey = unlockKeyOf(next);
+  const bool unlocked = won && next != map && nextKey && engine.store().getInt(nextKey) == 1;
   if (unlocked) out << ", unlocked " << mapName(next);
   else if (won) out << ", unlocked nothing";
   return out.str();

@@ -1,0 +1,36 @@
+// GameModule: everything the app needs of a game, in one interface: its
+// classes for the scene files, its built-in player (script `autoplay` and
+// --autoplay), the per-frame input that player gives and the one-line report
+// of --report. The app holds one, made by main (ZorvikaGame) or by a test,
+// which plugs its probe classes in by its own module. Autoplay takes a mode
+// word rather than a flag, so a new player mode changes no signature.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class Engine;
+class Registry;
+}  // namespace engine
+
+namespace app {
+
+class GameModule {
+ public:
+  virtual ~GameModule() = default;
+
+  // Declares the game's behaviour classes, once, before the first scene.
+  virtual void registerClasses(engine::Registry& registry) = 0;
+  // Switches the built-in player to `mode` ("on" or "off"; --autoplay is
+  // "on"). False when the game offers no such mode: the caller says so.
+  virtual bool autoplay(engine::Engine& /*engine*/, std::string_view /*mode*/) { return false; }
+  // Every frame in the input phase, after the window and the script (the
+  // built-in player taps here).
+  virtual void feedInput(engine::Engine& /*engine*/) {}
+  // The game's result in one line for --report; none: nothing is printed.
+  virtual std::optional<std::string> report(engine::Engine& /*engine*/) { return std::nullopt; }
+};
+
+}  // namespace app

@@ -1,0 +1,24 @@
+// ZorvikaGame: the game module of the zorvika executable: the game's classes,
+// its built-in player (game/tools/AutoPlayer) and its report
+// (game/tools/GameReport). It lives in app/, like WindowFrontend, because
+// the game implementing app/GameModule.h itself would make game/ include
+// app/ against the layering (app -> game -> engine).
+#pragma once
+
+#include "app/GameModule.h"
+#include "game/tools/AutoPlayer.h"
+
+namespace app {
+
+class ZorvikaGame : public GameModule {
+ public:
+  void registerClasses(engine::Registry& registry) override;
+  bool autoplay(engine::Engine& engine, std::string_view mode) override;
+  void feedInput(engine::Engine& engine) override;
+  std::optional<std::string> report(engine::Engine& engine) override;
+
+ private:
+  AutoPlayer player_;
+};
+
+}  // namespace app
