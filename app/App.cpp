@@ -2,6 +2,7 @@
 // clear line and the exit code the command line promises.
 #include "app/App.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -9,6 +10,7 @@
 
 #include "app/ContentDir.h"
 #include "app/Options.h"
+#include "app/PathCheck.h"
 #include "app/SceneIndex.h"
 #include "app/Script.h"
 #include "app/Session.h"
@@ -36,6 +38,11 @@ int App::run(int argc, const char* const* argv, const AppExtensions& extensions)
 }
 
 int App::runGame(const Options& options, const char* argv0, const AppExtensions& extensions) {
+  std::string error;
+  if (!PathCheck::run(options, options.store ? *options.store : engine::PrefStore::defaultLocation(), error)) {
+    err_ << error << "\n";
+    return 2;
+  }
   std::vector<ScriptCommand> commands;
   if (!readScript(options, commands)) return 2;
   if (!options.headless && !extensions.window) {
@@ -44,6 +51,11 @@ int App::runGame(const Options& options, const char* argv0, const AppExtensions&
   }
   engine::EngineConfig config;
   if (!findScenes(options, argv0, config)) return 1;
+  if (static_cast<std::size_t>(options.scene) >= config.scenes.size()) {
+    err_ << "zorvika: bad value '" << options.scene << "' for --scene: expected a scene index from 0 to "
+         << config.scenes.size() - 1 << " (the scene list has " << config.scenes.size() << ")\n";
+    return 2;
+  }
   Session session(options, std::move(config), std::move(commands), extensions, out_, err_);
   return session.run();
 }
@@ -54,6 +66,11 @@ bool App::readScript(const Options& options, std::vector<ScriptCommand>& out) {
   if (*options.script == "-") {
     text << in_.rdbuf();
   } else {
+    std::error_code ec;
+    if (std::filesystem::is_directory(*options.script, ec)) {
+      err_ << "zorvika: cannot read script '" << *options.script << "': it is a folder\n";
+      return false;
+    }
     std::ifstream file(*options.script, std::ios::binary);
     if (!file) {
       err_ << "zorvika: cannot read script '" << *options.script << "'\n";

@@ -1,6 +1,7 @@
 // Headless runs end to end: a tiny scene with a probe component, driven by
 // scripts through App, and the real binary for exit codes and kill.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -425,8 +426,8 @@ TEST_F(HeadlessRun, FailuresBeforeTheFirstFrame) {
       {"not json", kScene, {}, true, "", 1, "not valid JSON"},
       {"{\"scenes\": [\"main.json\"]}", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]},
         {"name": "B", "position": 3}]})", {}, true, "", 1, "unknown component \"Nope\""},
-      {"{\"scenes\": [\"main.json\"]}", kScene, {"--scene", "4"}, true, "", 1,
-       "scene index 4 is not in the scene list"},
+      {"{\"scenes\": [\"main.json\"]}", kScene, {"--scene", "4"}, true, "", 2,
+       "zorvika: bad value '4' for --scene: expected a scene index from 0 to 0"},
       {"{\"scenes\": [\"main.json\"]}", kScene, {}, false, "", 1,
        "zorvika: window mode is not available in this build; use --headless\n"},
       {"{\"scenes\": [\"main.json\"]}", kScene, {}, true, "@1 dump\n@1 tap 1\n", 2,
@@ -439,11 +440,74 @@ TEST_F(HeadlessRun, FailuresBeforeTheFirstFrame) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_TRUE(r.named("prefs").empty());
     EXPECT_TRUE(r.named("scene").empty());
+    if (c.code == 2) {
+      EXPECT_FALSE(fs::exists(store())) << c.message;  // refused before the store opened
+    }
   }
   // A scene with several problems reports every one of them.
   writeContent(cases[3].index, cases[3].scene);
   RunResult r = run({});
   EXPECT_NE(r.err.find("position: expected a vector"), std::string::npos) << r.err;
+}
+
+namespace {
+
+// Every entry under `root` with its kind and, for files, its bytes.
+std::map<std::string, std::string> snapshot(const fs::path& root) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    const fs::file_status s = e.symlink_status();
+    out[e.path().string()] = std::to_string(static_cast<int>(s.type())) + ":" +
+                             (fs::is_regular_file(s) ? readFile(e.path()) : std::string());
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(HeadlessRun, HostilePathsAreRefusedBeforeAnythingIsTouched) {
+  const fs::path keep = dir_ / "keep.db", script = dir_ / "s.txt", fifo = dir_ / "fifo";
+  {
+    std::ostringstream err;
+    engine::PrefStore::open(keep, err)->setInt("coins", 5);
+  }
+  writeFile(script, "@0 dump\n");
+  writeFile(dir_ / "folder/inside.txt", "mine");
+  fs::create_symlink(keep, dir_ / "link.jsonl");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string tooLong = (dir_ / std::string(200, 'd') / std::string(200, 'd') / std::string(200, 'd') / "p.db").string();
+  const std::string k = keep.string(), folder = (dir_ / "folder").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--store", k, "--events", k}, "--events '" + k + "' names the preference store file of --store '" + k + "'"},
+      {{"--store", k, "--events", k + "-wal"}, "store file (its -wal companion) of --store '" + k + "'"},
+      {{"--store", k, "--events", k + "-shm"}, "store file (its -shm companion) of --store '" + k + "'"},
+      {{"--store", k, "--events", (dir_ / "link.jsonl").string()}, "names the preference store file"},
+      {{"--store", k, "--events", folder + "/../keep.db"}, "names the preference store file"},
+      {{"--script", script.string(), "--events", script.string()}, "names the --script file"},
+      {{"--store", folder}, "'" + folder + "' as the preference store (--store): it is a folder, not a store file; "
+                            "nothing was changed"},
+      {{"--store", fifo.string()}, "it is a FIFO, not a store file"},
+      {{"--store", "/dev/null"}, "'/dev/null' as the preference store (--store): it is a device"},
+      {{"--store", tooLong}, "bytes long, more than the 504 the store can take"},
+      {{"--script", folder}, "zorvika: cannot read script '" + folder + "': it is a folder"},
+  };
+  for (const auto& c : cases) {
+    const auto before = snapshot(keep.parent_path());
+    RunResult r = run(c.args);
+    EXPECT_EQ(r.code, 2) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.message << "\n  gave: " << r.err;
+    EXPECT_TRUE(r.events.empty()) << c.message;
+    EXPECT_EQ(snapshot(keep.parent_path()), before) << c.message;
+  }
+  struct stat null {};
+  ASSERT_EQ(::stat("/dev/null", &null), 0);
+  EXPECT_TRUE(S_ISCHR(null.st_mode));
+  std::ostringstream err;
+  EXPECT_EQ(engine::PrefStore::open(keep, err)->getInt("coins"), 5);
 }
 
 namespace {

@@ -420,6 +420,72 @@ TEST(PrefStore, MovedAsideNameGetsACounterWhenTaken) {
   EXPECT_EQ(readBytes(added[0]).size(), 1024u);
 }
 
+TEST(PrefStore, WhatIsNotARegularFileIsNeverMovedAndNothingIsLeftBehind) {
+  TempDir dir;
+  fs::create_directories(dir / "folder" / "inside");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  fs::create_directory_symlink(dir / "folder", dir / "link");
+  const fs::path tooLong = dir / std::string(250, 'a') / std::string(250, 'b') / "prefs.db";
+  struct Case {
+    fs::path file;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {dir / "folder", "it is a folder, not a store file"},
+      {dir / "link", "it is a folder, not a store file"},
+      {dir / "fifo", "it is a FIFO, not a store file"},
+      {tooLong, "the path is " + std::to_string(tooLong.string().size()) + " bytes long"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream err;
+    auto store = PrefStore::open(c.file, err);
+    EXPECT_FALSE(store->persistent()) << c.file;
+    EXPECT_EQ(lineCount(err.str()), 1) << err.str();
+    EXPECT_NE(err.str().find("cannot write " + c.file.string() + ": " + c.problem), std::string::npos) << err.str();
+    store->setInt("coins", 3);
+    store->flush();
+    EXPECT_EQ(PrefStore::pathProblem(c.file).rfind(c.problem, 0), 0u) << c.file;
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "folder" / "inside"));
+  EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
+  EXPECT_TRUE(fs::is_symlink(dir / "link"));
+  EXPECT_FALSE(fs::exists(dir / std::string(250, 'a')));  // not even the folders
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"fifo", "folder", "link"}));
+  EXPECT_EQ(PrefStore::pathProblem(dir / "new.db"), "");
+}
+
+TEST(PrefStore, CompanionsThatAreNotFilesAreNeverMovedOrRemoved) {
+  struct Case {
+    const char* side;
+    bool folder;     // else a link to a file that is not the game's
+    bool movedAside; // whether the damaged main file could still be moved
+  };
+  const Case cases[] = {{"-shm", false, true}, {"-wal", true, false}, {"-wal", false, false}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db", side = file.string() + c.side;
+    const std::string damaged = randomBytes(2048);
+    writeBytes(file, damaged);
+    writeBytes(dir / "precious", "not the game's");
+    if (c.folder)
+      fs::create_directories(side);
+    else
+      fs::create_symlink(dir / "precious", side);
+    std::ostringstream err;
+    auto store = PrefStore::open(file, err);
+    EXPECT_EQ(filesStartingWith(dir.path(), "prefs.db.damaged-").size(), c.movedAside ? 1u : 0u) << err.str();
+    if (!c.movedAside) {
+      EXPECT_EQ(readBytes(file), damaged) << c.side;
+    }
+    EXPECT_TRUE(c.folder ? fs::is_directory(side) : fs::is_symlink(side)) << c.side;
+    EXPECT_EQ(readBytes(dir / "precious"), "not the game's");
+    EXPECT_FALSE(store->persistent()) << err.str();  // SQLite will not use such a companion either
+  }
+}
+
 TEST(PrefStore, EmptyFileIsTakenAsNewStore) {
   TempDir dir;
   const fs::path file = dir / "prefs.db";

@@ -294,6 +294,25 @@ bool makeDirs(const fs::path& dir, std::string& reason) {
   return true;
 }
 
+// What sits at `path` when it is not a regular file; null for a regular
+// file or nothing at all. Follows links, as SQLite does.
+const char* oddKind(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return nullptr;
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (S_ISFIFO(st.st_mode)) return "a FIFO";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  return "not a regular file";
+}
+
+// Only a regular file (not a link, folder or device) is ever renamed or
+// removed by the store.
+bool isPlainFile(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // rename(2) that never replaces an existing target.
 bool renameNoReplace(const std::string& from, const std::string& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
@@ -315,14 +334,19 @@ bool moveAside(const fs::path& file, std::string& aside, std::string& why) {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &local);
   const std::string from = file.string();
+  if (oddKind(file) || !fs::exists(file)) {
+    why = "it is not a regular file";
+    return false;
+  }
   const std::string base = from + ".damaged-" + stamp;
   for (int n = 0; n < 1000; ++n) {
     std::string candidate = n == 0 ? base : base + "-" + std::to_string(n);
     if (renameNoReplace(from, candidate)) {
       aside = candidate;
       for (const char* side : {"-wal", "-journal"})
-        if (!renameNoReplace(from + side, candidate + side) && errno != ENOENT) ::unlink((from + side).c_str());
-      ::unlink((from + "-shm").c_str());
+        if (isPlainFile(from + side) && !renameNoReplace(from + side, candidate + side))
+          ::unlink((from + side).c_str());
+      if (isPlainFile(from + "-shm")) ::unlink((from + "-shm").c_str());
       return true;
     }
     if (errno != EEXIST) {
@@ -369,6 +393,7 @@ struct PrefStore::Impl {
   Cache cache;
   bool reported = false;
   std::uint64_t writes = 0;
+  std::vector<std::string> created;  // files this open made, until it succeeds
   std::function<void(const std::string&, const Value&)> onWrite;
   std::function<void()> onFlush;
 
@@ -402,11 +427,18 @@ struct PrefStore::Impl {
     std::error_code ec;
     fs::file_status st = fs::status(file, ec);
     if (ec && st.type() != fs::file_type::not_found) return {Problem::kUnavailable, ec.message()};
-    if (fs::exists(st) && !fs::is_regular_file(st)) return damaged("not a regular file");
+    if (fs::exists(st) && !fs::is_regular_file(st)) return {Problem::kUnavailable, "not a regular file"};
     if (!fs::exists(st)) {
+      for (const char* side : {"-wal", "-shm", "-journal"})
+        if (!fs::exists(file.string() + side, ec)) created.push_back(file.string() + side);
       int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
       if (fd < 0 && errno != EEXIST) return {Problem::kUnavailable, errnoMessage(errno)};
-      if (fd >= 0) ::close(fd);
+      if (fd >= 0) {
+        ::close(fd);
+        created.push_back(file.string());
+      } else {
+        created.clear();
+      }
     }
     DbPtr conn;
     if (Outcome o = openDb(fileUri(file), SQLITE_OPEN_READWRITE, conn); !o.ok()) return o;
@@ -440,7 +472,18 @@ struct PrefStore::Impl {
     return {};
   }
 
+  // A store that could not be used leaves none of the files it made behind.
+  void removeCreated() {
+    for (const std::string& path : created)
+      if (isPlainFile(path)) ::unlink(path.c_str());
+    created.clear();
+  }
+
   void openDisk() {
+    if (std::string why = PrefStore::pathProblem(file); !why.empty()) {
+      goInMemory(why);
+      return;
+    }
     Outcome o = attach();
     if (o.problem == Problem::kDamaged) {
       closeDb();
@@ -457,9 +500,11 @@ struct PrefStore::Impl {
       o = attach();
       if (o.problem == Problem::kDamaged) o.problem = Problem::kUnavailable;
     }
+    created.clear();
     if (o.problem == Problem::kUnavailable) {
       closeDb();
-      if (cache.empty()) {
+      removeCreated();
+      if (cache.empty() && !oddKind(file)) {
         Cache readable;
         if (readOnly(file, readable).ok()) cache = std::move(readable);
       }
@@ -547,7 +592,28 @@ std::unique_ptr<PrefStore> PrefStore::inMemory() {
   return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
 }
 
+std::string PrefStore::pathProblem(const fs::path& file) {
+  if (const char* kind = oddKind(file)) return std::string("it is ") + kind + ", not a store file";
+  // SQLite measures the absolute path with links resolved, and keeps room for
+  // the "-journal" it may add.
+  std::error_code ec;
+  fs::path full = fs::weakly_canonical(fs::absolute(file, ec), ec);
+  if (ec) return {};  // open() reports a path it cannot reach
+  const std::size_t most = static_cast<std::size_t>(sqlite3_vfs_find(nullptr)->mxPathname) - 8;
+  if (full.string().size() > most)
+    return "the path is " + std::to_string(full.string().size()) + " bytes long, more than the " +
+           std::to_string(most) + " the store can take";
+  return {};
+}
+
 fs::path PrefStore::defaultPath() {
+  fs::path file = defaultLocation();
+  std::string ignored;  // open() reports a folder it cannot use
+  if (file.has_parent_path()) makeDirs(file.parent_path(), ignored);
+  return file;
+}
+
+fs::path PrefStore::defaultLocation() {
   try {
     fs::path base;
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -568,10 +634,7 @@ fs::path PrefStore::defaultPath() {
       if (home.empty()) return "prefs.db";
       base = fs::path(home) / ".local" / "share";
     }
-    fs::path dir = base / "zorvika";
-    std::string ignored;  // open() reports a folder it cannot use
-    makeDirs(dir, ignored);
-    return dir / "prefs.db";
+    return base / "zorvika" / "prefs.db";
   } catch (...) {
     return "prefs.db";
   }

@@ -7,8 +7,9 @@
 // it survives a power cut. A set that changes nothing does no I/O.
 //
 // Nothing here throws on a bad file or a failing disk: a damaged or foreign
-// file is moved aside and a fresh store is made; a store that cannot be written
-// is reported once and goes on in memory only.
+// regular file is moved aside and a fresh store is made; anything that is not
+// a regular file is never moved; a store that cannot be written is reported
+// once and goes on in memory only.
 //
 // Not thread-safe: use one PrefStore from one thread.
 #pragma once
@@ -44,6 +45,13 @@ class PrefStore {
   // $HOME/.local/share/zorvika/prefs.db (HOME from the passwd entry when unset).
   // Creates the missing folders with 0700; never throws.
   static std::filesystem::path defaultPath();
+  // The same place, without making any folder.
+  static std::filesystem::path defaultLocation();
+  // Why `file` can never hold a store, or "" when it may: something other
+  // than a regular file is there (a folder, FIFO, device, socket), or the
+  // path is longer than SQLite takes. open() goes on in memory for such a path
+  // and leaves it untouched.
+  static std::string pathProblem(const std::filesystem::path& file);
 
   PrefStore(const PrefStore&) = delete;
   PrefStore& operator=(const PrefStore&) = delete;
