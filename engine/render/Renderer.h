@@ -53,7 +53,7 @@ class Renderer {
   void render(const RenderFrame& frame);
 
   // Sprites for UiRect::sprite. Ids start at 1; 0 means failure (lastError()).
-  // BMP through SDL_LoadBMP; PNG too.
+  // Any file readImage() reads (PNG, JPEG, BMP, TGA).
   int loadSprite(const std::filesystem::path& path);
   // From tightly packed RGBA8 pixels, top row first.
   int createSprite(int width, int height, const std::uint8_t* rgba);

@@ -38,9 +38,9 @@ class MeshLibrary {
   // lower levels of detail follow.
   static constexpr int kSphereLods = 4;  // 288, 128, 72 and 32 triangles
   static constexpr int kMeshCount = kMeshKindCount + kSphereLods - 1;
-  static int id(MeshKind kind) { return static_cast<int>(kind); }
+  static constexpr int id(MeshKind kind) { return static_cast<int>(kind); }
   // Level 0 is the full sphere.
-  static int sphereLod(int level) {
+  static constexpr int sphereLod(int level) {
     return level <= 0 ? id(MeshKind::Sphere) : kMeshKindCount + level - 1;
   }
   // The level whose silhouette stays within about half a pixel of a true

@@ -3,7 +3,7 @@
 
 namespace engine::shaders {
 
-const char* const kMeshVertex = R"(#version 300 es
+const char* const kMeshAttributes = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iModel0;
@@ -12,6 +12,9 @@ layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in float iShininess;
+)";
+
+const char* const kMeshVertexMain = R"(
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
 uniform float uNormalOffset;
@@ -113,14 +116,7 @@ void main() {
 // at most a few percent of the radius nearer than the ball, so the early
 // depth test keeps working (writing gl_FragDepth would turn it off).
 // Handles any translate * rotate * scale (ellipsoids).
-const char* const kSphereVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
-layout(location = 6) in vec4 iColor;
-layout(location = 7) in float iShininess;
+const char* const kSphereVertexMain = R"(
 uniform mat4 uViewProj;
 uniform vec3 uEye;
 uniform float uProxyScale;
@@ -186,12 +182,7 @@ void main() {
 }
 )";
 
-const char* const kShadowVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
+const char* const kShadowVertexMain = R"(
 uniform mat4 uLightViewProj;
 void main() {
   gl_Position = uLightViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));

@@ -3,17 +3,21 @@
 
 namespace engine::shaders {
 
+// Every program that draws MeshLibrary's meshes: a vertex program is
+// kMeshAttributes (#version, the vertex and instance attributes) followed by
+// one of the *VertexMain parts.
+extern const char* const kMeshAttributes;
 // Lit meshes, instanced: Blinn-Phong + hemispheric ambient + shadow map + fog.
 // A fragment program is kLitFragment (with #version, uniforms and shade())
 // followed by one of the *FragmentMain parts.
 extern const char* const kLitFragment;
-extern const char* const kMeshVertex;
+extern const char* const kMeshVertexMain;
 extern const char* const kMeshFragmentMain;
 // Spheres ray-cast in their instanced unit box (see the source).
-extern const char* const kSphereVertex;
+extern const char* const kSphereVertexMain;
 extern const char* const kSphereFragmentMain;
 // Depth-only pass into the directional light's shadow map.
-extern const char* const kShadowVertex;
+extern const char* const kShadowVertexMain;
 extern const char* const kShadowFragment;
 // Camera-facing soft particles, instanced.
 extern const char* const kParticleVertex;

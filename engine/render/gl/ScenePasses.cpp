@@ -1,0 +1,307 @@
+// ScenePasses: per camera pass the shadow map first, then the lit meshes
+// (opaque, then blended without depth writes), the ground blobs under balls
+// when there is no shadow map, and the particles last. Sections: set-up,
+// one pass, quads.
+#include "engine/render/gl/ScenePasses.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/gl/RenderShaders.h"
+
+namespace engine {
+
+namespace {
+
+Vec3 linear(const Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
+
+void uniformVec3(GLint loc, const Vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
+
+// Both quad streams (particles, ball shadows) are two vec4s an instance.
+constexpr GLsizei kQuadStride = 8 * sizeof(float);
+
+void quadPointers(std::size_t firstQuad) {
+  const std::size_t offset = firstQuad * kQuadStride;
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, kQuadStride, reinterpret_cast<const void*>(offset));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kQuadStride,
+                        reinterpret_cast<const void*>(offset + 4 * sizeof(float)));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- set-up
+
+bool ScenePasses::MeshProgram::build(const char* vertexMain, const char* fragmentMain, const char* defines,
+                                     std::string& error) {
+  const std::string vertex = std::string(shaders::kMeshAttributes) + vertexMain;
+  const std::string fragment = std::string(shaders::kLitFragment) + fragmentMain;
+  if (!shader.build(vertex.c_str(), fragment.c_str(), error, defines)) return false;
+  const GlShader& m = shader;
+  viewProj = m.uniform("uViewProj");
+  shadowMatrix = m.uniform("uShadowMatrix");
+  normalOffset = m.uniform("uNormalOffset");
+  toLight = m.uniform("uToLight");
+  lightColor = m.uniform("uLightColor");
+  ambient = m.uniform("uAmbient");
+  sky = m.uniform("uSky");
+  eye = m.uniform("uEye");
+  fog = m.uniform("uFog");
+  shadowMap = m.uniform("uShadowMap");
+  shadowTexel = m.uniform("uShadowTexel");
+  proxyScale = m.uniform("uProxyScale");
+  m.use();
+  glUniform1i(shadowMap, 1);
+  return true;
+}
+
+ScenePasses::~ScenePasses() {
+  GLuint buffers[] = {instanceBuffer_, particleBuffer_};
+  glDeleteBuffers(2, buffers);
+  glDeleteVertexArrays(1, &particleVao_);
+}
+
+bool ScenePasses::init(const RendererOptions& options, std::string& error) {
+  options_ = options;
+  if (!buildPrograms(error) || !shadow_.init(options.shadowMapSize, error)) return false;
+  createBuffers();
+  return true;
+}
+
+bool ScenePasses::buildPrograms(std::string& error) {
+  for (int sh = 0; sh < 2; ++sh) {
+    const std::string shadowDefine = sh ? "#define SHADOWS 1\n" : "#define SHADOWS 0\n";
+    for (int spec = 0; spec < 2; ++spec) {
+      const std::string defines =
+          shadowDefine + (spec ? "#define SPECULAR 1\n" : "#define SPECULAR 0\n") + "#define RIM 0\n";
+      if (!meshPrograms_[sh][spec].build(shaders::kMeshVertexMain, shaders::kMeshFragmentMain, defines.c_str(), error))
+        return false;
+    }
+    const std::string defines = shadowDefine + "#define SPECULAR 1\n#define RIM 1\n";
+    if (!spherePrograms_[sh].build(shaders::kSphereVertexMain, shaders::kSphereFragmentMain, defines.c_str(), error))
+      return false;
+  }
+  if (!particleProgram_.build(shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
+  if (!blobProgram_.build(shaders::kBlobVertex, shaders::kBlobFragment, error)) return false;
+  blobViewProj_ = blobProgram_.uniform("uViewProj");
+  particleView_ = particleProgram_.uniform("uView");
+  particleProj_ = particleProgram_.uniform("uProj");
+  return true;
+}
+
+void ScenePasses::createBuffers() {
+  glGenBuffers(1, &instanceBuffer_);
+  glGenBuffers(1, &particleBuffer_);
+  meshes_.init(instanceBuffer_);
+  glGenVertexArrays(1, &particleVao_);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+  for (GLuint a : {0u, 1u}) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  quadPointers(0);
+  glBindVertexArray(0);
+}
+
+// ---------------------------------------------------------------- one pass
+
+void ScenePasses::draw(const RenderFrame& frame, const CameraPass& pass, int screenW, int screenH,
+                       RenderStats& stats) {
+  const int viewportH = pass.viewport.w > 0 && pass.viewport.h > 0 ? pass.viewport.h : screenH;
+  batches_.build(frame, pass, viewportH, options_.sphereImpostors, pass.shadows && shadow_.available());
+  const auto& instances = batches_.instances();
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
+               instances.empty() ? nullptr : instances.data(), GL_STREAM_DRAW);
+  const bool shadows = shadow_.render(pass, batches_, meshes_, stats);
+
+  clearViewport(pass, screenW, screenH);
+  setLighting(pass, shadows);
+  shadow_.bind(shadows);
+  drawMeshes(shadows, stats);
+  if (pass.ballShadows && !shadows) drawBallShadows(frame, pass, stats);
+  drawParticles(frame, pass, stats);
+  ShadowMap::unbind();
+}
+
+void ScenePasses::clearViewport(const CameraPass& pass, int screenW, int screenH) {
+  PixelRect vp = pass.viewport;
+  if (vp.w <= 0 || vp.h <= 0) vp = {0, 0, screenW, screenH};
+  glViewport(vp.x, vp.y, vp.w, vp.h);
+  glScissor(vp.x, vp.y, vp.w, vp.h);
+  glEnable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  if (pass.clearColor) {
+    glClearColor(pass.sky.r, pass.sky.g, pass.sky.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void ScenePasses::setLighting(const CameraPass& pass, bool shadows) {
+  const Mat4 viewProj = pass.proj * pass.view;
+  const Mat4 camera = pass.view.inverse();
+  const Mat4 shadowMatrix = shadows ? shadow_.matrix() : Mat4{};
+  const float texel = shadows ? shadow_.texelWorld() : 0.0f;
+  const float res = float(std::max(1, shadow_.size()));
+  const int sh = shadows ? 1 : 0;
+  for (MeshProgram* mp : {&meshPrograms_[sh][0], &meshPrograms_[sh][1], &spherePrograms_[sh]}) {
+    mp->shader.use();
+    glUniformMatrix4fv(mp->viewProj, 1, GL_FALSE, viewProj.m.data());
+    glUniformMatrix4fv(mp->shadowMatrix, 1, GL_FALSE, shadowMatrix.m.data());
+    glUniform1f(mp->normalOffset, texel * 1.5f);
+    uniformVec3(mp->toLight, -pass.lightDir.normalized());
+    uniformVec3(mp->lightColor, linear(pass.lightColor));
+    uniformVec3(mp->ambient, linear(pass.ambient));
+    uniformVec3(mp->sky, linear(pass.sky));
+    uniformVec3(mp->eye, {camera.m[12], camera.m[13], camera.m[14]});
+    glUniform2f(mp->fog, pass.fogStart, pass.fogEnd > pass.fogStart ? 1.0f / (pass.fogEnd - pass.fogStart) : 0.0f);
+    glUniform2f(mp->shadowTexel, 1.0f / res, 1.0f / res);
+    glUniform1f(mp->proxyScale, meshes_.enclosingScale(MeshBatcher::kSphereProxy));
+  }
+}
+
+void ScenePasses::drawMeshes(bool shadows, RenderStats& stats) {
+  const int sh = shadows ? 1 : 0;
+  const GlShader* current = nullptr;
+  auto draw = [&](const MeshBatcher::Batch& b) {
+    const bool impostor = options_.sphereImpostors && b.mesh == MeshLibrary::id(MeshKind::Sphere);
+    const GlShader* want = impostor ? &spherePrograms_[sh].shader : &meshPrograms_[sh][b.shiny ? 1 : 0].shader;
+    if (want != current) {
+      want->use();
+      current = want;
+    }
+    const int mesh = impostor ? MeshBatcher::kSphereProxy : b.mesh;
+    meshes_.drawInstanced(mesh, b.first, b.count);
+    ++stats.drawCalls;
+    stats.meshInstances += b.count;
+    stats.triangles += b.count * meshes_.triangles(mesh);
+  };
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  glDisable(GL_BLEND);
+  for (const auto& b : batches_.opaque()) draw(b);
+  if (batches_.transparent().empty()) return;
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const auto& b : batches_.transparent()) draw(b);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+// ---------------------------------------------------------------- quads
+
+void ScenePasses::drawBallShadows(const RenderFrame& frame, const CameraPass& pass, RenderStats& stats) {
+  // Light direction on the ground: the shadow leans away from the light.
+  Vec3 l = pass.lightDir.normalized();
+  if (l.y > -0.05f) return;  // light from below or grazing: no ground shadow
+  const float lean = std::min(1.5f, std::sqrt(l.x * l.x + l.z * l.z) / -l.y);
+  Vec3 flat = Vec3{l.x, 0, l.z}.normalized();
+  if (flat.length() < 0.5f) flat = {1, 0, 0};
+  particleData_.clear();
+  int count = 0;
+  for (const auto& [distance, index] : batches_.opaqueInView()) {
+    const MeshDraw& d = frame.meshes[static_cast<std::size_t>(index)];
+    if (d.kind != MeshKind::Sphere) continue;
+    const float* m = d.model.m.data();
+    // Half extents of the ellipsoid along world x, y, z: rows of the 3x3.
+    const float ry = 0.5f * std::sqrt(m[1] * m[1] + m[5] * m[5] + m[9] * m[9]);
+    const float rx = 0.5f * std::sqrt(m[0] * m[0] + m[4] * m[4] + m[8] * m[8]);
+    const float rz = 0.5f * std::sqrt(m[2] * m[2] + m[6] * m[6] + m[10] * m[10]);
+    const float r = std::max(rx, rz);
+    const float height = m[13] - ry - pass.groundY;  // gap under the ball
+    if (height < -ry || r <= 0.0f) continue;          // below the ground
+    const float fade = std::clamp(1.0f - std::max(height, 0.0f) / (3.0f * r), 0.0f, 1.0f);
+    if (fade <= 0.0f) continue;
+    // Centred where the centre's shadow falls, stretched along the light.
+    const float shift = (ry + std::max(height, 0.0f)) * lean * 0.8f;
+    const float along = r * (1.0f + lean * 0.5f) + std::max(height, 0.0f) * 0.3f;
+    particleData_.insert(particleData_.end(), {m[12] + flat.x * shift, pass.groundY, m[14] + flat.z * shift, r * 0.95f,
+                                               flat.x * along, 0.0f, flat.z * along, 0.5f * fade * d.color.a});
+    ++count;
+  }
+  if (count == 0) return;
+  uploadQuads();
+  const Mat4 viewProj = pass.proj * pass.view;
+  blobProgram_.use();
+  glUniformMatrix4fv(blobViewProj_, 1, GL_FALSE, viewProj.m.data());
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-2.0f, -4.0f);  // on the ground plane, in front of it
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  drawQuads(0, count, stats);
+  glDisable(GL_BLEND);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+void ScenePasses::drawParticles(const RenderFrame& frame, const CameraPass& pass, RenderStats& stats) {
+  if (frame.particles.empty()) return;
+  // Alpha-blended ones back to front first, then the additive ones.
+  particleOrder_.clear();
+  int additive = 0;
+  for (int i = 0; i < static_cast<int>(frame.particles.size()); ++i) {
+    const ParticleDraw& p = frame.particles[static_cast<std::size_t>(i)];
+    if (!(p.layers & pass.layerMask) || p.size <= 0.0f || p.color.a <= 0.0f) continue;
+    if (p.additive) {
+      ++additive;
+      particleOrder_.push_back({1e30f, i});
+    } else {
+      particleOrder_.push_back({pass.view.transformPoint(p.pos).z, i});
+    }
+  }
+  if (particleOrder_.empty()) return;
+  std::stable_sort(particleOrder_.begin(), particleOrder_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  particleData_.clear();
+  for (const auto& [z, i] : particleOrder_) {
+    const ParticleDraw& p = frame.particles[static_cast<std::size_t>(i)];
+    particleData_.insert(particleData_.end(),
+                         {p.pos.x, p.pos.y, p.pos.z, p.size, p.color.r, p.color.g, p.color.b, p.color.a});
+  }
+  const int blended = static_cast<int>(particleOrder_.size()) - additive;
+  uploadQuads();
+  particleProgram_.use();
+  glUniformMatrix4fv(particleView_, 1, GL_FALSE, pass.view.m.data());
+  glUniformMatrix4fv(particleProj_, 1, GL_FALSE, pass.proj.m.data());
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  if (blended > 0) {
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    drawQuads(0, blended, stats);
+  }
+  if (additive > 0) {
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    drawQuads(blended, additive, stats);
+  }
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+void ScenePasses::uploadQuads() {
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(float)), particleData_.data(),
+               GL_STREAM_DRAW);
+  glBindVertexArray(particleVao_);
+}
+
+void ScenePasses::drawQuads(int first, int count, RenderStats& stats) {
+  quadPointers(static_cast<std::size_t>(first));
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+  ++stats.drawCalls;
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+// ScenePasses: the 3D part of a frame, one camera pass at a time: a shadow
+// map, instanced opaque meshes, sorted transparent ones, contact shadows
+// under balls and particles. Owns their programs and GL buffers.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/render/RenderFrame.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/gl/GlShader.h"
+#include "engine/render/gl/MeshBatcher.h"
+#include "engine/render/gl/MeshLibrary.h"
+#include "engine/render/gl/ShadowMap.h"
+
+namespace engine {
+
+class ScenePasses {
+ public:
+  ScenePasses() = default;
+  ~ScenePasses();
+  ScenePasses(const ScenePasses&) = delete;
+  ScenePasses& operator=(const ScenePasses&) = delete;
+
+  // Needs a current context; false with `error` when a shader fails.
+  bool init(const RendererOptions& options, std::string& error);
+  // Draws `pass` into the default framebuffer of `screenW` x `screenH`.
+  void draw(const RenderFrame& frame, const CameraPass& pass, int screenW, int screenH, RenderStats& stats);
+
+ private:
+  // A lit mesh program and its uniforms.
+  struct MeshProgram {
+    GlShader shader;
+    GLint viewProj, shadowMatrix, normalOffset, toLight, lightColor, ambient, sky, eye, fog, shadowMap,
+        shadowTexel, proxyScale;
+    bool build(const char* vertexMain, const char* fragmentMain, const char* defines, std::string& error);
+  };
+  bool buildPrograms(std::string& error);
+  void createBuffers();
+  void clearViewport(const CameraPass& pass, int screenW, int screenH);
+  void setLighting(const CameraPass& pass, bool shadows);
+  void drawMeshes(bool shadows, RenderStats& stats);
+  void drawBallShadows(const RenderFrame& frame, const CameraPass& pass, RenderStats& stats);
+  void drawParticles(const RenderFrame& frame, const CameraPass& pass, RenderStats& stats);
+  // particleData_ (8 floats a quad) into the quad buffer, its VAO bound.
+  void uploadQuads();
+  void drawQuads(int first, int count, RenderStats& stats);
+
+  RendererOptions options_;
+  MeshProgram meshPrograms_[2][2];  // [shadows][specular]
+  MeshProgram spherePrograms_[2];   // ray-cast spheres, [shadows]
+  GlShader particleProgram_, blobProgram_;
+  GLint blobViewProj_ = -1;
+  GLint particleView_ = -1, particleProj_ = -1;
+
+  GLuint instanceBuffer_ = 0;
+  GLuint particleBuffer_ = 0;
+  GLuint particleVao_ = 0;
+  MeshLibrary meshes_;
+  ShadowMap shadow_;
+  MeshBatcher batches_;
+
+  // Per-frame scratch, kept to avoid allocating in a steady frame.
+  std::vector<std::pair<float, int>> particleOrder_;
+  std::vector<float> particleData_;
+};
+
+}  // namespace engine
