@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class AudioSource : public ComponentOf<AudioSource> {
+class AudioSource final : public ComponentOf<AudioSource> {
  public:
   static void describe(ClassBuilder<AudioSource>& b) {
     b.field("clip", &AudioSource::clip).field("playCount", &AudioSource::playCount, Access::Private);

@@ -33,6 +33,8 @@ class Component {
 
   // Registry entry of the concrete class; null for unregistered helpers.
   const ClassInfo* classInfo() const { return info_; }
+  // One address per ComponentOf<T>: an exact type test without RTTI walks.
+  const void* typeKey() const { return typeKey_; }
   std::string className() const;
 
   // Hooks, in the order a frame runs them. All run on the main thread.
@@ -55,15 +57,27 @@ class Component {
   bool enabled_ = true;
   bool started_ = false;
   const ClassInfo* info_ = nullptr;
+  const void* typeKey_ = nullptr;
+
+  template <class T>
+  friend class ComponentOf;
 };
 
 // Supplies clone() through the copy constructor of the concrete class.
 template <class T>
 class ComponentOf : public Component {
  public:
+  static const void* staticTypeKey() { return &kKey; }
+
+  ComponentOf() { typeKey_ = &kKey; }
+  ComponentOf(const ComponentOf& other) : Component(other) { typeKey_ = &kKey; }
+
   std::unique_ptr<Component> clone() const override {
     return std::make_unique<T>(static_cast<const T&>(*this));
   }
+
+ private:
+  static constexpr char kKey = 0;
 };
 
 }  // namespace engine

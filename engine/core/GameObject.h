@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -47,8 +48,15 @@ class GameObject {
 
   template <class T>
   T* getComponent() const {
-    for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    // A final class has no subclasses, so its key alone decides (per frame
+    // lookups over every object stay cheap).
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<ComponentOf<T>, T>) {
+      for (const auto& c : components_)
+        if (c->typeKey() == ComponentOf<T>::staticTypeKey()) return static_cast<T*>(c.get());
+    } else {
+      for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
     return nullptr;
   }
   // This object and its descendants, depth first; inactive ones only if asked.

@@ -45,9 +45,14 @@ GameObject* Scene::findWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
+  findAllWithTag(tag, out);
+  return out;
+}
+
+void Scene::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+  out.clear();
   for (const auto& o : objects_)
     if (o->tag() == tag) out.push_back(o.get());
-  return out;
 }
 
 GameObject& Scene::copyTree(const GameObject& original, GameObject* parent) {

@@ -47,6 +47,8 @@ class Scene {
   GameObject* find(std::string_view name) const;
   GameObject* findWithTag(std::string_view tag) const;
   std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  // The same into `out` (cleared first), which keeps its capacity.
+  void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
   // Copies `original` and its descendants as a new top-level object at the

@@ -1,14 +1,43 @@
-// Transform: hierarchy bookkeeping and local/world conversions.
+// Transform: hierarchy bookkeeping and local/world conversions, with the
+// world matrix and its inverse kept until the path to the root changes.
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
+
+namespace {
+template <class V>
+bool sameBits(const V& a, const V& b) {
+  return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+}  // namespace
+
+// Bitwise: storing the same bits again keeps every cache below valid.
+void Transform::assign(Vec3& field, const Vec3& value) {
+  if (sameBits(field, value)) return;
+  field = value;
+  touch();
+}
+
+void Transform::assign(Quat& field, const Quat& value) {
+  if (sameBits(field, value)) return;
+  field = value;
+  touch();
+}
 
 void Transform::setParent(Transform* parent) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  touch();
+}
+
+std::uint64_t Transform::pathVersion() const {
+  std::uint64_t v = version_;
+  for (const Transform* t = parent_; t; t = t->parent_) v = std::max(v, t->version_);
+  return v;
 }
 
 Vec3 Transform::position() const {
@@ -27,11 +56,11 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::setPosition(const Vec3& world) {
-  localPosition_ = parent_ ? parent_->localToWorld().inverse().transformPoint(world) : world;
+  assign(localPosition_, parent_ ? parent_->worldToLocal().transformPoint(world) : world);
 }
 
 void Transform::setRotation(const Quat& world) {
-  localRotation_ = parent_ ? (parent_->rotation().conjugate() * world).normalized() : world.normalized();
+  assign(localRotation_, parent_ ? (parent_->rotation().conjugate() * world).normalized() : world.normalized());
 }
 
 void Transform::translateLocal(const Vec3& delta) {
@@ -39,12 +68,26 @@ void Transform::translateLocal(const Vec3& delta) {
 }
 
 void Transform::rotateLocal(const Vec3& eulerDegrees) {
-  localRotation_ = (localRotation_ * Quat::euler(eulerDegrees)).normalized();
+  assign(localRotation_, (localRotation_ * Quat::euler(eulerDegrees)).normalized());
 }
 
-Mat4 Transform::localToWorld() const {
-  Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->localToWorld() * local : local;
+const Mat4& Transform::localToWorld() const {
+  const std::uint64_t v = pathVersion();
+  if (worldStamp_ != v) {
+    Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
+    world_ = parent_ ? parent_->localToWorld() * local : local;
+    worldStamp_ = v;
+  }
+  return world_;
+}
+
+const Mat4& Transform::worldToLocal() const {
+  const std::uint64_t v = pathVersion();
+  if (inverseStamp_ != v) {
+    inverse_ = localToWorld().inverse();
+    inverseStamp_ = v;
+  }
+  return inverse_;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // rotation and scale. Owned by its GameObject; world values are derived on read.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Mat4.h"
@@ -14,7 +15,7 @@ class GameObject;
 
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(owner) {}
+  explicit Transform(GameObject& owner) : owner_(owner) { touch(); }
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -27,9 +28,9 @@ class Transform {
   const Vec3& localPosition() const { return localPosition_; }
   const Quat& localRotation() const { return localRotation_; }
   const Vec3& localScale() const { return localScale_; }
-  void setLocalPosition(const Vec3& p) { localPosition_ = p; }
-  void setLocalRotation(const Quat& r) { localRotation_ = r.normalized(); }
-  void setLocalScale(const Vec3& s) { localScale_ = s; }
+  void setLocalPosition(const Vec3& p) { assign(localPosition_, p); }
+  void setLocalRotation(const Quat& r) { assign(localRotation_, r.normalized()); }
+  void setLocalScale(const Vec3& s) { assign(localScale_, s); }
 
   Vec3 position() const;
   Quat rotation() const;
@@ -42,15 +43,31 @@ class Transform {
   // Rotates by Euler degrees about the object's own axes.
   void rotateLocal(const Vec3& eulerDegrees);
 
-  Mat4 localToWorld() const;
+  // Both cached until this transform or an ancestor changes.
+  const Mat4& localToWorld() const;
+  const Mat4& worldToLocal() const;
 
  private:
+  // Every change takes a fresh number from one counter, so the largest number
+  // along the path to the root grows whenever anything on that path changes
+  // (re-parenting included): a cache stamped with it is valid while it holds.
+  void touch() { version_ = ++counter_; }
+  std::uint64_t pathVersion() const;
+  void assign(Vec3& field, const Vec3& value);
+  void assign(Quat& field, const Quat& value);
+
   GameObject& owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_{1, 1, 1};
+  std::uint64_t version_ = 0;
+  mutable std::uint64_t worldStamp_ = 0;
+  mutable std::uint64_t inverseStamp_ = 0;
+  mutable Mat4 world_;
+  mutable Mat4 inverse_;
+  static inline std::uint64_t counter_ = 0;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <iterator>
 
 namespace engine {
@@ -457,7 +458,9 @@ void PhysicsWorld::step() {
       s->hasPendingVelocity = false;
     }
   impl_->pending.clear();
+  const auto t0 = std::chrono::steady_clock::now();
   impl_->world.stepSimulation(kStep, 0, kStep);
+  bulletSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   impl_->collectTriggerEnters(triggerEnters_);
   impl_->collectActive(active_);
 }

@@ -112,6 +112,9 @@ class PhysicsWorld {
 
   // Exactly one fixed step of kStep.
   void step();
+  // Wall seconds spent inside Bullet's own step so far (benchmarks weigh the
+  // engine's share of a frame against it).
+  double bulletSeconds() const { return bulletSeconds_; }
 
   // Trigger enters found in the last step(): (trigger body, entering body),
   // once per entry. Only real overlap counts. Trigger vs trigger is not
@@ -142,6 +145,7 @@ class PhysicsWorld {
   std::unique_ptr<Impl> impl_;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> triggerEnters_;
   std::vector<BodyState> active_;
+  double bulletSeconds_ = 0.0;
 };
 
 }  // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 
 class Collider;
 
-class RigidBody : public ComponentOf<RigidBody> {
+class RigidBody final : public ComponentOf<RigidBody> {
  public:
   static void describe(ClassBuilder<RigidBody>& b) {
     b.field("mass", &RigidBody::mass)

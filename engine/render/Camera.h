@@ -13,7 +13,7 @@ struct Ray {
   Vec3 direction;  // unit length
 };
 
-class Camera : public ComponentOf<Camera> {
+class Camera final : public ComponentOf<Camera> {
  public:
   static void describe(ClassBuilder<Camera>& b);
 

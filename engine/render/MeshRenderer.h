@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class MeshRenderer : public ComponentOf<MeshRenderer> {
+class MeshRenderer final : public ComponentOf<MeshRenderer> {
  public:
   static void describe(ClassBuilder<MeshRenderer>& b) {
     b.choice("mesh", &MeshRenderer::mesh, {"sphere", "box", "plane", "cylinder", "ramp"})

@@ -16,7 +16,7 @@ struct Particle {
   float age = 0.0f;
 };
 
-class ParticleSystem : public ComponentOf<ParticleSystem> {
+class ParticleSystem final : public ComponentOf<ParticleSystem> {
  public:
   static void describe(ClassBuilder<ParticleSystem>& b) {
     b.field("color", &ParticleSystem::color)

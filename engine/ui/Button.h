@@ -12,7 +12,7 @@
 
 namespace engine {
 
-class Button : public ComponentOf<Button> {
+class Button final : public ComponentOf<Button> {
  public:
   static void describe(ClassBuilder<Button>& b) {
     b.field("interactable", &Button::interactable)

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class Canvas : public ComponentOf<Canvas> {
+class Canvas final : public ComponentOf<Canvas> {
  public:
   static void describe(ClassBuilder<Canvas>& b) { b.field("order", &Canvas::order); }
   int order = 0;

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class Image : public ComponentOf<Image> {
+class Image final : public ComponentOf<Image> {
  public:
   static void describe(ClassBuilder<Image>& b) {
     b.field("color", &Image::color)

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class InputField : public ComponentOf<InputField> {
+class InputField final : public ComponentOf<InputField> {
  public:
   static void describe(ClassBuilder<InputField>& b) {
     b.field("text", &InputField::text)

@@ -16,7 +16,7 @@ struct ScreenRect {
 // Scene files spell these "none", "center", "left", ..., "bottom-right".
 enum class Anchor { None, Center, Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight };
 
-class RectTransform : public ComponentOf<RectTransform> {
+class RectTransform final : public ComponentOf<RectTransform> {
  public:
   static void describe(ClassBuilder<RectTransform>& b);
 

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class Slider : public ComponentOf<Slider> {
+class Slider final : public ComponentOf<Slider> {
  public:
   static void describe(ClassBuilder<Slider>& b) {
     b.field("value", &Slider::value)

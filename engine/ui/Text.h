@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class Text : public ComponentOf<Text> {
+class Text final : public ComponentOf<Text> {
  public:
   static void describe(ClassBuilder<Text>& b) {
     b.field("content", &Text::content)

@@ -40,6 +40,10 @@ void UiSystem::drawOrder(Scene& scene, std::vector<GameObject*>& out) {
 Button* UiSystem::buttonAt(Scene& scene, float x, float y, int h) {
   std::vector<GameObject*> order;
   drawOrder(scene, order);
+  return buttonAt(order, x, y, h);
+}
+
+Button* UiSystem::buttonAt(const std::vector<GameObject*>& order, float x, float y, int h) {
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     auto* rt = (*it)->getComponent<RectTransform>();
     if (!rt || !rt->rect(h).contains(x, y)) continue;

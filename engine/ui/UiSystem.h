@@ -25,6 +25,8 @@ class UiSystem {
   // The topmost pressable button under a point, or null. A panel image with
   // blocksTouches set hides what lies under it.
   static Button* buttonAt(Scene& scene, float x, float y, int screenHeight);
+  // The same over a draw order taken once, for many points in one frame.
+  static Button* buttonAt(const std::vector<GameObject*>& order, float x, float y, int screenHeight);
   // The first pressable button bound to `handler`, or null.
   static Button* buttonForHandler(Scene& scene, std::string_view handler);
 };

@@ -65,8 +65,10 @@ std::optional<engine::Vec3> AutoPlayer::target(engine::Engine& engine, const eng
   float lead = stepsAhead(engine);
   std::optional<engine::Vec3> best;
   float bestDistance = std::numeric_limits<float>::max();
-  for (const char* tag : kBallTags)
-    for (engine::GameObject* ball : scene.findAllWithTag(tag)) {
+  bool haveOrder = false;
+  for (const char* tag : kBallTags) {
+    scene.findAllWithTag(tag, balls_);
+    for (engine::GameObject* ball : balls_) {
       if (ball->layer() != kBallLayer || ball->removalPending() || !ball->activeInHierarchy()) continue;
       engine::Vec3 at = ball->transform().position();
       if (auto* body = ball->getComponent<engine::RigidBody>()) at += body->velocity() * lead;
@@ -74,9 +76,13 @@ std::optional<engine::Vec3> AutoPlayer::target(engine::Engine& engine, const eng
       if (distance >= bestDistance) continue;
       engine::Vec3 p = camera->worldToScreenPoint(at, screen.width(), screen.height());
       // A release over a button would press it: leave such balls alone.
-      if (!onScreen(p, screen) || engine::UiSystem::buttonAt(scene, p.x, p.y, screen.height())) continue;
+      if (!onScreen(p, screen)) continue;
+      if (!haveOrder) engine::UiSystem::drawOrder(scene, order_);
+      haveOrder = true;
+      if (engine::UiSystem::buttonAt(order_, p.x, p.y, screen.height())) continue;
       best = p;
       bestDistance = distance;
     }
+  }
   return best;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "engine/math/Vec3.h"
 
@@ -31,4 +32,7 @@ class AutoPlayer {
   float lastX_ = 0.0f;
   float lastY_ = 0.0f;
   bool touching_ = false;  // our tap is down this frame
+  // Kept between frames so that choosing a ball allocates nothing.
+  mutable std::vector<engine::GameObject*> balls_;
+  mutable std::vector<engine::GameObject*> order_;
 };
