@@ -24,6 +24,7 @@
 #include "engine/store/PrefStore.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/core/Scene.h"
+#include "bench/support/Figures.h"
 
 namespace {
 
@@ -235,6 +236,7 @@ int main(int argc, char** argv) {
   const Vec3 d = best.engineLast - best.bulletLast;
   std::printf("best per step: engine %.1f us, bare Bullet %.1f us, engine overhead %+.1f%% (limit 25%%)\n",
               best.engine * 1e6, best.bullet * 1e6, overhead * 100.0);
+  bench::figure("physics step, 200 spheres, through the engine", best.engine / best.bullet, "x bare Bullet", "<=", 1.25);
   std::printf("sphere 0 ended %.6f m apart in the two runs; %zu of %d spheres awake at the end\n",
               static_cast<double>(d.length()), best.awake, kSpheres);
   return overhead < 0.25 ? 0 : 1;

@@ -1,0 +1,132 @@
+// FrameCostBench: a whole frame of play with 200 live balls on Rock, River
+// and Hill at difficulty step 10 (physics steps due, every per-frame hook,
+// the built-in player tapping, balls spawning and being destroyed), against
+// the time Bullet's own step takes for the same bodies in the same frames.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <string>
+
+#include "bench/support/Figures.h"
+#include "bench/support/MapSession.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/RigidBody.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLiveBalls = 200;
+constexpr int kBallLayer = 8;
+constexpr double kStep10 = 151.0;  // step 10 is taken 150 s into the game
+constexpr int kWindowFrames = 120;
+constexpr const char* kTags[] = {"Enemy1", "Enemy2", "Enemy3", "Enemy4", "Enemy5"};
+
+int liveBalls(engine::Scene& scene) {
+  int n = 0;
+  for (const auto& o : scene.objects())
+    if (o->layer() == kBallLayer && !o->removalPending() && o->tag().starts_with("Enemy") &&
+        !o->tag().ends_with("Orig"))
+      ++n;
+  return n;
+}
+
+// More of the game's own balls (template copies, as the spawner makes them),
+// one per spawn point and frame, spread a little so they do not overlap.
+void topUp(engine::Scene& scene, int frame) {
+  int live = liveBalls(scene);
+  for (int n = 1; n <= 5 && live < kLiveBalls; ++n) {
+    engine::GameObject* original = scene.findWithTag(std::string(kTags[n - 1]) + "Orig");
+    if (!original) continue;
+    const float side = static_cast<float>((frame * 7 + n * 3) % 11 - 5) * 0.25f;
+    engine::Vec3 at = original->transform().position() + engine::Vec3{side, 0.0f, -2.0f};
+    engine::GameObject& ball = scene.instantiate(*original, at, original->transform().rotation());
+    if (auto* body = ball.getComponent<engine::RigidBody>()) body->releaseAll();
+    ball.setLayer(kBallLayer);
+    ball.setTag(kTags[n - 1]);
+    ++live;
+  }
+}
+
+struct MapCase {
+  const char* name;
+  int scene;
+  int map;
+};
+constexpr MapCase kMaps[] = {{"Rock", 5, 5}, {"River", 5, 6}, {"Hill", 8, 9}};
+
+struct Best {
+  double frame = std::numeric_limits<double>::infinity();  // seconds per frame
+  double bullet = 0.0;                                     // Bullet's share of that window
+  double ratio = std::numeric_limits<double>::infinity();
+  int live = 0;
+  bool lost = false;
+};
+std::map<std::string, Best> best;
+
+void BM_FrameWith200Balls(benchmark::State& state) {
+  const MapCase& m = kMaps[state.range(0)];
+  bench::MapSession session(m.scene, m.map, true);
+  if (!session.loaded()) {
+    state.SkipWithError(session.error().c_str());
+    return;
+  }
+  // The crowd would soon reach the player and end the game: its trigger is
+  // switched off, so balls roll past and leave through the map's bounds.
+  if (engine::GameObject* player = session.engine().scene().findWithTag("Player"))
+    if (auto* trigger = player->getComponent<engine::Collider>()) trigger->setEnabled(false);
+  session.runUntil(kStep10 - 4.0);
+  int frame = 0;
+  while (session.engine().clock().nowPrecise() < kStep10) topUp(session.engine().scene(), ++frame), session.frame();
+  Best& b = best[m.name];
+  for (auto _ : state) {
+    double frameSeconds = 0.0;
+    const double bullet0 = session.engine().scene().physics().world().bulletSeconds();
+    int liveSum = 0;
+    for (int i = 0; i < kWindowFrames; ++i) {
+      topUp(session.engine().scene(), ++frame);  // not timed: the bench's part
+      liveSum += liveBalls(session.engine().scene());
+      const auto t0 = Clock::now();
+      session.frame();
+      frameSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    const double bullet = session.engine().scene().physics().world().bulletSeconds() - bullet0;
+    state.SetIterationTime(frameSeconds / kWindowFrames);
+    if (frameSeconds / bullet < b.ratio) {
+      b.ratio = frameSeconds / bullet;
+      b.frame = frameSeconds / kWindowFrames;
+      b.bullet = bullet / kWindowFrames;
+    }
+    b.live = liveSum / kWindowFrames;
+    b.lost = b.lost || session.playerField("isLost") != 0.0;
+  }
+  state.counters["live_balls"] = b.live;
+  state.counters["difficulty"] = session.playerField("difficultyNo");
+  state.counters["ratio"] = b.ratio;
+  state.SetLabel(m.name);
+}
+BENCHMARK(BM_FrameWith200Balls)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (const auto& [name, b] : best) {
+    if (!std::isfinite(b.ratio)) continue;
+    char what[160];
+    std::snprintf(what, sizeof what, "frame cost, %d live balls, %s step 10: %.0f us a frame, Bullet %.0f us%s", b.live,
+                  name.c_str(), b.frame * 1e6, b.bullet * 1e6, b.lost ? " (GAME LOST)" : "");
+    bench::figure(what, b.ratio, "x Bullet", "<=", 1.10);
+  }
+  return 0;
+}

@@ -1,0 +1,39 @@
+// MapSession: one shipped scene on the virtual clock in this process, with
+// the game's classes and, when asked, its built-in player, for the benches.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "game/tools/AutoPlayer.h"
+
+namespace bench {
+
+class MapSession {
+ public:
+  // `map` goes to the store as the current map before the scene loads.
+  MapSession(int scene, int map, bool autoplay);
+
+  engine::Engine& engine() { return *engine_; }
+  bool loaded() const { return loaded_; }
+  const std::string& error() const { return error_; }
+  // One whole frame, the built-in player feeding its input first.
+  bool frame();
+  // Frames until the engine clock reaches `seconds`.
+  void runUntil(double seconds);
+  // A PlayerManager field read through the class registry (0 when absent).
+  double playerField(const char* name);
+
+ private:
+  std::unique_ptr<engine::Engine> engine_;
+  AutoPlayer player_;
+  engine::FrameHooks hooks_;
+  bool loaded_ = false;
+  std::string error_;
+};
+
+// The content folder of the source tree.
+std::string contentDir();
+
+}  // namespace bench
