@@ -1,0 +1,102 @@
+// ScoreBook: two small tables, read whole at open, upserted one row a call.
+#include "sdk/games/ScoreBook.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace games {
+
+namespace {
+
+constexpr const char* kSchema =
+    "PRAGMA journal_mode = WAL;"
+    "PRAGMA synchronous = NORMAL;"
+    "CREATE TABLE IF NOT EXISTS scores(leaderboard TEXT PRIMARY KEY NOT NULL, best INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS achievements(id TEXT PRIMARY KEY NOT NULL, progress REAL NOT NULL);";
+constexpr const char* kPutScore =
+    "INSERT INTO scores(leaderboard, best) VALUES(?1, ?2) ON CONFLICT(leaderboard) DO UPDATE SET best = excluded.best";
+constexpr const char* kPutProgress =
+    "INSERT INTO achievements(id, progress) VALUES(?1, ?2) ON CONFLICT(id) DO UPDATE SET progress = excluded.progress";
+
+}  // namespace
+
+std::unique_ptr<ScoreBook> ScoreBook::open(const std::filesystem::path& file,
+                                           const std::function<void(const std::string&)>& problem) {
+  std::unique_ptr<ScoreBook> book(new ScoreBook());
+  std::string why;
+  if (!file.empty() && !book->attach(file, why)) {
+    if (book->db_) sqlite3_close_v2(book->db_);
+    book->db_ = nullptr;
+    book->scores_.clear();
+    book->achievements_.clear();
+    if (problem) problem("games: cannot use " + file.string() + ": " + why + "; scores are kept for this run only");
+  }
+  return book;
+}
+
+ScoreBook::~ScoreBook() {
+  if (db_) sqlite3_close_v2(db_);
+}
+
+bool ScoreBook::attach(const std::filesystem::path& file, std::string& why) {
+  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+      sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    return false;
+  }
+  load();
+  return true;
+}
+
+void ScoreBook::load() {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT leaderboard, best FROM scores", -1, &st, nullptr) == SQLITE_OK)
+    while (sqlite3_step(st) == SQLITE_ROW)
+      scores_[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = sqlite3_column_int64(st, 1);
+  sqlite3_finalize(st);
+  st = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT id, progress FROM achievements", -1, &st, nullptr) == SQLITE_OK)
+    while (sqlite3_step(st) == SQLITE_ROW)
+      achievements_[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = sqlite3_column_double(st, 1);
+  sqlite3_finalize(st);
+}
+
+void ScoreBook::write(const char* sql, const std::string& key, const std::int64_t* i, const double* d) {
+  if (!db_) return;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) return;
+  sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  if (i) sqlite3_bind_int64(st, 2, *i);
+  else sqlite3_bind_double(st, 2, *d);
+  sqlite3_step(st);  // autocommit: durable against a kill once it returns
+  sqlite3_finalize(st);
+}
+
+void ScoreBook::postScore(const std::string& leaderboard, std::int64_t score) {
+  auto it = scores_.find(leaderboard);
+  if (it != scores_.end() && it->second >= score) return;
+  scores_[leaderboard] = score;
+  write(kPutScore, leaderboard, &score, nullptr);
+}
+
+std::optional<std::int64_t> ScoreBook::best(const std::string& leaderboard) const {
+  auto it = scores_.find(leaderboard);
+  if (it == scores_.end()) return std::nullopt;
+  return it->second;
+}
+
+void ScoreBook::reportProgress(const std::string& achievement, double percent) {
+  const double now = std::max(progress(achievement), std::clamp(percent, 0.0, 100.0));
+  auto it = achievements_.find(achievement);
+  if (it != achievements_.end() && it->second == now) return;
+  achievements_[achievement] = now;
+  write(kPutProgress, achievement, nullptr, &now);
+}
+
+double ScoreBook::progress(const std::string& achievement) const {
+  auto it = achievements_.find(achievement);
+  return it == achievements_.end() ? 0.0 : it->second;
+}
+
+}  // namespace games
