@@ -1,0 +1,147 @@
+// The games-service stand-in: sign-in after activation, posts and reports
+// only while signed in, results recorded in call order, and a score book
+// that keeps the best across runs.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "sdk/games/GamesService.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GamesSdk : public ::testing::Test {
+ protected:
+  void start(bool signInOk = true, fs::path file = {}) {
+    games::GamesConfig c;
+    c.signInSucceeds = signInOk;
+    c.file = std::move(file);
+    c.recorder = [this](const games::GamesEvent& e) { calls.push_back(e.call); };
+    games::GamesService::start(std::move(c));
+  }
+  void TearDown() override { games::GamesService::stop(); }
+  games::GamesService& svc() { return *games::GamesService::current(); }
+  void at(double t) { svc().advance(clock = t); }
+  void after(double seconds) { at(clock + seconds); }
+  // Signs in and lets the result arrive.
+  void signedIn() {
+    svc().activate();
+    svc().signIn({});
+    after(1);
+  }
+
+  double clock = 0;
+
+  std::vector<std::string> calls;
+};
+
+TEST_F(GamesSdk, SignInResultArrivesAfterTheLatency) {
+  start();
+  std::vector<bool> results;
+  svc().activate();
+  svc().signIn([&](bool ok) { results.push_back(ok); });
+  at(0.4);
+  EXPECT_TRUE(results.empty());
+  EXPECT_FALSE(svc().isSignedIn());
+  at(0.5);
+  EXPECT_EQ(results, (std::vector<bool>{true}));
+  EXPECT_TRUE(svc().isSignedIn());
+  svc().signOut();
+  EXPECT_FALSE(svc().isSignedIn());
+  EXPECT_EQ(calls, (std::vector<std::string>{"activate", "signIn", "signInResult", "signOut"}));
+}
+
+TEST_F(GamesSdk, SignInFailsWhenSwitchedToFailOrNotActivated) {
+  for (bool activate : {false, true}) {
+    start(activate ? false : true);
+    clock = 0;
+    bool result = true;
+    if (activate) svc().activate();
+    svc().signIn([&](bool ok) { result = ok; });
+    at(1);
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(svc().isSignedIn());
+  }
+}
+
+TEST_F(GamesSdk, PostsAndReportsNeedASignedInPlayer) {
+  start();
+  std::vector<bool> results;
+  auto note = [&](bool ok) { results.push_back(ok); };
+  svc().postScore(50, "board", note);
+  svc().reportProgress("ach", 100.0, note);
+  at(1);
+  EXPECT_EQ(results, (std::vector<bool>{false, false}));
+  EXPECT_FALSE(svc().best("board"));
+  signedIn();
+  svc().postScore(-7, "board", note);
+  svc().postScore(-9, "board", note);  // lower: kept out
+  svc().reportProgress("ach", 100.0, note);
+  after(1);
+  EXPECT_EQ(results, (std::vector<bool>{false, false, true, true, true}));
+  EXPECT_EQ(svc().best("board"), -7);
+  EXPECT_DOUBLE_EQ(svc().progress("ach"), 100.0);
+}
+
+TEST_F(GamesSdk, LeaderboardScreenRanksThePlayersBestAmongLocalEntries) {
+  start();
+  signedIn();
+  svc().showLeaderboard("board");
+  auto screen = svc().leaderboardScreen();
+  ASSERT_TRUE(screen);
+  EXPECT_FALSE(screen->best);
+  for (const auto& e : screen->entries) EXPECT_FALSE(e.player);
+  svc().postScore(7000, "board", {});
+  screen = svc().leaderboardScreen();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->best, 7000);
+  ASSERT_GE(screen->entries.size(), 3u);
+  for (std::size_t i = 1; i < screen->entries.size(); ++i)
+    EXPECT_GE(screen->entries[i - 1].score, screen->entries[i].score);
+  EXPECT_TRUE(std::any_of(screen->entries.begin(), screen->entries.end(),
+                          [](const auto& e) { return e.player && e.score == 7000; }));
+  EXPECT_TRUE(svc().closeLeaderboard());
+  EXPECT_FALSE(svc().leaderboardScreen());
+  EXPECT_FALSE(svc().closeLeaderboard());
+}
+
+TEST_F(GamesSdk, ScoreBookKeepsBestsAndProgressAcrossRuns) {
+  const fs::path file = fs::temp_directory_path() / ("zorvika-games-" + std::to_string(::getpid()) + ".db");
+  fs::remove(file);
+  start(true, file);
+  signedIn();
+  svc().postScore(4321, "board", {});
+  svc().reportProgress("ach", 100.0, {});
+  games::GamesService::stop();
+  start(true, file);
+  EXPECT_EQ(svc().best("board"), 4321);
+  EXPECT_DOUBLE_EQ(svc().progress("ach"), 100.0);
+  EXPECT_FALSE(svc().isSignedIn());  // sign-in is per run
+  games::GamesService::stop();
+  for (const char* side : {"", "-wal", "-shm"}) fs::remove(file.string() + side);
+}
+
+TEST_F(GamesSdk, UnusableFileIsReportedAndTheServiceRunsInMemory) {
+  const fs::path file = fs::temp_directory_path() / ("zorvika-games-bad-" + std::to_string(::getpid()) + ".db");
+  { std::ofstream(file) << "this is not a database, not even close to one, just some text"; }
+  std::vector<std::string> problems;
+  games::GamesConfig c;
+  c.file = file;
+  c.problem = [&](const std::string& p) { problems.push_back(p); };
+  games::GamesService::start(std::move(c));
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find(file.string()), std::string::npos);
+  signedIn();
+  svc().postScore(5, "board", {});
+  EXPECT_EQ(svc().best("board"), 5);
+  games::GamesService::stop();
+  fs::remove(file);
+}
+
+}  // namespace
