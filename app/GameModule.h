@@ -6,9 +6,11 @@
 // word rather than a flag, so a new player mode changes no signature.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -29,6 +31,17 @@ class GameModule {
   // Every frame in the input phase, after the window and the script (the
   // built-in player taps here).
   virtual void feedInput(engine::Engine& /*engine*/) {}
+  // Which outside services (ads, games service) the game can use.
+  struct Services {
+    bool ads = false;
+    bool games = false;
+  };
+  // Reads the game's account settings from the content folder once, before
+  // the engine starts; each missing or malformed setting adds one line naming
+  // it to `problems`. A service left out runs without its SDK.
+  virtual Services readSettings(const std::filesystem::path& /*contentDir*/, std::vector<std::string>& /*problems*/) {
+    return {};
+  }
   // The game's result in one line for --report; none: nothing is printed.
   virtual std::optional<std::string> report(engine::Engine& /*engine*/) { return std::nullopt; }
 };

@@ -14,7 +14,8 @@ constexpr const char* kSeeHelp = " (see --help)";
 
 const char* const kFlags[] = {"--help", "--version", "--headless", "--fullscreen", "--autoplay", "--report"};
 const char* const kValued[] = {"--store", "--seed",   "--fps",    "--script", "--until",       "--events",
-                               "--scene", "--set",    "--set-string", "--screen", "--orientation", "--content"};
+                               "--scene", "--set",    "--set-string", "--screen", "--orientation", "--content",
+                               "--ad-fill", "--games-signin"};
 
 template <class Range>
 bool contains(const Range& names, const std::string& name) {
@@ -84,6 +85,9 @@ const char* checkValue(Options& o, const std::string& name, const std::string& v
                                                            std::numeric_limits<int>::max(), n))
       return "KEY=INT with a 32-bit whole number";
     o.writes.push_back({key, n});
+  } else if (name == "--ad-fill" || name == "--games-signin") {
+    if (value != "ok" && value != "fail") return "ok or fail";
+    (name == "--ad-fill" ? o.adFill : o.gamesSignIn) = value == "ok";
   } else if (name == "--set-string") {
     if (!splitKeyValue(value, key, rest)) return "KEY=TEXT";
     o.writes.push_back({key, rest});
@@ -165,7 +169,9 @@ std::string Options::helpText() {
          "  --set-string KEY=TEXT    write a string to the store before the first scene\n"
          "  --screen WxH             screen size a headless run reports (default 1280x720)\n"
          "  --orientation O          landscape-left, landscape-right or portrait\n"
-         "  --content DIR            content folder (default: found next to the executable)\n";
+         "  --content DIR            content folder (default: found next to the executable)\n"
+         "  --ad-fill ok|fail        whether ad loads succeed (default ok)\n"
+         "  --games-signin ok|fail   whether the games-service sign-in succeeds (default ok)\n";
 }
 
 }  // namespace app

@@ -39,6 +39,8 @@ class Options {
   int screenHeight = 720;
   engine::Orientation orientation = engine::Orientation::LandscapeLeft;
   std::optional<std::filesystem::path> content;
+  bool adFill = true;       // false: every ad load fails
+  bool gamesSignIn = true;  // false: every games-service sign-in fails
   std::filesystem::path prefsFile;  // for the prefs subcommand
 
   // Reads the arguments after the program name. False with one line in

@@ -3,6 +3,7 @@
 // the game's own input in.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 namespace engine {
@@ -21,8 +22,9 @@ class RunLoop {
   enum class End { Normal, SceneFailed };
 
   RunLoop(engine::Engine& engine, ScriptRunner& script, std::optional<double> until, Frontend* frontend = nullptr,
-          GameModule* game = nullptr)
-      : engine_(engine), script_(script), until_(until), frontend_(frontend), game_(game) {}
+          GameModule* game = nullptr, std::function<void(engine::Engine&)> services = {})
+      : engine_(engine), script_(script), until_(until), frontend_(frontend), game_(game),
+        services_(std::move(services)) {}
 
   End run();
 
@@ -35,6 +37,7 @@ class RunLoop {
   std::optional<double> until_;
   Frontend* frontend_;
   GameModule* game_;
+  std::function<void(engine::Engine&)> services_;  // outside SDKs: before the script, so it can click their widgets
 };
 
 }  // namespace app

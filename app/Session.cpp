@@ -9,6 +9,7 @@
 #include "app/GameModule.h"
 #include "app/RunLoop.h"
 #include "app/ScriptRunner.h"
+#include "app/SdkHost.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/store/PrefStore.h"
 
@@ -27,7 +28,11 @@ Session::Session(const Options& options, engine::EngineConfig config, std::vecto
     : options_(options), config_(std::move(config)), script_(std::move(script)), extensions_(extensions),
       out_(out), err_(err) {}
 
-Session::~Session() = default;
+Session::~Session() {
+  if (sdk_) sdk_->halt();  // no SDK callback may reach the game while it goes
+  frontend_.reset();
+  engine_.reset();
+}
 
 int Session::run() {
   if (!openEvents()) return 1;
@@ -56,12 +61,16 @@ void Session::buildEngine(engine::EngineConfig config) {
   config.virtualClock = options_.headless;
   config.fps = options_.fps;
   config.seed = options_.seed;
-  auto store = engine::PrefStore::open(options_.store ? *options_.store : engine::PrefStore::defaultPath(), err_);
+  const std::filesystem::path storeFile = options_.store ? *options_.store : engine::PrefStore::defaultPath();
+  sdk_ = std::make_unique<SdkHost>(options_, config.contentDir, storeFile, extensions_.game, *events_, err_);
+  auto store = engine::PrefStore::open(storeFile, err_);
   engine_ = std::make_unique<engine::Engine>(std::move(config), std::move(store));
   engine_->screen().setSize(options_.screenWidth, options_.screenHeight);
   engine_->screen().setOrientation(options_.orientation);
   engine_->setAudio(engine::AudioDevice::open(options_.headless, err_));
   if (extensions_.game) extensions_.game->registerClasses(engine_->registry());
+  SdkHost::registerClasses(engine_->registry());
+  sdk_->attach(*engine_);
 }
 
 void Session::wireEvents() {
@@ -103,7 +112,8 @@ int Session::loop() {
     script.setScreenshotHook(
         [this](const std::string& file, std::string& error) { return frontend_->screenshot(file, error); });
   if (options_.autoplay && game) game->autoplay(*engine_, "on");
-  RunLoop loop(*engine_, script, options_.until, frontend_.get(), game);
+  RunLoop loop(*engine_, script, options_.until, frontend_.get(), game,
+               [this](engine::Engine& engine) { sdk_->frame(engine); });
   if (loop.run() == RunLoop::End::SceneFailed) {
     printError(engine_->error());
     return 1;

@@ -17,6 +17,7 @@
 namespace app {
 
 class Frontend;
+class SdkHost;
 
 class Session {
  public:
@@ -47,6 +48,8 @@ class Session {
   std::ostream& err_;
   std::ofstream eventsFile_;
   std::optional<EventWriter> events_;
+  // The outside SDKs outlive the engine: components hold their placements.
+  std::unique_ptr<SdkHost> sdk_;
   // Declared after the event stream: the engine (and the store it owns)
   // report to it until they are gone.
   std::unique_ptr<engine::Engine> engine_;

@@ -2,6 +2,7 @@
 #include "app/ZorvikaGame.h"
 
 #include "game/GameClasses.h"
+#include "game/services/ServiceSettings.h"
 #include "game/tools/GameReport.h"
 
 namespace app {
@@ -15,6 +16,14 @@ bool ZorvikaGame::autoplay(engine::Engine& /*engine*/, std::string_view mode) {
 }
 
 void ZorvikaGame::feedInput(engine::Engine& engine) { player_.feed(engine); }
+
+GameModule::Services ZorvikaGame::readSettings(const std::filesystem::path& contentDir,
+                                               std::vector<std::string>& problems) {
+  ServiceSettings settings = ServiceSettings::read(contentDir / "settings.json", problems);
+  const Services services{settings.ads.has_value(), settings.gamesService};
+  ServiceSettings::install(std::move(settings));
+  return services;
+}
 
 std::optional<std::string> ZorvikaGame::report(engine::Engine& engine) { return game::gameReport(engine); }
 

@@ -15,6 +15,7 @@ class ZorvikaGame : public GameModule {
   void registerClasses(engine::Registry& registry) override;
   bool autoplay(engine::Engine& engine, std::string_view mode) override;
   void feedInput(engine::Engine& engine) override;
+  Services readSettings(const std::filesystem::path& contentDir, std::vector<std::string>& problems) override;
   std::optional<std::string> report(engine::Engine& engine) override;
 
  private:

@@ -32,13 +32,16 @@ TEST(Options, DefaultsWithoutArguments) {
   EXPECT_EQ(o.screenHeight, 720);
   EXPECT_EQ(o.orientation, engine::Orientation::LandscapeLeft);
   EXPECT_FALSE(o.until || o.script || o.events || o.store || o.content);
+  EXPECT_TRUE(o.adFill && o.gamesSignIn);
 }
 
 TEST(Options, EveryOptionReachesItsField) {
   Options o = parsed({"--headless", "--store", "p.db", "--seed", "18446744073709551615", "--fps", "30",
                       "--script", "-", "--until", "2.5", "--events", "e.jsonl", "--scene", "3", "--screen",
-                      "800x480", "--orientation", "portrait", "--content", "c", "--fullscreen"});
+                      "800x480", "--orientation", "portrait", "--content", "c", "--fullscreen",
+                      "--ad-fill", "fail", "--games-signin", "fail"});
   EXPECT_TRUE(o.headless && o.fullscreen);
+  EXPECT_FALSE(o.adFill || o.gamesSignIn);
   EXPECT_EQ(o.store->string(), "p.db");
   EXPECT_EQ(o.seed, 18446744073709551615ull);
   EXPECT_EQ(o.fps, 30);
@@ -100,6 +103,7 @@ TEST(Options, MistakesGiveOneLine) {
       {{"--set", "=1"}, "zorvika: bad value '=1' for --set: expected KEY=INT with a 32-bit whole number (see --help)"},
       {{"--set-string", "novalue"}, "zorvika: bad value 'novalue' for --set-string: expected KEY=TEXT (see --help)"},
       {{"--store", ""}, "zorvika: bad value '' for --store: expected a file or folder name (see --help)"},
+      {{"--ad-fill", "no"}, "zorvika: bad value 'no' for --ad-fill: expected ok or fail (see --help)"},
       {{"prefs"}, "zorvika: prefs takes one FILE (see --help)"},
       {{"prefs", "a", "b"}, "zorvika: prefs takes one FILE (see --help)"},
   };

@@ -66,6 +66,7 @@ bool Engine::install(std::unique_ptr<Scene> next, int index) {
 
 bool Engine::frame(const FrameHooks& hooks) {
   clock_.tick();
+  log_.deliverPending();  // lines an SDK's worker wrote since the last frame
   input_.beginFrame();
   if (hooks.input) hooks.input();
   if (scene_) {

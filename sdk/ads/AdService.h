@@ -54,6 +54,8 @@ class AdService {
   static void start(AdConfig config);
   // Stops the worker and drops pending loads. Placements stay harmless.
   static void stop();
+  // Delivers nothing more (before what the callbacks reach goes away).
+  void halt() { dispatcher_.reset(); }
   static std::shared_ptr<AdService> current();
 
   explicit AdService(AdConfig config);

@@ -50,6 +50,8 @@ class GamesService {
 
   static void start(GamesConfig config);
   static void stop();
+  // Delivers nothing more (before what the callbacks reach goes away).
+  void halt() { dispatcher_.reset(); }
   static std::shared_ptr<GamesService> current();
 
   explicit GamesService(GamesConfig config);

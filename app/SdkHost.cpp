@@ -1,0 +1,98 @@
+// SdkHost: headless runs deliver SDK events in step with the virtual clock
+// (replays repeat); a window lets the worker run free.
+#include "app/SdkHost.h"
+
+#include <ostream>
+
+#include "app/EventWriter.h"
+#include "app/GameModule.h"
+#include "app/Options.h"
+#include "app/SdkOverlay.h"
+#include "engine/core/Engine.h"
+#include "sdk/ads/AdService.h"
+#include "sdk/games/GamesService.h"
+
+namespace app {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json adEvent(const ads::AdEvent& e) {
+  Json out{{"placement", ads::AdEvent::name(e.placement)}, {"action", ads::AdEvent::name(e.action)}};
+  if (e.action != ads::AdEvent::Action::Request) return out;
+  out["testDevices"] = e.testDevices;
+  Json extras = Json::array();
+  for (const auto& [key, value] : e.extras) extras.push_back(Json::array({key, value}));
+  out["extras"] = std::move(extras);
+  return out;
+}
+
+Json gamesEvent(const games::GamesEvent& e) {
+  Json out{{"call", e.call}};
+  for (const auto& [name, value] : e.args) std::visit([&](const auto& v) { out[name] = v; }, value);
+  return out;
+}
+
+}  // namespace
+
+SdkHost::SdkHost(const Options& options, const std::filesystem::path& contentDir,
+                 const std::filesystem::path& storeFile, GameModule* game, EventWriter& events, std::ostream& err) {
+  if (!game) return;
+  std::vector<std::string> problems;
+  const GameModule::Services services = game->readSettings(contentDir, problems);
+  for (const auto& p : problems) err << "zorvika: " << p << "\n";
+  if (!services.ads) err << "zorvika: running without ads\n";
+  if (!services.games) err << "zorvika: running without the games service\n";
+  const auto delivery = options.headless ? sdk::Dispatcher::Mode::WorkerInStep : sdk::Dispatcher::Mode::Worker;
+  if (services.ads) {
+    ads::AdConfig c;
+    c.delivery = delivery;
+    c.fill = options.adFill;
+    c.recorder = [&events](const ads::AdEvent& e) { events.write("ad", adEvent(e)); };
+    ads::AdService::start(std::move(c));
+  }
+  if (services.games) {
+    games::GamesConfig c;
+    c.delivery = delivery;
+    c.signInSucceeds = options.gamesSignIn;
+    c.file = storeFile.empty() ? storeFile : gamesFile(storeFile);
+    c.recorder = [&events](const games::GamesEvent& e) { events.write("games", gamesEvent(e)); };
+    c.problem = [&err](const std::string& line) { err << "zorvika: " << line << "\n"; };
+    games::GamesService::start(std::move(c));
+  }
+}
+
+SdkHost::~SdkHost() {
+  ads::AdService::stop();
+  games::GamesService::stop();
+}
+
+void SdkHost::registerClasses(engine::Registry& registry) { registry.declare<SdkOverlay>("SdkOverlay"); }
+
+std::filesystem::path SdkHost::gamesFile(const std::filesystem::path& storeFile) {
+  std::filesystem::path file = storeFile;
+  return file.replace_extension(".games.db");
+}
+
+void SdkHost::attach(engine::Engine& engine) {
+  engine.addSceneListener([this](int) { view_.sceneChanged(); });
+}
+
+void SdkHost::frame(engine::Engine& engine) {
+  const double now = engine.clock().nowPrecise();
+  auto adService = ads::AdService::current();
+  auto gamesService = games::GamesService::current();
+  if (adService) adService->advance(now);
+  if (gamesService) gamesService->advance(now);
+  const ads::AdScreen adScreen = adService ? adService->screen() : ads::AdScreen{};
+  view_.sync(engine, adService ? &adScreen : nullptr,
+             gamesService ? gamesService->leaderboardScreen() : std::optional<games::LeaderboardScreen>{});
+}
+
+void SdkHost::halt() {
+  if (auto s = ads::AdService::current()) s->halt();
+  if (auto s = games::GamesService::current()) s->halt();
+}
+
+}  // namespace app

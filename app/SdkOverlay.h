@@ -1,0 +1,20 @@
+// SdkOverlay: the component behind the close buttons of what the ad and
+// games-service stand-ins show (interstitial, rewarded video, leaderboard).
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
+
+namespace app {
+
+class SdkOverlay : public engine::ComponentOf<SdkOverlay> {
+ public:
+  static void describe(engine::ClassBuilder<SdkOverlay>& b);
+
+  // The close buttons.
+  void OnCloseInterstitial();
+  void OnCloseVideo();
+  void OnCloseLeaderboard();
+};
+
+}  // namespace app

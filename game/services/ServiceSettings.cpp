@@ -1,0 +1,112 @@
+// ServiceSettings: one group per service, each checked whole, so a bad id
+// turns off its own service and no other.
+#include "game/services/ServiceSettings.h"
+
+#include <cctype>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "game/services/GPGSIds.h"
+#include "sdk/ads/AdService.h"
+
+namespace {
+
+using Json = nlohmann::json;
+using Problems = std::vector<std::string>;
+
+ServiceSettings installed;
+
+// The text under group.key, or null (with a problem line) when missing or not text.
+const std::string* text(const Json& root, const char* group, const char* key, Problems& problems) {
+  const std::string name = group ? std::string(group) + "." + key : key;
+  const Json* node = &root;
+  if (group) {
+    auto g = root.find(group);
+    node = g != root.end() && g->is_object() ? &*g : nullptr;
+  }
+  auto it = node ? node->find(key) : root.end();
+  if (!node || it == node->end()) {
+    problems.push_back("settings: " + name + " is missing");
+    return nullptr;
+  }
+  if (!it->is_string()) {
+    problems.push_back("settings: " + name + " is not text");
+    return nullptr;
+  }
+  return it->get_ptr<const std::string*>();
+}
+
+bool check(bool ok, const std::string& name, const char* form, Problems& problems) {
+  if (!ok) problems.push_back("settings: " + name + " is malformed (expected " + form + ")");
+  return ok;
+}
+
+std::optional<AdUnits> readAds(const Json& root, Problems& problems) {
+  AdUnits units;
+  bool ok = true;
+  const std::pair<const char*, std::string*> keys[] = {{"bannerUnitId", &units.bannerUnitId},
+                                                       {"interstitialUnitId", &units.interstitialUnitId},
+                                                       {"rewardedVideoUnitId", &units.rewardedVideoUnitId}};
+  for (const auto& [key, into] : keys) {
+    const std::string* v = text(root, "ads", key, problems);
+    ok = v && check(ads::AdService::isAdUnitId(*v), std::string("ads.") + key,
+                    "the network prefix, 16 digits, a slash and 10 digits", problems) && ok;
+    if (v) *into = *v;
+  }
+  const std::string* device = text(root, "ads", "testDeviceId", problems);
+  ok = device && check(ads::AdService::isTestDeviceId(*device), "ads.testDeviceId", "32 upper-case hex digits",
+                       problems) && ok;
+  if (device) units.testDeviceId = *device;
+  // One publisher: the units differ only after the slash.
+  const auto publisher = [](const std::string& id) { return id.substr(0, id.find('/')); };
+  if (ok && (publisher(units.interstitialUnitId) != publisher(units.bannerUnitId) ||
+             publisher(units.rewardedVideoUnitId) != publisher(units.bannerUnitId)))
+    ok = check(false, "ads.interstitialUnitId/rewardedVideoUnitId", "the banner unit's publisher number", problems);
+  if (!ok) return std::nullopt;
+  return units;
+}
+
+bool readGames(const Json& root, Problems& problems) {
+  bool ok = true;
+  std::vector<std::string> values;
+  for (const auto& [key, into] : GPGSIds::entries()) {
+    const std::string* v = text(root, "gamesService", key, problems);
+    ok = v && check(GPGSIds::wellFormed(*v), std::string("gamesService.") + key,
+                    "18 letters, digits or underscores", problems) && ok;
+    values.push_back(v ? *v : std::string());
+  }
+  if (!ok) return false;
+  std::size_t i = 0;
+  for (const auto& entry : GPGSIds::entries()) *entry.second = values[i++];
+  return true;
+}
+
+std::optional<std::string> readStoreId(const Json& root, Problems& problems) {
+  const std::string* v = text(root, nullptr, "storeApplicationId", problems);
+  if (!v) return std::nullopt;
+  bool plain = !v->empty();
+  for (char c : *v)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_') plain = false;
+  if (!check(plain, "storeApplicationId", "letters, digits, dots and underscores", problems)) return std::nullopt;
+  return *v;
+}
+
+}  // namespace
+
+ServiceSettings ServiceSettings::read(const std::filesystem::path& file, std::vector<std::string>& problems) {
+  ServiceSettings out;
+  std::ifstream in(file, std::ios::binary);
+  Json root = in ? Json::parse(in, nullptr, false) : Json();
+  if (!in || root.is_discarded() || !root.is_object()) {
+    problems.push_back("settings: " + file.string() + (in ? " is not a JSON object" : " cannot be read"));
+    return out;
+  }
+  out.ads = readAds(root, problems);
+  out.gamesService = readGames(root, problems);
+  out.storeApplicationId = readStoreId(root, problems);
+  return out;
+}
+
+void ServiceSettings::install(ServiceSettings settings) { installed = std::move(settings); }
+
+const ServiceSettings& ServiceSettings::current() { return installed; }

@@ -1,0 +1,30 @@
+// ServiceSettings: the account identifiers of the build (ad units, test
+// device, games-service ids, store application id) from content/settings.json.
+// A service whose settings are missing or malformed is left off.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct AdUnits {
+  std::string bannerUnitId;
+  std::string interstitialUnitId;
+  std::string rewardedVideoUnitId;
+  std::string testDeviceId;
+};
+
+class ServiceSettings {
+ public:
+  std::optional<AdUnits> ads;       // absent: the game runs without ads
+  bool gamesService = false;        // GPGSIds filled and well formed
+  std::optional<std::string> storeApplicationId;
+
+  // Reads the file; each setting that is missing or malformed adds one line
+  // naming it to `problems`. Fills GPGSIds when the games ids are all good.
+  static ServiceSettings read(const std::filesystem::path& file, std::vector<std::string>& problems);
+  // The settings the game's services use (all off until installed).
+  static void install(ServiceSettings settings);
+  static const ServiceSettings& current();
+};
