@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "AppRun.h"
 #include "app/App.h"
 #include "app/GameModule.h"
 #include "app/Version.h"
@@ -26,6 +27,11 @@
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
+using apprun::RunResult;
+using apprun::TempDir;
+using apprun::parseLines;
+using apprun::readFile;
+using apprun::writeFile;
 
 namespace {
 
@@ -117,62 +123,6 @@ constexpr const char* kScene = R"({
     {"name": "Gauge", "components": [{"type": "Slider", "value": 0.75}]}
   ]
 })";
-
-class TempDir {
- public:
-  TempDir() {
-    static std::atomic<int> counter{0};
-    path_ = fs::temp_directory_path() /
-            ("zorvika-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
-
-void writeFile(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
-
-std::string readFile(const fs::path& file) {
-  std::stringstream s;
-  s << std::ifstream(file, std::ios::binary).rdbuf();
-  return s.str();
-}
-
-std::vector<Json> parseLines(const std::string& text) {
-  std::vector<Json> events;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) events.push_back(Json::parse(line));
-  return events;
-}
-
-struct RunResult {
-  int code = -1;
-  std::vector<Json> events;
-  std::string err;
-
-  std::vector<Json> named(const std::string& event) const {
-    std::vector<Json> out;
-    for (const auto& e : events)
-      if (e["event"] == event) out.push_back(e);
-    return out;
-  }
-  Json prefs() const {
-    auto p = named("prefs");
-    return p.empty() ? Json() : p.back()["values"];
-  }
-};
 
 class HeadlessRun : public ::testing::Test {
  protected:

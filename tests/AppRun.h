@@ -1,0 +1,76 @@
+// AppRun: helpers for tests that run the app in-process: a temporary
+// folder, files in and out, and a run's events as JSON.
+#pragma once
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace apprun {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+class TempDir {
+ public:
+  TempDir() {
+    static std::atomic<int> counter{0};
+    path_ = fs::temp_directory_path() /
+            ("zorvika-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
+inline void writeFile(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+inline std::string readFile(const fs::path& file) {
+  std::stringstream s;
+  s << std::ifstream(file, std::ios::binary).rdbuf();
+  return s.str();
+}
+
+inline std::vector<Json> parseLines(const std::string& text) {
+  std::vector<Json> events;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) events.push_back(Json::parse(line));
+  return events;
+}
+
+struct RunResult {
+  int code = -1;
+  std::vector<Json> events;
+  std::string err;
+
+  std::vector<Json> named(const std::string& event) const {
+    std::vector<Json> out;
+    for (const auto& e : events)
+      if (e["event"] == event) out.push_back(e);
+    return out;
+  }
+  Json prefs() const {
+    auto p = named("prefs");
+    return p.empty() ? Json() : p.back()["values"];
+  }
+};
+
+}  // namespace apprun

@@ -1,0 +1,230 @@
+// The app's side of the SDK stand-ins, run headless through App: the ad and
+// games events as the stream writes them, the overlay widgets that dump
+// shows and click closes, the failure switches, settings problems, replays.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppRun.h"
+#include "app/App.h"
+#include "app/SdkHost.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
+#include "sdk/ads/AdRequest.h"
+#include "sdk/ads/Banner.h"
+#include "sdk/ads/Interstitial.h"
+#include "sdk/ads/RewardedVideo.h"
+#include "sdk/games/GamesService.h"
+
+namespace {
+
+using apprun::Json;
+using apprun::RunResult;
+namespace fs = std::filesystem;
+
+ads::AdRequest probeRequest() {
+  return ads::AdRequest::Builder().addTestDevice("SIMULATOR").addExtra("max_ad_content_rating", "T").build();
+}
+
+// Calls the SDKs as a game would, one button each.
+class SdkProbe : public engine::ComponentOf<SdkProbe> {
+ public:
+  static void describe(engine::ClassBuilder<SdkProbe>& b) {
+    b.handler("Banner", &SdkProbe::banner)
+        .handler("Inter", &SdkProbe::inter)
+        .handler("ShowInter", &SdkProbe::showInter)
+        .handler("Video", &SdkProbe::video)
+        .handler("ShowVideo", &SdkProbe::showVideo)
+        .handler("SignIn", &SdkProbe::signIn)
+        .handler("Post", &SdkProbe::post)
+        .handler("Board", &SdkProbe::board);
+  }
+  void banner() {
+    banner_ = std::make_shared<ads::Banner>("unit", ads::AdSize::FullWidth, ads::AdPosition::Top);
+    banner_->load(probeRequest());
+  }
+  void inter() {
+    inter_ = std::make_shared<ads::Interstitial>("unit");
+    inter_->load(probeRequest());
+  }
+  void showInter() { inter_->show(); }
+  void video() { ads::RewardedVideo::instance()->load(probeRequest(), "unit"); }
+  void showVideo() { ads::RewardedVideo::instance()->show(); }
+  void signIn() {
+    auto& svc = *games::GamesService::current();
+    svc.activate();
+    engine::Log* log = &engine().log();
+    svc.signIn([log](bool ok) { log->write(ok ? "probe in" : "probe out"); });  // from the worker
+  }
+  void post() { games::GamesService::current()->postScore(-5, "board", {}); }
+  void board() { games::GamesService::current()->showLeaderboard("board"); }
+
+ private:
+  std::shared_ptr<ads::Banner> banner_;
+  std::shared_ptr<ads::Interstitial> inter_;
+};
+
+std::string probeScene() {
+  std::string objects = R"({"name": "Probe", "id": "probe", "components": [{"type": "SdkProbe"}]})";
+  for (const char* h : {"Banner", "Inter", "ShowInter", "Video", "ShowVideo", "SignIn", "Post", "Board"})
+    objects += std::string(R"(, {"name": ")") + h + R"(Button", "components": [{"type": "Button", "onClick": {"target": "probe", "handler": ")" + h + R"("}}]})";
+  return R"({"objects": [)" + objects + "]}";
+}
+
+class SdkHostRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    apprun::writeFile(dir_ / "content/scenes/index.json", R"({"scenes": ["main.json"]})");
+    apprun::writeFile(dir_ / "content/scenes/main.json", probeScene());
+    settings(apprun::readFile(fs::path(ZORVIKA_SOURCE_DIR) / "content/settings.json"));
+  }
+  void settings(const std::string& text) { apprun::writeFile(dir_ / "content/settings.json", text); }
+
+  RunResult run(const std::string& script, std::vector<std::string> extra = {}) {
+    app::AppExtensions ext;
+    ext.registerClasses = [](engine::Registry& r) { r.declare<SdkProbe>("SdkProbe"); };
+    const std::string store = (dir_ / ("prefs-" + std::to_string(++runs_) + ".db")).string();
+    std::vector<std::string> args = {"zorvika", "--headless", "--content", (dir_ / "content").string(),
+                                     "--store", store, "--script", "-"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    std::istringstream in(script);
+    RunResult r;
+    r.code = app::App(out, err, in).run(static_cast<int>(argv.size()), argv.data(), ext);
+    r.events = apprun::parseLines(out.str());
+    r.err = err.str();
+    return r;
+  }
+
+  // "placement action" for every ad event.
+  static std::vector<std::string> adActions(const RunResult& r) {
+    std::vector<std::string> out;
+    for (const auto& e : r.named("ad")) out.push_back(e["placement"].get<std::string>() + " " + e["action"].get<std::string>());
+    return out;
+  }
+  static std::vector<std::string> names(const Json& dump) {
+    std::vector<std::string> out;
+    for (const auto& o : dump["objects"]) out.push_back(o["name"]);
+    return out;
+  }
+  static bool has(const Json& dump, const std::string& name) {
+    auto n = names(dump);
+    return std::find(n.begin(), n.end(), name) != n.end();
+  }
+  static const Json* object(const Json& dump, const std::string& name) {
+    for (const auto& o : dump["objects"])
+      if (o["name"] == name) return &o;
+    return nullptr;
+  }
+
+  apprun::TempDir dir_;
+  int runs_ = 0;
+};
+
+TEST_F(SdkHostRun, AdEventsCarryTheirFieldsAndOverlaysShowUntilClosed) {
+  RunResult r = run(
+      "@0.1 press Banner\n@0.2 press Inter\n@2 dump\n@2.1 press ShowInter\n@2.2 dump\n"
+      "@2.3 click AdInterstitialClose\n@2.4 dump\n@3 press Video\n@5 press ShowVideo\n@7 dump\n@10.1 dump\n@10.2 quit\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(adActions(r), (std::vector<std::string>{"banner request", "interstitial request", "banner loaded",
+                                                    "interstitial loaded", "interstitial show", "interstitial close",
+                                                    "rewarded request", "rewarded loaded", "rewarded show",
+                                                    "rewarded rewarded"}));
+  const Json request = r.named("ad")[0];
+  EXPECT_EQ(request.dump(),
+            R"({"t":0.1,"event":"ad","placement":"banner","action":"request","testDevices":["SIMULATOR"],)"
+            R"("extras":[["max_ad_content_rating","T"]]})");
+  EXPECT_NEAR(r.named("ad")[2]["t"].get<double>(), 1.6, 1e-9);  // the load latency on the virtual clock
+  const auto dumps = r.named("dump");
+  ASSERT_EQ(dumps.size(), 5u);
+  EXPECT_TRUE(has(dumps[0], "AdBanner"));
+  EXPECT_FALSE(has(dumps[0], "AdInterstitial"));
+  EXPECT_TRUE(has(dumps[1], "AdInterstitialClose"));
+  EXPECT_FALSE(has(dumps[2], "AdInterstitial"));
+  EXPECT_TRUE(has(dumps[2], "AdBanner"));
+  const Json* countdown = object(dumps[3], "AdVideoCountdown");
+  ASSERT_NE(countdown, nullptr);
+  EXPECT_EQ((*countdown)["widgets"]["text"]["content"], "Reward in 3 s");
+  EXPECT_FALSE(has(dumps[4], "AdVideo"));
+}
+
+TEST_F(SdkHostRun, VideoClosedEarlyGrantsNothingAndNoFillLoadsNothing) {
+  RunResult early = run("@0 press Video\n@2 press ShowVideo\n@3 click AdVideoClose\n@9 quit\n");
+  EXPECT_EQ(adActions(early), (std::vector<std::string>{"rewarded request", "rewarded loaded", "rewarded show",
+                                                        "rewarded close"}));
+  RunResult empty = run("@0 press Banner\n@0 press Video\n@3 press ShowVideo\n@3 dump\n@4 quit\n", {"--ad-fill", "fail"});
+  EXPECT_EQ(adActions(empty), (std::vector<std::string>{"banner request", "rewarded request", "banner failed",
+                                                        "rewarded failed"}));
+  EXPECT_FALSE(has(empty.named("dump")[0], "AdBanner"));
+  EXPECT_FALSE(has(empty.named("dump")[0], "AdVideo"));
+}
+
+TEST_F(SdkHostRun, GamesCallsResultsAndTheLeaderboardScreen) {
+  RunResult r = run("@0 press SignIn\n@1 press Post\n@1 press Board\n@1.1 dump\n@1.2 click GamesLeaderboardClose\n"
+                    "@1.3 dump\n@2 quit\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::vector<std::string> lines;
+  for (const auto& e : r.named("games")) {
+    Json body = e;
+    body.erase("t");
+    body.erase("event");
+    lines.push_back(body.dump());
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       R"({"call":"activate"})", R"({"call":"signIn"})", R"({"call":"signInResult","ok":true})",
+                       R"({"call":"postScore","score":-5,"leaderboard":"board"})",
+                       R"({"call":"showLeaderboard","leaderboard":"board"})",
+                       R"({"call":"closeLeaderboard"})", R"({"call":"postScoreResult","ok":true})"}));
+  ASSERT_EQ(r.named("log").size(), 1u);
+  EXPECT_EQ(r.named("log")[0]["line"], "probe in");
+  const auto dumps = r.named("dump");
+  const Json* best = object(dumps[0], "GamesLeaderboardBest");
+  ASSERT_NE(best, nullptr);
+  EXPECT_EQ((*best)["widgets"]["text"]["content"], "Your best: -5");
+  EXPECT_FALSE(has(dumps[1], "GamesLeaderboard"));
+
+  RunResult failed = run("@0 press SignIn\n@1 quit\n", {"--games-signin", "fail"});
+  EXPECT_EQ(failed.named("games")[2]["ok"], false);
+  EXPECT_EQ(failed.named("log")[0]["line"], "probe out");
+}
+
+TEST_F(SdkHostRun, BadSettingsAreNamedAndTurnOnlyTheirServiceOff) {
+  Json s = Json::parse(apprun::readFile(dir_ / "content/settings.json"));
+  s["ads"]["bannerUnitId"] = "not-a-unit";
+  s["gamesService"].erase("achievement_tube");
+  settings(s.dump());
+  RunResult r = run("@0 quit\n");
+  EXPECT_NE(r.err.find("settings: ads.bannerUnitId is malformed"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("settings: gamesService.achievement_tube is missing"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("running without ads"), std::string::npos) << r.err;
+
+  s = Json::parse(apprun::readFile(fs::path(ZORVIKA_SOURCE_DIR) / "content/settings.json"));
+  s["gamesService"]["leaderboard_zorvika_leaderboard"] = "short";
+  settings(s.dump());
+  RunResult adsOnly = run("@0 press Banner\n@0.5 quit\n");
+  EXPECT_EQ(adActions(adsOnly), (std::vector<std::string>{"banner request"}));
+  EXPECT_EQ(adsOnly.err.find("ads"), std::string::npos) << adsOnly.err;
+  EXPECT_NE(adsOnly.err.find("running without the games service"), std::string::npos) << adsOnly.err;
+}
+
+TEST_F(SdkHostRun, SameScriptSameEvents) {
+  const std::string script = "@0 press Banner\n@0 press Video\n@0 press SignIn\n@1.6 press ShowVideo\n@8 quit\n";
+  auto sdkEvents = [](const RunResult& r) {
+    std::string out;
+    for (const auto& e : r.events)
+      if (e["event"] == "ad" || e["event"] == "games" || e["event"] == "log") out += e.dump() + "\n";
+    return out;
+  };
+  EXPECT_EQ(sdkEvents(run(script)), sdkEvents(run(script)));
+}
+
+TEST(SdkHostFiles, GamesFileSitsBesideTheStore) {
+  EXPECT_EQ(app::SdkHost::gamesFile("/data/zorvika/prefs.db"), fs::path("/data/zorvika/prefs.games.db"));
+  EXPECT_EQ(app::SdkHost::gamesFile("store"), fs::path("store.games.db"));
+}
+
+}  // namespace
