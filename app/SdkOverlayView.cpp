@@ -38,7 +38,7 @@ float fullWidth(engine::Engine& engine) {
   return static_cast<float>(engine.screen().width()) / engine::RectTransform::uiScale(engine.screen().height());
 }
 
-GameObject& widget(engine::Engine& engine, GameObject* parent, const std::string& name, const char* anchor, Vec3 pos,
+GameObject& widget(engine::Engine& engine, GameObject* parent, const std::string& name, engine::Anchor anchor, Vec3 pos,
                    Vec3 size) {
   GameObject& o = engine.scene().createObject(name, parent);
   auto& rt = add<engine::RectTransform>(engine, o, "RectTransform");
@@ -62,7 +62,7 @@ void panel(engine::Engine& engine, GameObject& o, Color color, bool blocks, floa
   image.cornerRadius = radius;
 }
 
-engine::Text& label(engine::Engine& engine, GameObject* parent, const std::string& name, const char* anchor, Vec3 pos,
+engine::Text& label(engine::Engine& engine, GameObject* parent, const std::string& name, engine::Anchor anchor, Vec3 pos,
                     const std::string& content, int fontSize, Color color, float width = 900.0f) {
   GameObject& o = widget(engine, parent, name, anchor, pos, {width, fontSize * 1.4f, 0});
   auto& text = add<engine::Text>(engine, o, "Text");
@@ -73,7 +73,7 @@ engine::Text& label(engine::Engine& engine, GameObject* parent, const std::strin
 }
 
 void closeButton(engine::Engine& engine, GameObject& parent, const std::string& name, const char* handler) {
-  GameObject& o = widget(engine, &parent, name, "top-right", {-60, -60, 0}, {84, 84, 0});
+  GameObject& o = widget(engine, &parent, name, engine::Anchor::TopRight, {-60, -60, 0}, {84, 84, 0});
   auto& button = add<engine::Button>(engine, o, "Button");
   button.label.assign(1, 'X');  // assigning the literal trips a false -Wrestrict in GCC 12
   button.labelSize = 40;
@@ -84,7 +84,7 @@ void closeButton(engine::Engine& engine, GameObject& parent, const std::string& 
 // A full-screen ad or screen: a panel that blocks touches to the game below.
 GameObject& fullScreen(engine::Engine& engine, const std::string& name, int order, Color color) {
   GameObject& r = root(engine, name, order);
-  GameObject& back = widget(engine, &r, name + "Panel", "center", {}, {fullWidth(engine), 720, 0});
+  GameObject& back = widget(engine, &r, name + "Panel", engine::Anchor::Center, {}, {fullWidth(engine), 720, 0});
   panel(engine, back, color, true);
   return r;
 }
@@ -123,10 +123,10 @@ void SdkOverlayView::syncBanner(engine::Engine& engine, const ads::AdScreen* ads
   if (!ads || ads->banners.empty()) return drop(engine, banner_);
   if (!banner_) {
     banner_ = &root(engine, "AdBanner", kCanvasOrder);
-    GameObject& strip = widget(engine, banner_, "AdBannerStrip", "top", {0, -kBannerHeight / 2, 0},
+    GameObject& strip = widget(engine, banner_, "AdBannerStrip", engine::Anchor::Top, {0, -kBannerHeight / 2, 0},
                                {fullWidth(engine), kBannerHeight, 0});
     panel(engine, strip, {0.97f, 0.97f, 0.93f, 1}, true);
-    label(engine, banner_, "AdBannerText", "top", {0, -kBannerHeight / 2, 0}, "Test Ad  |  sample banner", 24,
+    label(engine, banner_, "AdBannerText", engine::Anchor::Top, {0, -kBannerHeight / 2, 0}, "Test Ad  |  sample banner", 24,
           {0.15f, 0.2f, 0.3f, 1});
   }
   banner_->transform().children().front()->gameObject().getComponent<engine::RectTransform>()->size.x =
@@ -137,8 +137,8 @@ void SdkOverlayView::syncInterstitial(engine::Engine& engine, const ads::AdScree
   if (!ads || !ads->interstitial) return drop(engine, interstitial_);
   if (!interstitial_) {
     interstitial_ = &fullScreen(engine, "AdInterstitial", kCanvasOrder + 1, {0.1f, 0.12f, 0.2f, 1});
-    label(engine, interstitial_, "AdInterstitialTitle", "center", {0, 60, 0}, "TEST AD", 96, kWhite);
-    label(engine, interstitial_, "AdInterstitialText", "center", {0, -40, 0}, "Sample interstitial", 36, kMuted);
+    label(engine, interstitial_, "AdInterstitialTitle", engine::Anchor::Center, {0, 60, 0}, "TEST AD", 96, kWhite);
+    label(engine, interstitial_, "AdInterstitialText", engine::Anchor::Center, {0, -40, 0}, "Sample interstitial", 36, kMuted);
     closeButton(engine, *interstitial_, "AdInterstitialClose", "OnCloseInterstitial");
   }
   fitFullScreen(engine, interstitial_);
@@ -148,8 +148,8 @@ void SdkOverlayView::syncVideo(engine::Engine& engine, const ads::AdScreen* ads)
   if (!ads || !ads->video) return drop(engine, video_);
   if (!video_) {
     video_ = &fullScreen(engine, "AdVideo", kCanvasOrder + 2, {0.02f, 0.02f, 0.04f, 1});
-    label(engine, video_, "AdVideoTitle", "center", {0, 80, 0}, "TEST VIDEO AD", 80, kWhite);
-    label(engine, video_, "AdVideoCountdown", "center", {0, -40, 0}, "", 44, kGold);
+    label(engine, video_, "AdVideoTitle", engine::Anchor::Center, {0, 80, 0}, "TEST VIDEO AD", 80, kWhite);
+    label(engine, video_, "AdVideoCountdown", engine::Anchor::Center, {0, -40, 0}, "", 44, kGold);
     closeButton(engine, *video_, "AdVideoClose", "OnCloseVideo");
   }
   fitFullScreen(engine, video_);
@@ -161,10 +161,10 @@ void SdkOverlayView::syncBoard(engine::Engine& engine, const std::optional<games
   if (!board) return drop(engine, board_);
   if (!board_) {
     board_ = &fullScreen(engine, "GamesLeaderboard", kCanvasOrder + 3, {0.08f, 0.14f, 0.24f, 1});
-    label(engine, board_, "GamesLeaderboardTitle", "top", {0, -80, 0}, "LEADERBOARD", 60, kWhite);
-    label(engine, board_, "GamesLeaderboardBest", "top", {0, -150, 0}, "", 34, kGold);
+    label(engine, board_, "GamesLeaderboardTitle", engine::Anchor::Top, {0, -80, 0}, "LEADERBOARD", 60, kWhite);
+    label(engine, board_, "GamesLeaderboardBest", engine::Anchor::Top, {0, -150, 0}, "", 34, kGold);
     for (int i = 1; i <= kBoardRows; ++i)
-      label(engine, board_, "GamesLeaderboardEntry" + std::to_string(i), "center",
+      label(engine, board_, "GamesLeaderboardEntry" + std::to_string(i), engine::Anchor::Center,
             {0, 110.0f - 58.0f * static_cast<float>(i - 1), 0}, "", 34, kWhite, 700.0f);
     closeButton(engine, *board_, "GamesLeaderboardClose", "OnCloseLeaderboard");
   }

@@ -10,6 +10,7 @@
 #include "AppRun.h"
 #include "app/App.h"
 #include "app/SdkHost.h"
+#include "app/ZorvikaGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
 #include "sdk/ads/AdRequest.h"
@@ -73,6 +74,15 @@ std::string probeScene() {
   return R"({"objects": [)" + objects + "]}";
 }
 
+// The real game's settings and classes, plus the probe.
+class ProbeGame : public app::ZorvikaGame {
+ public:
+  void registerClasses(engine::Registry& r) override {
+    ZorvikaGame::registerClasses(r);
+    r.declare<SdkProbe>("SdkProbe");
+  }
+};
+
 class SdkHostRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -83,8 +93,9 @@ class SdkHostRun : public ::testing::Test {
   void settings(const std::string& text) { apprun::writeFile(dir_ / "content/settings.json", text); }
 
   RunResult run(const std::string& script, std::vector<std::string> extra = {}) {
+    ProbeGame game;
     app::AppExtensions ext;
-    ext.registerClasses = [](engine::Registry& r) { r.declare<SdkProbe>("SdkProbe"); };
+    ext.game = &game;
     const std::string store = (dir_ / ("prefs-" + std::to_string(++runs_) + ".db")).string();
     std::vector<std::string> args = {"zorvika", "--headless", "--content", (dir_ / "content").string(),
                                      "--store", store, "--script", "-"};
