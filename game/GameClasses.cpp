@@ -3,6 +3,7 @@
 #include "game/GameClasses.h"
 
 #include "engine/core/Registry.h"
+#include "game/actors/ColourMark.h"
 #include "game/actors/Destroy.h"
 #include "game/actors/EnemyManager2.h"
 #include "game/actors/GateManager.h"
@@ -22,6 +23,7 @@ void registerClasses(engine::Registry& registry) {
   registry.declare<Destroy>("Destroy");
   registry.declare<GateManager>("GateManager");
   registry.declare<Rotate>("Rotate");
+  registry.declare<ColourMark>("ColourMark");
   registry.declare<TextManager>("TextManager");
   registry.declare<RewardTextAnimator>("RewardTextAnimator");
   registry.declare<SpeedIndicatorAnim>("SpeedIndicatorAnim");

@@ -1,5 +1,5 @@
-// MeshRenderer: draws one of the built-in meshes (sphere, box, plane,
-// cylinder, ramp) with a material; switchable on and off.
+// MeshRenderer: draws a built-in mesh (sphere, box, plane, cylinder, ramp)
+// with a material and, on spheres, a surface mark; switchable on and off.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -13,10 +13,12 @@ class MeshRenderer final : public ComponentOf<MeshRenderer> {
  public:
   static void describe(ClassBuilder<MeshRenderer>& b) {
     b.choice("mesh", &MeshRenderer::mesh, {"sphere", "box", "plane", "cylinder", "ramp"})
-        .field("material", &MeshRenderer::material);
+        .field("material", &MeshRenderer::material)
+        .field("mark", &MeshRenderer::mark);
   }
   MeshKind mesh = MeshKind::Sphere;
   const Material* material = nullptr;
+  int mark = 0;  // a SurfaceMark by number (spheres); out of range draws none
 };
 
 }  // namespace engine

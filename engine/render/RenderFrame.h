@@ -28,6 +28,13 @@ namespace engine {
 enum class MeshKind : std::uint8_t { Sphere, Box, Plane, Cylinder, Ramp };
 inline constexpr int kMeshKindCount = 5;
 
+// Marks painted on a sphere's surface in its own frame (so they turn with
+// it), one copy centred on each of its six axes so one always faces the
+// camera. Dark, in a deep shade of the sphere's colour. Drawn by the
+// ray-cast spheres only (RendererOptions::sphereImpostors).
+enum class SurfaceMark : std::uint8_t { None, Dot, Cross, Ring, Triangle, Square, Star };
+inline constexpr int kSurfaceMarkCount = 7;
+
 // The model matrix is expected to be translate * rotate * scale (Mat4::trs);
 // normals are derived from it without a full inverse (no shear).
 struct MeshDraw {
@@ -36,6 +43,7 @@ struct MeshDraw {
   Color color;             // alpha < 1 draws blended, after the opaque meshes
   float shininess = 32.0f; // Blinn-Phong exponent; 0 = matte (no highlight)
   std::uint32_t layers = 1;  // drawn by passes whose layerMask shares a bit
+  SurfaceMark mark = SurfaceMark::None;  // spheres only
 };
 
 // A camera-facing soft round sprite.

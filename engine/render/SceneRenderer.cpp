@@ -69,6 +69,7 @@ void SceneRenderer::addMeshes(Scene& scene) {
         d.color = mr->material->color;
         d.shininess = mr->material->shininess;
       }
+      if (mr->mark > 0 && mr->mark < kSurfaceMarkCount) d.mark = static_cast<SurfaceMark>(mr->mark);
       frame_.meshes.push_back(d);
     }
     if (auto* ps = obj->getComponent<ParticleSystem>(); ps && ps->enabled())

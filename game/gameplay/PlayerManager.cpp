@@ -13,6 +13,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
+#include "game/actors/ColourMark.h"
 #include "game/actors/EnemyManager2.h"
 #include "game/actors/GateManager.h"
 #include "game/hud/GamePlayControls.h"
@@ -305,6 +306,8 @@ void PlayerManager::spawn(int n) {
   int colour = static_cast<int>(engine().random().range(randomMatMin, randomMatMax));
   if (auto* renderer = ball.getComponent<engine::MeshRenderer>()) renderer->material = GetMaterial(colour);
   if (auto* enemy = ball.getComponent<EnemyManager2>()) enemy->matNo = colour;
+  // The copy carries the template's mark until its own first frame, and is drawn in this one.
+  if (auto* mark = ball.getComponent<ColourMark>()) mark->apply();
   if (auto* body = ball.getComponent<engine::RigidBody>()) {
     launch(*body);
     body->releaseAll();

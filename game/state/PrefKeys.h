@@ -69,8 +69,12 @@ inline constexpr const char* kTagForUnderAgeOfConsent = "zorv_tag_for_under_age_
 // Games service.
 inline constexpr const char* kSignedGooglePlay = "zorv_signedGooglePlay";
 
+// Accessibility: 1 paints each ball colour's own mark on the balls and the
+// results view's colour dots; absent or anything else, none.
+inline constexpr const char* kColourMarks = "zorv_colourMarks";
+
 // Every key above, for tests and tools that must know the whole set.
-inline constexpr std::array<std::string_view, 48> kAll{
+inline constexpr std::array<std::string_view, 49> kAll{
     kNotFirstTime, kSoundEnabled, kPlayClicked, kUserSessionCount, kCurrentLvl, kShowLvl,
     kRoadUnLocked, kDesertUnLocked, kCityUnLocked, kRockUnLocked, kRiverUnLocked,
     kParkingUnLocked, kTubeUnLocked, kHillUnLocked, kOverallScore, kAllTimeScore,
@@ -79,6 +83,6 @@ inline constexpr std::array<std::string_view, 48> kAll{
     kCityTime, kCityDifficulty, kRockScore, kRockTime, kRockDifficulty, kRiverScore,
     kRiverTime, kRiverDifficulty, kParkingScore, kParkingTime, kParkingDifficulty, kTubeScore,
     kTubeTime, kTubeDifficulty, kHillScore, kHillTime, kHillDifficulty, kMaxAdContentRating,
-    kNpa, kTagForUnderAgeOfConsent, kSignedGooglePlay};
+    kNpa, kTagForUnderAgeOfConsent, kSignedGooglePlay, kColourMarks};
 
 }  // namespace prefs

@@ -1,0 +1,40 @@
+// ColourMark: paints its colour's mark on a ball, or on a colour dot of the
+// results view, while the player has colour marks switched on.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
+
+namespace engine {
+class PrefStore;
+}
+
+class ColourMark : public engine::ComponentOf<ColourMark> {
+ public:
+  static constexpr int kColours = 6;
+
+  static void describe(engine::ClassBuilder<ColourMark>& b);
+
+  void onStart() override;
+  void onUpdate() override { apply(); }
+  // Sets the mark now: the ball's renderer mark, the dot's sprite.
+  void apply();
+
+  // The engine's surface mark of colour number 0 to 5 (0 green to 5 yellow);
+  // none for any other number.
+  static int markOf(int colour);
+  // The picture of a mark for image widgets ("" for none).
+  static const char* spriteOf(int mark);
+  // Whether the switch is on: the key reads exactly 1.
+  static bool switchedOn(const engine::PrefStore& store);
+
+  int colour = -1;  // -1: the colour of the ball this object is (its matNo)
+
+ private:
+  int currentColour() const;
+
+  int mark = 0;             // the mark shown now
+  std::string plainSprite;  // the image's own sprite, shown while marks are off
+};
