@@ -13,44 +13,11 @@
 #include "engine/render/ImageFile.h"
 #include "engine/render/Renderer.h"
 #include "tests/support/SampleFrame.h"
-#include "engine/platform/Window.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <dlfcn.h>
-#endif
+#include "tests/support/TestWindow.h"
 
 using namespace engine;
 
 namespace {
-
-// Mesa unloads its driver at exit, before LeakSanitizer names the modules of
-// a report; pinning it keeps those names for tests/lsan.supp to match.
-void pinGlDriver() {
-#if defined(__SANITIZE_ADDRESS__)
-  for (const char* lib : {"dri/swrast_dri.so", "libEGL_mesa.so.0", "libEGL.so.1", "libGLX_mesa.so.0",
-                          "libgbm.so.1", "libglapi.so.0"})
-    dlopen((std::string("/usr/lib/x86_64-linux-gnu/") + lib).c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-#endif
-}
-
-struct Gl {
-  std::unique_ptr<Window> window;
-  std::unique_ptr<Renderer> renderer;
-};
-
-// Opens a 1280x720 window and a renderer, or says why not.
-bool open(Gl& gl, std::string& why) {
-  WindowOptions wo;
-  wo.vsync = false;
-  wo.offscreenFallback = true;
-  gl.window = Window::open(wo, why);
-  if (!gl.window) return false;
-  RendererOptions ro;
-  ro.checkErrors = true;
-  gl.renderer = Renderer::create(ro, why);
-  pinGlDriver();
-  return gl.renderer != nullptr;
-}
 
 std::filesystem::path tempPng(const char* name) {
   return std::filesystem::temp_directory_path() / name;
@@ -59,9 +26,9 @@ std::filesystem::path tempPng(const char* name) {
 }  // namespace
 
 TEST(RendererSmoke, DrawsGroundBallsAndDialog) {
-  Gl gl;
+  TestWindow gl;
   std::string why;
-  if (!open(gl, why)) GTEST_SKIP() << "no GLES 3 window: " << why;
+  if (!openTestWindow(gl, why)) GTEST_SKIP() << "no GLES 3 window: " << why;
   RecordProperty("gl", gl.renderer->glInfo());
 
   WindowInput input;
@@ -105,9 +72,9 @@ TEST(RendererSmoke, DrawsGroundBallsAndDialog) {
 }
 
 TEST(RendererSmoke, SteadyFramesReuseTextTextures) {
-  Gl gl;
+  TestWindow gl;
   std::string why;
-  if (!open(gl, why)) GTEST_SKIP() << "no GLES 3 window: " << why;
+  if (!openTestWindow(gl, why)) GTEST_SKIP() << "no GLES 3 window: " << why;
   RenderFrame frame = sampleFrame({.width = 640, .height = 360, .balls = 10});
   frame.showFps = false;
   gl.renderer->render(frame);
@@ -124,9 +91,9 @@ TEST(RendererSmoke, SteadyFramesReuseTextTextures) {
 }
 
 TEST(RendererSmoke, TextSizeZeroDrawsNothingAndSpritesTint) {
-  Gl gl;
+  TestWindow gl;
   std::string why;
-  if (!open(gl, why)) GTEST_SKIP() << "no GLES 3 window: " << why;
+  if (!openTestWindow(gl, why)) GTEST_SKIP() << "no GLES 3 window: " << why;
   std::vector<std::uint8_t> white(4 * 4 * 4, 255);
   const int sprite = gl.renderer->createSprite(4, 4, white.data());
   ASSERT_GT(sprite, 0);
@@ -152,9 +119,9 @@ TEST(RendererSmoke, TextSizeZeroDrawsNothingAndSpritesTint) {
 }
 
 TEST(RendererSmoke, ShadowMapAndMeshSpheresDrawWithoutErrors) {
-  Gl gl;
+  TestWindow gl;
   std::string why;
-  if (!open(gl, why)) GTEST_SKIP() << "no GLES 3 window: " << why;
+  if (!openTestWindow(gl, why)) GTEST_SKIP() << "no GLES 3 window: " << why;
   RendererOptions meshOptions;
   meshOptions.sphereImpostors = false;
   meshOptions.checkErrors = true;

@@ -9,7 +9,6 @@
 #include "engine/render/RenderFrame.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/Image.h"
-#include "game/actors/EnemyManager2.h"
 #include "game/state/PrefKeys.h"
 
 namespace {
@@ -52,14 +51,8 @@ void ColourMark::onStart() {
   apply();
 }
 
-int ColourMark::currentColour() const {
-  if (colour >= 0) return colour;
-  const auto* ball = gameObject().getComponent<EnemyManager2>();
-  return ball ? ball->matNo : -1;
-}
-
 void ColourMark::apply() {
-  mark = switchedOn(engine().store()) ? markOf(currentColour()) : 0;
+  mark = switchedOn(engine().store()) ? markOf(colour) : 0;
   if (auto* renderer = gameObject().getComponent<engine::MeshRenderer>()) renderer->mark = mark;
   if (auto* image = gameObject().getComponent<engine::Image>())
     image->sprite.name = mark > 0 ? spriteOf(mark) : plainSprite;

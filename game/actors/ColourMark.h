@@ -30,11 +30,9 @@ class ColourMark : public engine::ComponentOf<ColourMark> {
   // Whether the switch is on: the key reads exactly 1.
   static bool switchedOn(const engine::PrefStore& store);
 
-  int colour = -1;  // -1: the colour of the ball this object is (its matNo)
+  int colour = -1;  // colour number; the spawner sets a new ball's
 
  private:
-  int currentColour() const;
-
   int mark = 0;             // the mark shown now
   std::string plainSprite;  // the image's own sprite, shown while marks are off
 };

@@ -306,8 +306,10 @@ void PlayerManager::spawn(int n) {
   int colour = static_cast<int>(engine().random().range(randomMatMin, randomMatMax));
   if (auto* renderer = ball.getComponent<engine::MeshRenderer>()) renderer->material = GetMaterial(colour);
   if (auto* enemy = ball.getComponent<EnemyManager2>()) enemy->matNo = colour;
-  // The copy carries the template's mark until its own first frame, and is drawn in this one.
-  if (auto* mark = ball.getComponent<ColourMark>()) mark->apply();
+  if (auto* mark = ball.getComponent<ColourMark>()) {
+    mark->colour = colour;
+    mark->apply();  // the copy is drawn before its first frame
+  }
   if (auto* body = ball.getComponent<engine::RigidBody>()) {
     launch(*body);
     body->releaseAll();

@@ -37,6 +37,7 @@ void toInstance(const MeshDraw& d, MeshInstance& inst) {
   inst.color[2] = d.color.b;
   inst.color[3] = d.color.a;
   inst.shininess = d.shininess;
+  inst.mark = static_cast<float>(d.mark);
 }
 
 }  // namespace
@@ -112,9 +113,11 @@ void MeshBatcher::fillOpaque(const RenderFrame& frame, const std::array<int, Mes
   for (const auto& [distance, i] : opaqueOrder_) {
     const MeshDraw& d = frame.meshes[static_cast<std::size_t>(i)];
     const int id = meshIds_[static_cast<std::size_t>(i)];
-    if (d.shininess > 0.0f)
-      for (Batch& b : opaque_)
-        if (b.mesh == id) b.shiny = true;
+    for (Batch& b : opaque_)
+      if (b.mesh == id) {
+        b.shiny = b.shiny || d.shininess > 0.0f;
+        b.marked = b.marked || d.mark != SurfaceMark::None;
+      }
     toInstance(d, instances_[static_cast<std::size_t>(next[static_cast<std::size_t>(id)]++)]);
   }
 }
@@ -127,7 +130,9 @@ void MeshBatcher::fillTransparent(const RenderFrame& frame) {
       ++transparent_.back().count;
     else
       transparent_.push_back({id, static_cast<int>(instances_.size()), 1});
-    toInstance(frame.meshes[static_cast<std::size_t>(i)], instances_.emplace_back());
+    const MeshDraw& d = frame.meshes[static_cast<std::size_t>(i)];
+    transparent_.back().marked = transparent_.back().marked || d.mark != SurfaceMark::None;
+    toInstance(d, instances_.emplace_back());
   }
 }
 

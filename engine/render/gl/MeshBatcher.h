@@ -20,6 +20,7 @@ class MeshBatcher {
     int first;
     int count;
     bool shiny = true;  // some instance has a highlight (shininess > 0)
+    bool marked = false;  // some instance has a surface mark
   };
 
   // Alpha at or above this draws opaque.

@@ -183,7 +183,7 @@ void MeshLibrary::init(GLuint instanceBuffer) {
     glEnableVertexAttribArray(kNormal);
     glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, nx)));
-    for (GLuint a = kModel; a <= kShininess; ++a) {
+    for (GLuint a = kModel; a <= kMark; ++a) {
       glEnableVertexAttribArray(a);
       glVertexAttribDivisor(a, 1);
     }
@@ -221,6 +221,8 @@ void MeshLibrary::drawInstanced(int id, int first, int count) {
                         reinterpret_cast<const void*>(base + offsetof(MeshInstance, color)));
   glVertexAttribPointer(kShininess, 1, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(base + offsetof(MeshInstance, shininess)));
+  glVertexAttribPointer(kMark, 1, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(base + offsetof(MeshInstance, mark)));
   glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, count);
 }
 

@@ -1,5 +1,5 @@
 // MeshLibrary: the unit meshes (see MeshKind) as GL buffers, each with a VAO
-// whose per-instance attributes (model matrix, colour, shininess) come from
+// whose per-instance attributes (model matrix, colour, shininess, mark) come from
 // one shared instance buffer (renderer-internal; includes GL). The sphere
 // comes in levels of detail: llvmpipe shades vertices and sets up triangles
 // on one thread, so far balls get fewer triangles.
@@ -18,6 +18,7 @@ struct MeshInstance {
   float model[16];
   float color[4];
   float shininess;
+  float mark;  // a SurfaceMark
 };
 
 class MeshLibrary {
@@ -28,6 +29,7 @@ class MeshLibrary {
   static constexpr GLuint kModel = 2;  // 2..5, one vec4 column each
   static constexpr GLuint kColor = 6;
   static constexpr GLuint kShininess = 7;
+  static constexpr GLuint kMark = 8;
 
   MeshLibrary() = default;
   ~MeshLibrary();

@@ -12,6 +12,7 @@ layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in float iShininess;
+layout(location = 8) in float iMark;
 )";
 
 const char* const kMeshVertexMain = R"(
@@ -131,9 +132,11 @@ flat out vec4 vModel2;
 flat out vec4 vModel3;
 flat out vec4 vColor;
 flat out float vShininess;
+flat out float vMark;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vObject = aPosition * uProxyScale;
+  vMark = iMark;
   vEyeObject = (inverse(model) * vec4(uEye, 1.0)).xyz;
   vModel0 = iModel0;
   vModel1 = iModel1;
@@ -160,6 +163,64 @@ flat in vec4 vModel2;
 flat in vec4 vModel3;
 flat in vec4 vColor;
 flat in float vShininess;
+flat in float vMark;
+
+// Compiled with MARKS 1 only for batches that hold a marked sphere. The
+// shapes match the mark pictures of tools/gen-images: signed distances,
+// negative inside, in face units (-1 to 1 across a cube face).
+#if MARKS
+float box(vec2 q, vec2 h) {
+  vec2 d = abs(q) - h;
+  return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0);
+}
+float triangle(vec2 q) {
+  const float k = 1.7320508;
+  const float r = 0.56;
+  q.x = abs(q.x) - r;
+  q.y = q.y + 0.08 + r / k;
+  if (q.x + k * q.y > 0.0) q = vec2(q.x - k * q.y, -k * q.x - q.y) / 2.0;
+  q.x -= clamp(q.x, -2.0 * r, 0.0);
+  return -length(q) * sign(q.y);
+}
+float star(vec2 q) {
+  const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+  const vec2 k2 = vec2(-k1.x, k1.y);
+  const float r = 0.64;
+  const float rf = 0.45;
+  q.x = abs(q.x);
+  q -= 2.0 * max(dot(k1, q), 0.0) * k1;
+  q -= 2.0 * max(dot(k2, q), 0.0) * k2;
+  q.x = abs(q.x);
+  q.y -= r;
+  vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
+  float h = clamp(dot(q, ba) / dot(ba, ba), 0.0, r);
+  return length(q - ba * h) * sign(q.y * ba.x - q.x * ba.y);
+}
+// SurfaceMark order: none, dot, cross, ring, triangle, square, star.
+float markDistance(vec2 q, float mark) {
+  if (mark < 0.5) return 1.0;
+  if (mark < 1.5) return length(q) - 0.38;
+  if (mark < 2.5) {
+    vec2 r = vec2(q.x + q.y, q.x - q.y) * 0.70710678;
+    return min(box(r, vec2(0.62, 0.15)), box(r, vec2(0.15, 0.62)));
+  }
+  if (mark < 3.5) return abs(length(q) - 0.44) - 0.13;
+  if (mark < 4.5) return triangle(q);
+  if (mark < 5.5) return box(q, vec2(0.36)) - 0.04;
+  if (mark < 6.5) return star(q);
+  return 1.0;
+}
+// How much of this pixel the mark covers, at point p of the unit ball in
+// its own frame: one copy on each cube face, so one always faces the eye;
+// a sixth larger than in the pictures, for balls far away.
+float markCoverage(vec3 p, float mark) {
+  vec3 a = abs(p);
+  vec2 q = (a.x >= max(a.y, a.z) ? p.yz / a.x : (a.y >= a.z ? p.xz / a.y : p.xy / a.z)) * 0.86;
+  float d = markDistance(q, mark);
+  return clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
+}
+#endif
+
 void main() {
   // The ray from the eye through this box point, in object space, against
   // the sphere of radius 0.5: |o + t d|^2 = 0.25.
@@ -178,7 +239,12 @@ void main() {
   mat3 m = mat3(model);
   vec3 invScale2 = 1.0 / max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-12));
   vec3 n = normalize(m * (hit * invScale2));
-  oColor = shade(world, n, vShadow, vColor, vShininess);
+  vec4 color = vColor;
+#if MARKS
+  // Painted in a deep shade of the ball's own colour.
+  color.rgb *= mix(1.0, 0.22, markCoverage(hit, vMark));
+#endif
+  oColor = shade(world, n, vShadow, color, vShininess);
 }
 )";
 

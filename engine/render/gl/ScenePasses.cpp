@@ -76,9 +76,13 @@ bool ScenePasses::buildPrograms(std::string& error) {
       if (!meshPrograms_[sh][spec].build(shaders::kMeshVertexMain, shaders::kMeshFragmentMain, defines.c_str(), error))
         return false;
     }
-    const std::string defines = shadowDefine + "#define SPECULAR 1\n#define RIM 1\n";
-    if (!spherePrograms_[sh].build(shaders::kSphereVertexMain, shaders::kSphereFragmentMain, defines.c_str(), error))
-      return false;
+    for (int marks = 0; marks < 2; ++marks) {
+      const std::string defines =
+          shadowDefine + "#define SPECULAR 1\n#define RIM 1\n" + (marks ? "#define MARKS 1\n" : "#define MARKS 0\n");
+      if (!spherePrograms_[sh][marks].build(shaders::kSphereVertexMain, shaders::kSphereFragmentMain, defines.c_str(),
+                                            error))
+        return false;
+    }
   }
   if (!particleProgram_.build(shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
   if (!blobProgram_.build(shaders::kBlobVertex, shaders::kBlobFragment, error)) return false;
@@ -147,7 +151,8 @@ void ScenePasses::setLighting(const CameraPass& pass, bool shadows) {
   const float texel = shadows ? shadow_.texelWorld() : 0.0f;
   const float res = float(std::max(1, shadow_.size()));
   const int sh = shadows ? 1 : 0;
-  for (MeshProgram* mp : {&meshPrograms_[sh][0], &meshPrograms_[sh][1], &spherePrograms_[sh]}) {
+  for (MeshProgram* mp :
+       {&meshPrograms_[sh][0], &meshPrograms_[sh][1], &spherePrograms_[sh][0], &spherePrograms_[sh][1]}) {
     mp->shader.use();
     glUniformMatrix4fv(mp->viewProj, 1, GL_FALSE, viewProj.m.data());
     glUniformMatrix4fv(mp->shadowMatrix, 1, GL_FALSE, shadowMatrix.m.data());
@@ -168,7 +173,8 @@ void ScenePasses::drawMeshes(bool shadows, RenderStats& stats) {
   const GlShader* current = nullptr;
   auto draw = [&](const MeshBatcher::Batch& b) {
     const bool impostor = options_.sphereImpostors && b.mesh == MeshLibrary::id(MeshKind::Sphere);
-    const GlShader* want = impostor ? &spherePrograms_[sh].shader : &meshPrograms_[sh][b.shiny ? 1 : 0].shader;
+    const GlShader* want = impostor ? &spherePrograms_[sh][b.marked ? 1 : 0].shader
+                                    : &meshPrograms_[sh][b.shiny ? 1 : 0].shader;
     if (want != current) {
       want->use();
       current = want;

@@ -51,7 +51,7 @@ class ScenePasses {
 
   RendererOptions options_;
   MeshProgram meshPrograms_[2][2];  // [shadows][specular]
-  MeshProgram spherePrograms_[2];   // ray-cast spheres, [shadows]
+  MeshProgram spherePrograms_[2][2];  // ray-cast spheres, [shadows][marks]
   GlShader particleProgram_, blobProgram_;
   GLint blobViewProj_ = -1;
   GLint particleView_ = -1, particleProj_ = -1;

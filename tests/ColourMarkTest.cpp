@@ -1,0 +1,183 @@
+// Colour marks: every colour has its own mark and picture, and the switch
+// ("zorv_colourMarks") reaches the draw list of a real map at once, both ways,
+// for the balls and the results view's colour dots; dump shows a ball's mark.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/SceneIndex.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/store/PrefStore.h"
+#include "engine/ui/Image.h"
+#include "game/GameClasses.h"
+#include "game/actors/ColourMark.h"
+#include "game/actors/EnemyManager2.h"
+#include "game/gameplay/PlayerManager.h"
+#include "game/state/PrefKeys.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kDots[] = {"StatsGreenDot", "StatsRedDot",    "StatsBlueDot",
+                             "StatsPinkDot",  "StatsOrangeDot", "StatsYellowDot"};
+
+TEST(ColourMarkTable, EveryColourHasItsOwnMarkAndPicture) {
+  std::set<int> marks;
+  std::set<std::string> sprites;
+  for (int c = 0; c < ColourMark::kColours; ++c) {
+    const int mark = ColourMark::markOf(c);
+    EXPECT_GT(mark, 0) << "colour " << c;
+    EXPECT_LT(mark, engine::kSurfaceMarkCount) << "colour " << c;
+    marks.insert(mark);
+    const std::string sprite = ColourMark::spriteOf(mark);
+    sprites.insert(sprite);
+    EXPECT_TRUE(fs::exists(fs::path(ZORVIKA_SOURCE_DIR) / "content/images" / (sprite + ".png"))) << sprite;
+  }
+  EXPECT_EQ(marks.size(), 6u);
+  EXPECT_EQ(sprites.size(), 6u);
+  for (int outside : {-1, 6, 99}) EXPECT_EQ(ColourMark::markOf(outside), 0) << outside;
+  EXPECT_STREQ(ColourMark::spriteOf(0), "");
+}
+
+// The shipped Road map, in process, on the virtual clock.
+class ColourMarkMap : public ::testing::Test {
+ protected:
+  ColourMarkMap() : engine_(config(), engine::PrefStore::inMemory()) { game::registerClasses(engine_.registry()); }
+
+  void start(int marks) {
+    engine_.store().setInt(prefs::kCurrentLvl, 2);
+    engine_.store().setInt(prefs::kColourMarks, marks);
+    std::string error;
+    ASSERT_TRUE(engine_.loadSceneNow(2, error)) << error;
+    // Until a few balls roll.
+    while (engine_.clock().now() < 6.0f) ASSERT_TRUE(engine_.frame());
+  }
+  void setSwitch(int value) {
+    engine_.store().setInt(prefs::kColourMarks, value);
+    ASSERT_TRUE(engine_.frame());
+  }
+
+  // The marks of every sphere the frame draws.
+  std::multiset<engine::SurfaceMark> drawnMarks() {
+    std::multiset<engine::SurfaceMark> out;
+    for (const engine::MeshDraw& d : renderer_.build(engine_.scene(), 1280, 720, engine_.clock().now()).meshes)
+      if (d.kind == engine::MeshKind::Sphere) out.insert(d.mark);
+    return out;
+  }
+  // The marks the scene's sphere renderers hold; checks on the way that each
+  // rolling ball holds its own colour's mark, or none with the switch off.
+  std::multiset<engine::SurfaceMark> sceneMarks(bool on) {
+    std::multiset<engine::SurfaceMark> out;
+    int rolling = 0;
+    for (const auto& o : engine_.scene().objects()) {
+      auto* mesh = o->getComponent<engine::MeshRenderer>();
+      if (!mesh || !mesh->enabled() || !o->activeInHierarchy() || mesh->mesh != engine::MeshKind::Sphere) continue;
+      out.insert(static_cast<engine::SurfaceMark>(mesh->mark));
+      auto* ball = o->getComponent<EnemyManager2>();
+      if (!ball || o->tag().find("Orig") != std::string::npos) continue;
+      ++rolling;
+      EXPECT_EQ(mesh->mark, on ? ColourMark::markOf(ball->matNo) : 0) << o->name() << " of colour " << ball->matNo;
+    }
+    EXPECT_GE(rolling, 3) << "too few balls to tell";
+    if (!on) {
+      EXPECT_EQ(out.count(engine::SurfaceMark::None), out.size());
+    }
+    return out;
+  }
+  std::vector<std::string> dotSprites() {
+    std::vector<std::string> out;
+    for (const char* name : kDots) out.push_back(engine_.scene().find(name)->getComponent<engine::Image>()->sprite.name);
+    return out;
+  }
+
+  engine::Engine engine_;
+  engine::SceneRenderer renderer_;
+
+ private:
+  static engine::EngineConfig config() {
+    engine::EngineConfig cfg;
+    cfg.seed = 5;
+    cfg.contentDir = fs::path(ZORVIKA_SOURCE_DIR) / "content";
+    std::string error;
+    EXPECT_TRUE(app::SceneIndex::read(cfg.contentDir, cfg.scenes, error)) << error;
+    return cfg;
+  }
+};
+
+TEST_F(ColourMarkMap, SwitchTakesEffectInTheNextFrameBothWays) {
+  start(0);
+  EXPECT_EQ(drawnMarks(), sceneMarks(false));
+  setSwitch(1);
+  EXPECT_EQ(drawnMarks(), sceneMarks(true));
+  EXPECT_EQ(drawnMarks().count(engine::SurfaceMark::None), 0u) << "every ball of the map is marked";
+  setSwitch(2);  // a flag is set only by exactly 1
+  EXPECT_EQ(drawnMarks(), sceneMarks(false));
+  setSwitch(1);
+  setSwitch(0);
+  EXPECT_EQ(drawnMarks(), sceneMarks(false));
+}
+
+TEST_F(ColourMarkMap, ResultsDotsCarryTheMarksOnlyWhileSwitchedOn) {
+  start(1);
+  auto* player = engine_.scene().findWithTag("Player")->getComponent<PlayerManager>();
+  player->GameOver();
+  ASSERT_TRUE(engine_.frame());
+  std::vector<std::string> marked;
+  for (int c = 0; c < ColourMark::kColours; ++c) marked.push_back(ColourMark::spriteOf(ColourMark::markOf(c)));
+  EXPECT_EQ(dotSprites(), marked);
+  // ... and on screen, as sprites of the dots' rectangles.
+  std::set<std::string> drawn;
+  renderer_.setSpriteResolver([&drawn](const std::string& name) {
+    drawn.insert(name);
+    return 1;
+  });
+  renderer_.build(engine_.scene(), 1280, 720, engine_.clock().now());
+  for (const std::string& s : marked) EXPECT_TRUE(drawn.count(s)) << s;
+  setSwitch(0);
+  EXPECT_EQ(dotSprites(), std::vector<std::string>(6, ""));
+}
+
+// What a headless run's dump shows of a ball.
+TEST(ColourMarkDump, BallShowsItsMarkAmongItsRendererFields) {
+  fs::path dir = fs::temp_directory_path() / ("zorvika-marks-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "s.txt") << "@6 dump\n";
+  std::ostringstream cmd;
+  cmd << "'" << ZORVIKA_BINARY << "' --headless --seed 3 --content '" << ZORVIKA_SOURCE_DIR << "/content' --store '"
+      << (dir / "p.db").string() << "' --set zorv_currentLvl=2 --set zorv_colourMarks=1 --scene 2 --until 6.1"
+      << " --script '" << (dir / "s.txt").string() << "' --events '" << (dir / "e.jsonl").string()
+      << "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.str().c_str()), 0);
+  std::ifstream in(dir / "e.jsonl");
+  int balls = 0;
+  for (std::string line; std::getline(in, line);) {
+    const auto e = nlohmann::json::parse(line);
+    if (e["event"] != "dump") continue;
+    for (const auto& o : e["objects"]) {
+      const auto& c = o["components"];
+      if (!c.contains("EnemyManager2") || std::string(o["tag"]).find("Orig") != std::string::npos) continue;
+      ++balls;
+      EXPECT_EQ(c["MeshRenderer"]["mark"], ColourMark::markOf(c["EnemyManager2"]["matNo"])) << o["name"];
+    }
+  }
+  EXPECT_GE(balls, 3);
+  fs::remove_all(dir);
+}
+
+}  // namespace
