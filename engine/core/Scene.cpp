@@ -110,12 +110,24 @@ void Scene::forEachLiveComponent(F f) {
 }
 
 void Scene::startPending() {
-  forEachLiveComponent([](Component& c) {
-    if (!c.started_) {
-      c.started_ = true;
-      c.onStart();
+  // As forEachLiveComponent, but objects whose components have all started
+  // are passed over: this runs twice a frame and there is rarely anything to do.
+  const std::size_t count = objects_.size();
+  for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
+    GameObject& obj = *objects_[i];
+    if (obj.allStarted_ || !obj.activeInHierarchy()) continue;
+    const std::size_t n = obj.components_.size();
+    for (std::size_t j = 0; j < n && j < obj.components_.size(); ++j) {
+      Component& c = *obj.components_[j];
+      if (c.enabled() && !c.started_) {
+        c.started_ = true;
+        c.onStart();
+      }
     }
-  });
+    if (i < objects_.size() && objects_[i].get() == &obj)
+      obj.allStarted_ = std::all_of(obj.components_.begin(), obj.components_.end(),
+                                    [](const auto& c) { return c->started_; });
+  }
 }
 
 void Scene::fixedUpdate() {

@@ -29,7 +29,9 @@ void collect(GameObject& obj, std::vector<GameObject*>& out) {
 
 void UiSystem::drawOrder(Scene& scene, std::vector<GameObject*>& out) {
   out.clear();
-  std::vector<std::pair<int, GameObject*>> canvases;
+  // Kept between calls: hit tests run on every touch release.
+  static thread_local std::vector<std::pair<int, GameObject*>> canvases;
+  canvases.clear();
   for (const auto& obj : scene.objects())
     if (auto* canvas = obj->getComponent<Canvas>(); canvas && canvas->isActiveAndEnabled())
       canvases.emplace_back(canvas->order, obj.get());
@@ -38,7 +40,7 @@ void UiSystem::drawOrder(Scene& scene, std::vector<GameObject*>& out) {
 }
 
 Button* UiSystem::buttonAt(Scene& scene, float x, float y, int h) {
-  std::vector<GameObject*> order;
+  static thread_local std::vector<GameObject*> order;
   drawOrder(scene, order);
   return buttonAt(order, x, y, h);
 }
