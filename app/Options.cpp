@@ -15,7 +15,7 @@ constexpr const char* kSeeHelp = " (see --help)";
 const char* const kFlags[] = {"--help", "--version", "--headless", "--fullscreen", "--autoplay", "--report"};
 const char* const kValued[] = {"--store", "--seed",   "--fps",    "--script", "--until",       "--events",
                                "--scene", "--set",    "--set-string", "--screen", "--orientation", "--content",
-                               "--ad-fill", "--games-signin"};
+                               "--ad-fill", "--games-signin", "--today"};
 
 template <class Range>
 bool contains(const Range& names, const std::string& name) {
@@ -79,6 +79,10 @@ const char* checkValue(Options& o, const std::string& name, const std::string& v
     if (!parseScreen(value, o.screenWidth, o.screenHeight)) return "WIDTHxHEIGHT in pixels, like 1280x720";
   } else if (name == "--orientation") {
     if (!engine::Screen::parse(value, o.orientation)) return "landscape-left, landscape-right or portrait";
+  } else if (name == "--today") {
+    engine::Date d;
+    if (!engine::Date::parse(value, d)) return "a date YYYY-MM-DD, like 2024-06-30";
+    o.today = d;
   } else if (name == "--set") {
     int n = 0;
     if (!splitKeyValue(value, key, rest) || !parseInteger(rest, std::numeric_limits<int>::min(),
@@ -169,6 +173,7 @@ std::string Options::helpText() {
          "  --set-string KEY=TEXT    write a string to the store before the first scene\n"
          "  --screen WxH             screen size a headless run reports (default 1280x720)\n"
          "  --orientation O          landscape-left, landscape-right or portrait\n"
+         "  --today YYYY-MM-DD       the local date the game reads (default: the clock)\n"
          "  --content DIR            content folder (default: found next to the executable)\n"
          "  --ad-fill ok|fail        whether ad loads succeed (default ok)\n"
          "  --games-signin ok|fail   whether the games-service sign-in succeeds (default ok)\n";

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Date.h"
 #include "engine/core/Screen.h"
 
 namespace app {
@@ -38,6 +39,7 @@ class Options {
   int screenWidth = 1280;
   int screenHeight = 720;
   engine::Orientation orientation = engine::Orientation::LandscapeLeft;
+  std::optional<engine::Date> today;  // the local date the game reads
   std::optional<std::filesystem::path> content;
   bool adFill = true;       // false: every ad load fails
   bool gamesSignIn = true;  // false: every games-service sign-in fails

@@ -137,7 +137,7 @@ void ScriptRunner::type(const ScriptCommand& c) {
   if (!target) return warn(c, "no object named '" + c.name + "'");
   auto* field = target->getComponent<engine::InputField>();
   if (!field) return warn(c, "object '" + c.name + "' has no input field");
-  field->text = c.text;
+  field->setText(c.text);
 }
 
 void ScriptRunner::autoplay(const ScriptCommand& c) {

@@ -10,6 +10,7 @@
 #include "app/RunLoop.h"
 #include "app/ScriptRunner.h"
 #include "app/SdkHost.h"
+#include "app/Version.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/store/PrefStore.h"
 
@@ -61,6 +62,9 @@ void Session::buildEngine(engine::EngineConfig config) {
   config.virtualClock = options_.headless;
   config.fps = options_.fps;
   config.seed = options_.seed;
+  config.productName = productName();
+  config.productVersion = productVersion();
+  config.today = options_.today;
   const std::filesystem::path storeFile = options_.store ? *options_.store : engine::PrefStore::defaultPath();
   sdk_ = std::make_unique<SdkHost>(options_, config.contentDir, storeFile, extensions_.game, *events_, err_);
   auto store = engine::PrefStore::open(storeFile, err_);

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Url.h"
 
 namespace app {
 
@@ -25,6 +26,10 @@ std::unique_ptr<Frontend> WindowFrontend::open(engine::Engine& engine, const Opt
     return nullptr;
   }
   engine.screen().setSize(window->width(), window->height());
+  engine.setLinkOpener([](const std::string& url) {
+    std::string problem;
+    if (!engine::openUrl(url, problem)) std::cerr << "zorvika: cannot open " << url << ": " << problem << "\n";
+  });
   return std::unique_ptr<Frontend>(new WindowFrontend(engine, std::move(window), std::move(renderer)));
 }
 
@@ -49,8 +54,12 @@ bool WindowFrontend::feedInput(engine::Input& input) {
   window_->pollEvents(input_);
   if (input_.quit) return false;
   engine_.screen().setSize(input_.width, input_.height);
+  // The pointer comes in drawable pixels; the game sees its own resolution.
+  const engine::Screen& screen = engine_.screen();
+  const float sx = input_.width > 0 ? float(screen.width()) / float(input_.width) : 1.0f;
+  const float sy = input_.height > 0 ? float(screen.height()) / float(input_.height) : 1.0f;
   // A click shorter than a frame still counts as one frame of touch.
-  input.setTouch(input_.pointerHeld || input_.pointerPressed, input_.pointerX, input_.pointerY);
+  input.setTouch(input_.pointerHeld || input_.pointerPressed, input_.pointerX * sx, input_.pointerY * sy);
   for (engine::Key k : input_.keysPressed) {
     if (k == engine::Key::F3) showFps_ = !showFps_;
     else input.pressKey(k);
@@ -63,6 +72,9 @@ void WindowFrontend::render(engine::Engine& engine) {
   if (!engine.hasScene()) return;
   const engine::Screen& screen = engine.screen();
   engine::RenderFrame& frame = scene_.build(engine.scene(), screen.width(), screen.height(), engine.clock().now());
+  // Drawn at the game's resolution, stretched onto the whole drawable.
+  frame.outputWidth = screen.deviceWidth();
+  frame.outputHeight = screen.deviceHeight();
   frame.showFps = showFps_;
   renderer_->render(frame);
   drawn_ = true;

@@ -13,7 +13,12 @@
 #include "game/hud/RewardTextAnimator.h"
 #include "game/hud/SpeedIndicatorAnim.h"
 #include "game/hud/TextManager.h"
+#include "game/menu/Age.h"
+#include "game/menu/CheckSession.h"
 #include "game/menu/Menu.h"
+#include "game/menu/ResourceManager.h"
+#include "game/services/AdMobRun.h"
+#include "game/services/Leaderboard.h"
 
 namespace game {
 
@@ -29,6 +34,11 @@ void registerClasses(engine::Registry& registry) {
   registry.declare<SpeedIndicatorAnim>("SpeedIndicatorAnim");
   registry.declare<GamePlayControls>("GamePlayControls");
   registry.declare<Zorvika::Menu>("Menu");
+  registry.declare<Zorvika::ResourceManager>("ResourceManager");
+  registry.declare<Zorvika::Age>("Age");
+  registry.declare<CheckSession>("CheckSession");
+  registry.declare<AdMobRun>("AdMobRun");
+  registry.declare<Leaderboard>("Leaderboard");
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // Engine: service ownership, scene loading and the frame loop.
 #include "engine/core/Engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -28,7 +29,16 @@ Engine::~Engine() {
   scene_.reset();
 }
 
-void Engine::setAudio(std::unique_ptr<AudioDevice> audio) { audio_ = std::move(audio); }
+void Engine::setAudio(std::unique_ptr<AudioDevice> audio) {
+  audio_ = std::move(audio);
+  if (audio_) audio_->setMasterVolume(masterVolume_);
+}
+
+void Engine::setMasterVolume(float volume) {
+  masterVolume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+  if (audio_) audio_->setMasterVolume(masterVolume_);
+}
+
 
 bool Engine::loadSceneNow(int index, std::string& error) {
   if (index < 0 || index >= sceneCount()) {
@@ -116,6 +126,10 @@ int Engine::soundClip(const std::string& name) {
   return id;
 }
 
-void Engine::openLink(const std::string& url) { links_.push_back(url); }
+void Engine::openLink(const std::string& url) {
+  links_.push_back(url);
+  if (linkOpener_) linkOpener_(url);
+  else log_.write("open link " + url);
+}
 
 }  // namespace engine

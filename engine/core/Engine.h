@@ -8,10 +8,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Date.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -32,6 +34,11 @@ struct EngineConfig {
   std::filesystem::path contentDir;
   // Scene files by index (index 0 first).
   std::vector<std::filesystem::path> scenes;
+  // What the platform tells the game about the app.
+  std::string productName = "Zorvika";
+  std::string productVersion = ZORVIKA_VERSION;
+  // The local date the game reads; empty: the local clock.
+  std::optional<Date> today;
 };
 
 // Points in a frame where the app (window, script runner) steps in.
@@ -84,9 +91,19 @@ class Engine {
   std::uint64_t physicsSteps() const { return stepsTaken_; }
   static constexpr int kMaxStepsPerFrame = 10;
 
-  // Platform requests the game may make.
+  // Platform requests the game may make. A link goes to the opener the
+  // frontend installed; without one (headless) it is only logged.
   void openLink(const std::string& url);
   const std::vector<std::string>& openedLinks() const { return links_; }
+  void setLinkOpener(std::function<void(const std::string&)> opener) { linkOpener_ = std::move(opener); }
+
+  const std::string& productName() const { return config_.productName; }
+  const std::string& productVersion() const { return config_.productVersion; }
+  Date today() const { return config_.today ? *config_.today : Date::localToday(); }
+
+  // Master volume 0..1 of every sound; outlives scenes, reaches the device when there is one.
+  void setMasterVolume(float volume);
+  float masterVolume() const { return masterVolume_; }
 
  private:
   bool build(int index, const std::function<bool(SceneLoader&, Scene&)>& fill, std::string& error);
@@ -111,6 +128,8 @@ class Engine {
   std::string error_;
   std::uint64_t stepsTaken_ = 0;
   std::vector<std::string> links_;
+  std::function<void(const std::string&)> linkOpener_;
+  float masterVolume_ = 1.0f;
   std::map<std::string, int> clips_;
 };
 

@@ -119,8 +119,11 @@ struct UiClip {
 using UiDraw = std::variant<UiRect, UiText, UiClip>;
 
 struct RenderFrame {
-  int width = 0;  // drawable size in pixels
+  int width = 0;  // the size the frame is drawn at, in pixels
   int height = 0;
+  // The drawable it is stretched onto (0: the same as width and height).
+  int outputWidth = 0;
+  int outputHeight = 0;
   std::vector<CameraPass> passes;  // drawn in order
   std::vector<MeshDraw> meshes;
   std::vector<ParticleDraw> particles;

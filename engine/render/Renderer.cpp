@@ -45,9 +45,12 @@ void Renderer::render(const RenderFrame& frame) {
   r.stats.fps = r.fps.fps();
   const int w = std::max(1, frame.width);
   const int h = std::max(1, frame.height);
-  r.target.begin(w, h, frame.passes.empty());
+  const int outW = frame.outputWidth > 0 ? frame.outputWidth : w;
+  const int outH = frame.outputHeight > 0 ? frame.outputHeight : h;
+  r.target.begin(w, h, outW, outH, frame.passes.empty());
   for (const CameraPass& pass : frame.passes) r.scene.draw(frame, pass, w, h, r.stats);
   r.canvas.paint(frame.ui, frame.showFps ? &r.fps.line() : nullptr, w, h, r.stats);
+  r.target.end();
   if (r.options.checkErrors) r.stats.glErrors += FrameTarget::drainErrors();
   r.stats.textEntries = r.canvas.textEntries();
   r.stats.textRasterised = r.canvas.textRasterised();

@@ -110,7 +110,8 @@ void SceneRenderer::addWidget(GameObject& obj, int height, float now) {
       fill.gradient = 0.25f;
       if (fill.w > 0) frame_.ui.push_back(fill);
     }
-    if (auto* field = obj.getComponent<InputField>(); field && field->enabled()) {
+    // A field linked to a Text widget leaves the drawing to it.
+    if (auto* field = obj.getComponent<InputField>(); field && field->enabled() && !field->textComponent) {
       bool empty = field->text.empty();
       Color c = field->color;
       if (empty) c.a *= 0.45f;

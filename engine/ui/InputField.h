@@ -1,5 +1,6 @@
 // InputField: a text-entry widget. A press focuses it; typed text and
-// backspace edit it while focused; numeric fields take digits only.
+// backspace edit it while focused; numeric fields take digits only. It may
+// show its text through a Text widget and a placeholder Text while empty.
 #pragma once
 
 #include <string>
@@ -7,6 +8,7 @@
 #include "engine/math/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -19,6 +21,8 @@ class InputField final : public ComponentOf<InputField> {
         .field("maxLength", &InputField::maxLength)
         .field("fontSize", &InputField::fontSize)
         .field("color", &InputField::color)
+        .field("textComponent", &InputField::textComponent)
+        .field("placeholderText", &InputField::placeholderText)
         .field("focused", &InputField::focused, Access::Private);
   }
   std::string text;
@@ -27,11 +31,18 @@ class InputField final : public ComponentOf<InputField> {
   int maxLength = 32;
   int fontSize = 28;
   Color color{0.1f, 0.1f, 0.12f, 1.0f};
+  // Shows the text instead of the field drawing it (null: the field draws).
+  Text* textComponent = nullptr;
+  // Drawn only while the text is empty.
+  Text* placeholderText = nullptr;
   bool focused = false;
 
   // Appends typed text (filtered), keeping maxLength.
   void type(const std::string& utf8);
   void backspace();
+  void setText(const std::string& value);
+  // Copies the text into textComponent and shows or hides the placeholder.
+  void syncLinked();
 };
 
 }  // namespace engine

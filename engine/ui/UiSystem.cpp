@@ -15,8 +15,10 @@
 namespace engine {
 
 void UiSystem::layout(Scene& scene, int w, int h) {
-  for (const auto& obj : scene.objects())
+  for (const auto& obj : scene.objects()) {
     if (auto* rt = obj->getComponent<RectTransform>()) rt->layout(w, h);
+    if (auto* field = obj->getComponent<InputField>()) field->syncLinked();
+  }
 }
 
 namespace {

@@ -1,6 +1,9 @@
-// Menu: the menu scene's controller: the map list (levels dialog) with the
-// current map highlighted and locked maps shut, and the play request.
+// Menu: the menu scene's controller: the coin balance, the sound toggle, the
+// map list (levels dialog) and the play request, the exit, more, ad-warning,
+// rate and login dialogs, and the dialogs of the age gate.
 #pragma once
+
+#include <string>
 
 #include "engine/math/Color.h"
 #include "engine/core/Component.h"
@@ -13,6 +16,10 @@ class Menu : public engine::ComponentOf<Menu> {
   static void describe(engine::ClassBuilder<Menu>& b);
 
   engine::Color orangeColor{1.0f, 0.46f, 0.015f, 1.0f};
+
+  void onStart() override;
+  void onUpdate() override;
+  void OnSoundClick();
 
   void OnBiohazardClick();
   void OnRoadClick();
@@ -28,10 +35,39 @@ class Menu : public engine::ComponentOf<Menu> {
   void HideLevels();
   void OnPlayClick();
 
+  void OnExitClick();
+  void OnExitYesClick();
+  void OnExitNoClick();
+  void OnMoreClick();
+  void OnMoreBackClick();
+  void OnAdWatchClick();
+  void OnAdWatchBackClick();
+  void ShowRate();
+  void OnRateYesClick();
+  void OnRateNoClick();
+  void OnLeaderboardClick();
+  void ShowDialogLogin();
+  void HideDialogLogin();
+  void OnLoginClick();
+
+  void ShowDialogAge();
+  void HideDialogAge();
+  void ShowDialogEuConsent();
+  void HideDialogEuConsent();
+  void ShowInvalidYear();
+  void HideInvalidYear();
+  void OnClickPlusYear();
+  void OnClickMinusYear();
+  void OnClickConfirmYear();
+  void OnClickEuConsentYes();
+  void OnClickEuConsentNo();
+
  private:
   void CheckLevels();
   void choose(int map);
   void setButton(const char* name, bool on);
+  void setText(const char* name, const std::string& content);
+  engine::GameObject& services();
 };
 
 }  // namespace Zorvika

@@ -22,10 +22,47 @@ std::string FrameTarget::driverInfo() {
   return str(GL_VENDOR) + " / " + str(GL_RENDERER) + " / " + str(GL_VERSION);
 }
 
-void FrameTarget::begin(int width, int height, bool clear) {
+FrameTarget::~FrameTarget() { releaseScaleTarget(); }
+
+void FrameTarget::releaseScaleTarget() {
+  if (scaleFbo_) glDeleteFramebuffers(1, &scaleFbo_);
+  if (scaleBuffers_[0]) glDeleteRenderbuffers(2, scaleBuffers_);
+  scaleFbo_ = 0;
+  scaleBuffers_[0] = scaleBuffers_[1] = 0;
+  scaleWidth_ = scaleHeight_ = 0;
+}
+
+bool FrameTarget::useScaleTarget(int width, int height) {
+  if (scaleFbo_ && scaleWidth_ == width && scaleHeight_ == height) return true;
+  releaseScaleTarget();
+  glGenFramebuffers(1, &scaleFbo_);
+  glGenRenderbuffers(2, scaleBuffers_);
+  glBindRenderbuffer(GL_RENDERBUFFER, scaleBuffers_[0]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, scaleBuffers_[1]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, scaleFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaleBuffers_[0]);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, scaleBuffers_[1]);
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) {
+    releaseScaleTarget();
+    return false;
+  }
+  scaleWidth_ = width;
+  scaleHeight_ = height;
+  return true;
+}
+
+void FrameTarget::begin(int width, int height, int outputWidth, int outputHeight, bool clear) {
   width_ = width;
   height_ = height;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  scaled_ = (outputWidth != width || outputHeight != height) && useScaleTarget(width, height);
+  // Without a target of its own the frame fills the window's buffer as it is.
+  outputWidth_ = scaled_ ? outputWidth : width;
+  outputHeight_ = scaled_ ? outputHeight : height;
+  glBindFramebuffer(GL_FRAMEBUFFER, scaled_ ? scaleFbo_ : 0);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -35,6 +72,14 @@ void FrameTarget::begin(int width, int height, bool clear) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void FrameTarget::end() {
+  if (!scaled_) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scaleFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, outputWidth_, outputHeight_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 int FrameTarget::drainErrors() {
   int n = 0;
   while (glGetError() != GL_NO_ERROR) ++n;
@@ -42,8 +87,8 @@ int FrameTarget::drainErrors() {
 }
 
 bool FrameTarget::readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba, std::string& error) const {
-  width = width_;
-  height = height_;
+  width = outputWidth_;
+  height = outputHeight_;
   const std::size_t row = static_cast<std::size_t>(width) * 4;
   rgba.resize(row * static_cast<std::size_t>(height));
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -111,6 +111,9 @@ bool ShadowMap::render(const CameraPass& pass, const MeshBatcher& batches, MeshL
       Mat4::ortho(cx - size / 2, cx + size / 2, cy - size / 2, cy + size / 2, b.minD - 1.0f, b.maxD + 1.0f);
   const Mat4 lvp = proj * lv;
 
+  // Back to whichever target the frame draws into (the window's or a scaled one).
+  GLint frameTarget = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &frameTarget);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glViewport(0, 0, size_, size_);
   glDisable(GL_SCISSOR_TEST);
@@ -129,7 +132,7 @@ bool ShadowMap::render(const CameraPass& pass, const MeshBatcher& batches, MeshL
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glCullFace(GL_BACK);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frameTarget));
 
   Mat4 bias;
   bias.m = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1};

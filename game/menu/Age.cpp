@@ -1,0 +1,89 @@
+// Age: the gate stores its answers in three keys; nothing else is kept.
+#include "game/menu/Age.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/store/PrefStore.h"
+#include "game/menu/BirthYear.h"
+#include "game/menu/Menu.h"
+#include "game/services/AdMobRun.h"
+#include "game/state/PrefKeys.h"
+
+namespace Zorvika {
+
+namespace {
+
+// The year as the clock's "yyyy" pattern writes it, read back as a number.
+int yearOf(const engine::Date& today) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d", today.year);
+  int year = 0;
+  std::from_chars(text, text + std::char_traits<char>::length(text), year);
+  return year;
+}
+
+}  // namespace
+
+void Age::describe(engine::ClassBuilder<Age>& b) {
+  b.field("selectedYear", &Age::selectedYear, engine::Access::Private)
+      .field("currentYear", &Age::currentYear, engine::Access::Private)
+      .field("maxYear", &Age::maxYear, engine::Access::Private)
+      .field("minYear", &Age::minYear, engine::Access::Private)
+      .field("yearBornText", &Age::yearBornText)
+      .handler("PlusYear", &Age::PlusYear)
+      .handler("MinusYear", &Age::MinusYear)
+      .handler("ConfirmYear", &Age::ConfirmYear)
+      .handler("ShowRelevantAds", &Age::ShowRelevantAds)
+      .handler("ShowNotRelevantAds", &Age::ShowNotRelevantAds);
+}
+
+void Age::onStart() {
+  currentYear = yearOf(engine().today());
+  if (!engine().store().hasKey(prefs::kMaxAdContentRating))
+    scene().find("InternalServices")->getComponent<Menu>()->ShowDialogAge();
+}
+
+void Age::PlusYear() {
+  if (selectedYear >= maxYear) return;
+  ++selectedYear;
+  showSelectedYear();
+}
+
+void Age::MinusYear() {
+  if (selectedYear <= minYear) return;
+  --selectedYear;
+  showSelectedYear();
+}
+
+void Age::showSelectedYear() { yearBornText->content = std::to_string(selectedYear); }
+
+void Age::ConfirmYear() {
+  Menu* menu = scene().find("InternalServices")->getComponent<Menu>();
+  std::optional<int> parsed = parseBirthYear(scene().find("BirthYearText")->getComponent<engine::Text>()->content);
+  selectedYear = parsed.value_or(0);
+  if (!parsed) return menu->ShowInvalidYear();
+  AgeVerdict verdict = ageVerdict(std::int64_t{currentYear} - std::int64_t{selectedYear});
+  if (!verdict.accepted) return menu->ShowInvalidYear();
+  engine().store().setString(prefs::kMaxAdContentRating, verdict.rating);
+  menu->HideDialogAge();
+  if (!verdict.underAge) return menu->ShowDialogEuConsent();
+  engine().store().setInt(prefs::kNpa, 1);
+  engine().store().setInt(prefs::kTagForUnderAgeOfConsent, 1);
+  auto* ads = scene().find("InternalServices")->getComponent<AdMobRun>();
+  ads->RequestAds();
+  ads->showBanner();
+}
+
+void Age::ShowRelevantAds() { answerConsent(0); }
+void Age::ShowNotRelevantAds() { answerConsent(1); }
+
+void Age::answerConsent(int npa) {
+  engine().store().setInt(prefs::kNpa, npa);
+  scene().find("InternalServices")->getComponent<Menu>()->HideDialogEuConsent();
+  scene().find("InternalServices")->getComponent<AdMobRun>()->RequestAds();
+}
+
+}  // namespace Zorvika

@@ -1,0 +1,36 @@
+// Age: the age gate: the current year, the year arrows, the birth-year
+// confirmation with its age table, and the two answers to the consent question.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
+#include "engine/ui/Text.h"
+
+namespace Zorvika {
+
+class Age : public engine::ComponentOf<Age> {
+ public:
+  static void describe(engine::ClassBuilder<Age>& b);
+
+  void onStart() override;
+
+  void PlusYear();
+  void MinusYear();
+  void ConfirmYear();
+  void ShowRelevantAds();
+  void ShowNotRelevantAds();
+
+ private:
+  void showSelectedYear();
+  void answerConsent(int npa);
+
+  int selectedYear = 0;
+  int currentYear = 0;
+  int maxYear = 0;
+  int minYear = 0;
+
+ public:
+  engine::Text* yearBornText = nullptr;
+};
+
+}  // namespace Zorvika

@@ -1,0 +1,23 @@
+// CheckSession: the counter freezes at 4, so the prompt can show only once.
+#include "game/menu/CheckSession.h"
+
+#include "engine/core/Engine.h"
+#include "engine/store/PrefStore.h"
+#include "game/menu/MenuDialogs.h"
+#include "game/state/PrefKeys.h"
+
+void CheckSession::describe(engine::ClassBuilder<CheckSession>& b) {
+  b.field("userSessionCount", &CheckSession::userSessionCount, engine::Access::Private)
+      .field("userSessionCountTocheck", &CheckSession::userSessionCountTocheck, engine::Access::Private)
+      .handler("OnRateClick", &CheckSession::OnRateClick);
+}
+
+void CheckSession::onStart() {
+  engine::PrefStore& store = engine().store();
+  if (store.getInt(prefs::kUserSessionCount) >= userSessionCountTocheck + 1) return;
+  userSessionCount = store.getInt(prefs::kUserSessionCount);
+  store.setInt(prefs::kUserSessionCount, userSessionCount + 1);
+  if (userSessionCount == userSessionCountTocheck) OnRateClick();
+}
+
+void CheckSession::OnRateClick() { Zorvika::switchWidgets(scene(), Zorvika::dialogs::kRate, true); }

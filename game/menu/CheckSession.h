@@ -1,0 +1,18 @@
+// CheckSession: the rating prompt: counts the starts of the menu scene up to
+// four and opens the rate dialog on the fourth.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
+
+class CheckSession : public engine::ComponentOf<CheckSession> {
+ public:
+  static void describe(engine::ClassBuilder<CheckSession>& b);
+
+  void onStart() override;
+  void OnRateClick();
+
+ private:
+  int userSessionCount = 0;
+  int userSessionCountTocheck = 3;
+};

@@ -1,0 +1,114 @@
+// ResourceManager: each start-up step reads the store afresh; the steps run
+// in a fixed order because later ones read what earlier ones wrote.
+#include "game/menu/ResourceManager.h"
+
+#include <array>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/store/PrefStore.h"
+#include "engine/ui/Image.h"
+#include "game/menu/Menu.h"
+#include "game/menu/ResolutionLimit.h"
+#include "game/services/AdMobRun.h"
+#include "game/services/Leaderboard.h"
+#include "game/state/PrefKeys.h"
+
+namespace Zorvika {
+
+namespace {
+
+struct AchievementEntry {
+  const char* unlockKey;
+  void (Leaderboard::*report)();
+};
+
+// Rock's key is never written, but it is read like the others.
+constexpr std::array<AchievementEntry, 8> kAchievements{{
+    {prefs::kRoadUnLocked, &Leaderboard::OnAchievementUnlockedRoad},
+    {prefs::kDesertUnLocked, &Leaderboard::OnAchievementUnlockedDesert},
+    {prefs::kCityUnLocked, &Leaderboard::OnAchievementUnlockedCity},
+    {prefs::kRockUnLocked, &Leaderboard::OnAchievementUnlockedRocks},
+    {prefs::kRiverUnLocked, &Leaderboard::OnAchievementUnlockedRiver},
+    {prefs::kParkingUnLocked, &Leaderboard::OnAchievementUnlockedParking},
+    {prefs::kTubeUnLocked, &Leaderboard::OnAchievementUnlockedTube},
+    {prefs::kHillUnLocked, &Leaderboard::OnAchievementUnlockedHills},
+}};
+
+bool consentAnswered(const engine::PrefStore& store) {
+  return store.hasKey(prefs::kMaxAdContentRating) && store.hasKey(prefs::kNpa);
+}
+
+}  // namespace
+
+void ResourceManager::describe(engine::ClassBuilder<ResourceManager>& b) {
+  b.field("soundOn", &ResourceManager::soundOn)
+      .field("soundOff", &ResourceManager::soundOff)
+      .handler("ActivateSoundOnSprite", &ResourceManager::ActivateSoundOnSprite)
+      .handler("ActivateSoundOffSprite", &ResourceManager::ActivateSoundOffSprite);
+}
+
+void ResourceManager::onCreate() {
+  engine::Screen& screen = engine().screen();
+  // The device's size, not the one set at an earlier start: the limit must not compound.
+  ResolutionLimit limit = limitResolution(screen.deviceWidth(), screen.deviceHeight(), screen.orientation());
+  if (limit.set) screen.setResolution(limit.width, limit.height, true);
+}
+
+void ResourceManager::onStart() {
+  writeFirstRunDefaults();
+  repairMapNumber();
+  applySound();
+  resyncAchievements();
+  showOrHideBanner();
+  returnToLevels();
+}
+
+void ResourceManager::writeFirstRunDefaults() {
+  engine::PrefStore& store = engine().store();
+  if (store.getInt(prefs::kNotFirstTime) == 1) return;
+  store.setInt(prefs::kSoundEnabled, 1);
+  store.setInt(prefs::kNotFirstTime, 1);
+  store.setInt(prefs::kPlayClicked, 1);
+  store.setInt(prefs::kCurrentLvl, 1);
+  store.setInt(prefs::kAllTimeScore, store.getInt(prefs::kOverallScore));
+}
+
+void ResourceManager::repairMapNumber() {
+  if (engine().store().getInt(prefs::kCurrentLvl) <= 0) engine().store().setInt(prefs::kCurrentLvl, 1);
+}
+
+void ResourceManager::applySound() {
+  int flag = engine().store().getInt(prefs::kSoundEnabled);
+  if (flag == 1) ActivateSoundOnSprite();
+  else if (flag == 0) ActivateSoundOffSprite();
+}
+
+void ResourceManager::resyncAchievements() {
+  auto* board = scene().find("InternalServices")->getComponent<Leaderboard>();
+  for (const AchievementEntry& a : kAchievements)
+    if (engine().store().getInt(a.unlockKey) == 1) (board->*a.report)();
+}
+
+void ResourceManager::showOrHideBanner() {
+  auto* ads = scene().find("InternalServices")->getComponent<AdMobRun>();
+  if (consentAnswered(engine().store())) ads->showBanner();
+  else ads->hiddeBanner();
+}
+
+void ResourceManager::returnToLevels() {
+  if (engine().store().getInt(prefs::kShowLvl) != 1) return;
+  engine::GameObject* services = scene().find("InternalServices");
+  if (consentAnswered(engine().store())) services->getComponent<AdMobRun>()->showInterstialOnce();
+  services->getComponent<Menu>()->ShowLevels();
+}
+
+void ResourceManager::ActivateSoundOnSprite() { setSound(soundOn, 1.0f); }
+void ResourceManager::ActivateSoundOffSprite() { setSound(soundOff, 0.0f); }
+
+void ResourceManager::setSound(const engine::SpriteRef& picture, float volume) {
+  scene().find("SoundButton")->getComponent<engine::Image>()->sprite = picture;
+  engine().setMasterVolume(volume);
+}
+
+}  // namespace Zorvika
