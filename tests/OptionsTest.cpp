@@ -31,7 +31,7 @@ TEST(Options, DefaultsWithoutArguments) {
   EXPECT_EQ(o.screenWidth, 1280);
   EXPECT_EQ(o.screenHeight, 720);
   EXPECT_EQ(o.orientation, engine::Orientation::LandscapeLeft);
-  EXPECT_FALSE(o.until || o.script || o.events || o.store || o.content);
+  EXPECT_FALSE(o.until || o.script || o.events || o.store || o.content || o.today);
   EXPECT_TRUE(o.adFill && o.gamesSignIn);
 }
 
@@ -39,7 +39,7 @@ TEST(Options, EveryOptionReachesItsField) {
   Options o = parsed({"--headless", "--store", "p.db", "--seed", "18446744073709551615", "--fps", "30",
                       "--script", "-", "--until", "2.5", "--events", "e.jsonl", "--scene", "3", "--screen",
                       "800x480", "--orientation", "portrait", "--content", "c", "--fullscreen",
-                      "--ad-fill", "fail", "--games-signin", "fail"});
+                      "--ad-fill", "fail", "--games-signin", "fail", "--today", "2024-02-29"});
   EXPECT_TRUE(o.headless && o.fullscreen);
   EXPECT_FALSE(o.adFill || o.gamesSignIn);
   EXPECT_EQ(o.store->string(), "p.db");
@@ -53,6 +53,7 @@ TEST(Options, EveryOptionReachesItsField) {
   EXPECT_EQ(o.screenHeight, 480);
   EXPECT_EQ(o.orientation, engine::Orientation::Portrait);
   EXPECT_EQ(o.content->string(), "c");
+  EXPECT_EQ(*o.today, (engine::Date{2024, 2, 29}));
 }
 
 TEST(Options, StoreWritesKeepCommandLineOrder) {
@@ -73,6 +74,7 @@ TEST(Options, ActionsAndSubcommand) {
   EXPECT_EQ(p.action, Options::Action::Prefs);
   EXPECT_EQ(p.prefsFile.string(), "store.db");
   EXPECT_NE(Options::helpText().find("--set-string KEY=TEXT"), std::string::npos);
+  EXPECT_NE(Options::helpText().find("--today YYYY-MM-DD"), std::string::npos);
 }
 
 TEST(Options, MistakesGiveOneLine) {
@@ -104,6 +106,12 @@ TEST(Options, MistakesGiveOneLine) {
       {{"--set-string", "novalue"}, "zorvika: bad value 'novalue' for --set-string: expected KEY=TEXT (see --help)"},
       {{"--store", ""}, "zorvika: bad value '' for --store: expected a file or folder name (see --help)"},
       {{"--ad-fill", "no"}, "zorvika: bad value 'no' for --ad-fill: expected ok or fail (see --help)"},
+      {{"--today", "2023-02-29"},
+       "zorvika: bad value '2023-02-29' for --today: expected a date YYYY-MM-DD, like 2024-06-30 (see --help)"},
+      {{"--today", "24-06-30"},
+       "zorvika: bad value '24-06-30' for --today: expected a date YYYY-MM-DD, like 2024-06-30 (see --help)"},
+      {{"--today", "2024-13-01"},
+       "zorvika: bad value '2024-13-01' for --today: expected a date YYYY-MM-DD, like 2024-06-30 (see --help)"},
       {{"prefs"}, "zorvika: prefs takes one FILE (see --help)"},
       {{"prefs", "a", "b"}, "zorvika: prefs takes one FILE (see --help)"},
   };

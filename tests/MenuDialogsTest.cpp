@@ -1,0 +1,140 @@
+// Menu dialogs: exit and the back key, the more dialog's title, the rate
+// dialog's store link, the rating prompt on the fourth start, and the
+// leaderboard button signed in and out.
+#include <gtest/gtest.h>
+
+#include "MenuFixture.h"
+#include "game/menu/StoreLink.h"
+
+class MenuDialogs : public MenuFixture {};
+
+TEST_F(MenuDialogs, BackKeyOpensTheExitDialogAndYesQuits) {
+  start();
+  engine::FrameHooks back;
+  back.input = [&] { engine().input().pressKey(engine::Key::Escape); };
+  ASSERT_TRUE(engine().frame(back));
+  EXPECT_TRUE(shown("ExitDialog"));
+  EXPECT_TRUE(button("ExitNoButton")->enabled());
+  menu()->OnExitClick();  // again: the same widgets, nothing else
+  ASSERT_TRUE(button("ExitNoButton")->press());
+  EXPECT_FALSE(shown("ExitDialog"));
+  EXPECT_FALSE(button("ExitYesButton")->enabled());
+  menu()->OnExitClick();
+  ASSERT_TRUE(button("ExitYesButton")->press());
+  EXPECT_TRUE(engine().quitRequested());
+}
+
+TEST_F(MenuDialogs, MoreDialogTitleIsProductNameAndVersion) {
+  engine::EngineConfig c = defaults();
+  c.productVersion = "2.3";
+  boot(c);
+  start();
+  menu()->OnMoreClick();
+  EXPECT_TRUE(shown("MoreDialog"));
+  EXPECT_TRUE(text("EuConsentText")->enabled());
+  EXPECT_EQ(text("MoreGameTitle")->content, "Zorvika v 2.3");
+  // Its consent button reopens the consent question.
+  ASSERT_TRUE(button("EuConsentButton")->press());
+  EXPECT_TRUE(shown("EuConsentDialog"));
+  menu()->OnMoreBackClick();
+  EXPECT_FALSE(shown("MoreDialog"));
+}
+
+TEST_F(MenuDialogs, AdWarningGrantsNothing) {
+  boot();
+  store().setInt(prefs::kOverallScore, 30);
+  start();
+  menu()->OnAdWatchClick();
+  EXPECT_TRUE(shown("AdWarningDialog"));
+  EXPECT_TRUE(text("BackAdWarningText")->enabled());
+  ASSERT_TRUE(button("BackAdWarningButton")->press());
+  EXPECT_FALSE(shown("AdWarningDialog"));
+  EXPECT_FALSE(text("BackAdWarningText")->enabled());
+  EXPECT_EQ(store().getInt(prefs::kOverallScore), 30);
+}
+
+TEST(StoreLink, OnlyPlainPackageNames) {
+  EXPECT_EQ(Zorvika::storeLink("com.zorvika.arcade_2"), "market://details?id=com.zorvika.arcade_2");
+  for (const char* bad : {"", "com.x/y", "com.x?z=1", "com x", "com.x&y", "javascript:alert", "com.é"})
+    EXPECT_FALSE(Zorvika::storeLink(bad)) << bad;
+}
+
+TEST_F(MenuDialogs, RateYesOpensTheStoreLinkOrRefusesABadIdentifier) {
+  struct Case {
+    const char* id;
+    bool opened;
+  };
+  for (Case c : {Case{"com.zorvika.arcade", true}, Case{"com.zorvika.arcade&x=1", false}, Case{"", false}}) {
+    boot();
+    ServiceSettings settings;
+    if (*c.id) settings.storeApplicationId = c.id;  // "": the setting is absent
+    ServiceSettings::install(settings);
+    start();
+    menu()->ShowRate();
+    ASSERT_TRUE(button("RateYesButton")->press());
+    EXPECT_FALSE(shown("RateDialog"));
+    EXPECT_FALSE(image("RateImage")->enabled());
+    if (c.opened) {
+      EXPECT_EQ(engine().openedLinks(), std::vector<std::string>{"market://details?id=com.zorvika.arcade"});
+      EXPECT_EQ(calls("open link "), std::vector<std::string>{"open link market://details?id=com.zorvika.arcade"});
+    } else {
+      EXPECT_TRUE(engine().openedLinks().empty()) << c.id;
+      EXPECT_EQ(calls("store link refused"),
+                std::vector<std::string>{std::string("store link refused: application id '") + c.id +
+                                         "' is not a package name"});
+    }
+    EXPECT_EQ(store().getInt(prefs::kUserSessionCount), 1) << "answering does not touch the counter";
+  }
+}
+
+TEST_F(MenuDialogs, RatingPromptOnTheFourthStartOnly) {
+  boot();
+  for (int n = 1; n <= 6; ++n) {
+    start();
+    EXPECT_EQ(shown("RateDialog"), n == 4) << "start " << n;
+    EXPECT_EQ(button("RateYesButton")->enabled(), n == 4) << "start " << n;
+    EXPECT_EQ(store().getInt(prefs::kUserSessionCount), std::min(n, 4));
+  }
+  // Still there on request.
+  menu()->ShowRate();
+  EXPECT_TRUE(shown("RateDialog"));
+}
+
+TEST_F(MenuDialogs, LeaderboardSignedOutAsksToSignIn) {
+  boot();
+  store().setInt(prefs::kNotFirstTime, 1);
+  store().setInt(prefs::kAllTimeScore, 777);
+  start();
+  ASSERT_TRUE(button("LeaderboardButton")->press());
+  EXPECT_TRUE(shown("LoginDialog"));
+  EXPECT_TRUE(button("LoginYesButton")->enabled());
+  EXPECT_FALSE(store().hasKey(prefs::kSignedGooglePlay));
+  EXPECT_TRUE(calls("Leaderboard.OnAdd").empty());
+
+  ASSERT_TRUE(button("LoginYesButton")->press());
+  EXPECT_EQ(calls("Leaderboard.LogIn"), std::vector<std::string>{"Leaderboard.LogIn()"});
+  EXPECT_TRUE(shown("LoginDialog")) << "the login button leaves the dialog open";
+  ASSERT_TRUE(button("LoginNoButton")->press());
+  EXPECT_FALSE(shown("LoginDialog"));
+
+  // Signed in: post, show, remember.
+  ASSERT_TRUE(button("LeaderboardButton")->press());
+  EXPECT_EQ(calls("Leaderboard.On"), (std::vector<std::string>{"Leaderboard.OnAddScoreToLeaderBoard(777)",
+                                                               "Leaderboard.OnShowLeaderBoard(zorvika_alltime_01)"}));
+  EXPECT_EQ(store().getInt(prefs::kSignedGooglePlay), 1);
+  EXPECT_FALSE(shown("LoginDialog"));
+}
+
+TEST_F(MenuDialogs, DialogsInFrontDrawAboveTheOnesThatOpenThem) {
+  start();
+  // The consent question opens from the more dialog, the invalid-year
+  // message over the age gate, the exit question over anything.
+  auto order = [&](const char* panel) {
+    return object(panel)->transform().parent()->gameObject().getComponent<engine::Canvas>()->order;
+  };
+  EXPECT_LT(order("MoreDialog"), order("EuConsentDialog"));
+  EXPECT_LT(order("LevelsDialog"), order("RateDialog"));
+  EXPECT_LT(order("RateDialog"), order("AgeDialog"));
+  EXPECT_LT(order("AgeDialog"), order("DialogInvalidYear"));
+  EXPECT_LT(order("DialogInvalidYear"), order("ExitDialog"));
+}

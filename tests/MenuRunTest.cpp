@@ -1,0 +1,120 @@
+// Menu runs of the real binary: a fresh player through the age gate and a won
+// Biohazard back to the map list; the screen a headless run reports; the more
+// dialog's title against --version; the store link logged headless.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+struct RunResult {
+  int status = -1;
+  std::vector<Json> events;
+  std::string out;
+
+  const Json* last(const std::string& kind) const {
+    for (auto it = events.rbegin(); it != events.rend(); ++it)
+      if ((*it)["event"] == kind) return &*it;
+    return nullptr;
+  }
+  const Json* object(const std::string& name) const {
+    for (const Json& o : (*last("dump"))["objects"])
+      if (o["name"] == name) return &o;
+    return nullptr;
+  }
+};
+
+RunResult run(const std::string& script, const std::string& args) {
+  static int n = 0;
+  fs::path dir = fs::temp_directory_path() / ("zorvika-menu-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
+  fs::create_directories(dir);
+  std::ofstream(dir / "s.txt") << script;
+  std::ostringstream cmd;
+  cmd << "'" << ZORVIKA_BINARY << "' --headless --content '" << ZORVIKA_SOURCE_DIR << "/content' --store '"
+      << (dir / "p.db").string() << "' --script '" << (dir / "s.txt").string() << "' --events '"
+      << (dir / "e.jsonl").string() << "' " << args << " > '" << (dir / "out.txt").string() << "' 2>/dev/null";
+  RunResult r;
+  r.status = std::system(cmd.str().c_str());
+  std::ifstream in(dir / "e.jsonl");
+  for (std::string line; std::getline(in, line);) r.events.push_back(Json::parse(line));
+  std::stringstream out;
+  out << std::ifstream(dir / "out.txt").rdbuf();
+  r.out = out.str();
+  fs::remove_all(dir);
+  return r;
+}
+
+}  // namespace
+
+TEST(MenuRun, FreshPlayerPassesTheGateWinsBiohazardAndReturnsToTheMapList) {
+  const char* script =
+      "@0.1 type InputFieldYear 1990\n"
+      "@0.2 press OnClickConfirmYear\n"
+      "@0.3 press OnClickEuConsentYes\n"
+      "@0.4 press OnPlayClick\n"
+      "@0.5 autoplay on\n"
+      "@187 press OnClickCancelSuccess\n"
+      "@187.5 dump\n"
+      "@187.6 quit\n";
+  RunResult r = run(script, "--today 2024-05-01 --seed 3");
+  ASSERT_EQ(r.status, 0);
+  ASSERT_NE(r.last("dump"), nullptr);
+  EXPECT_EQ((*r.last("dump"))["scene"], 0);
+  EXPECT_EQ((*r.object("LevelsDialog"))["widgets"]["image"]["enabled"], true);
+  const Json& road = (*r.object("RoadButton"))["widgets"];
+  EXPECT_EQ(road["button"]["interactable"], true);
+  EXPECT_NEAR(road["image"]["color"][1].get<double>(), 0.46, 1e-6) << "Road is the highlighted map";
+  EXPECT_EQ((*r.object("RoadLockedImage"))["widgets"]["image"]["enabled"], false);
+  EXPECT_EQ((*r.object("DesertLockedImage"))["widgets"]["image"]["enabled"], true);
+
+  const Json& prefs = (*r.last("prefs"))["values"];
+  for (auto [key, value] : {std::pair<const char*, Json>{"zorv_SoundEnabled", 1}, {"zorv_notFirstTime", 1},
+                            {"zorv_playClicked", 1}, {"zorv_currentLvl", 2}, {"userSessionCount", 2},
+                            {"zorv_max_ad_content_rating", "MA"}, {"zorv_npa", 0}, {"RoadUnLocked", 1},
+                            {"zorvShowLvl", 1}, {"zorv_EnemyPalieteKartu", 0}})
+    EXPECT_EQ(prefs[key], value) << key;
+  EXPECT_GT(prefs["OverallScore"].get<int>(), 0);
+  EXPECT_EQ(prefs["zorv_allTimeScore"], prefs["OverallScore"]);
+  EXPECT_FALSE(prefs.contains("zorv_tag_for_under_age_of_consent"));
+}
+
+TEST(MenuRun, HeadlessScreenReportsTheResolutionLimit) {
+  struct Case {
+    const char* args;
+    int w, h;
+  };
+  for (Case c : {Case{"--screen 1920x1080", 1280, 720}, Case{"--screen 1920x1080 --orientation landscape-right", 1536, 864},
+                 Case{"--screen 1366x768", 1280, 719}, Case{"--screen 800x480", 800, 480}}) {
+    RunResult r = run("@0.1 dump\n@0.2 quit\n", c.args);
+    ASSERT_EQ(r.status, 0) << c.args;
+    EXPECT_EQ((*r.last("dump"))["screen"], (Json{{"width", c.w}, {"height", c.h}})) << c.args;
+  }
+}
+
+TEST(MenuRun, MoreDialogTitleCarriesTheVersionOfTheBuild) {
+  RunResult version = run("", "--version");
+  ASSERT_EQ(version.out.rfind("zorvika ", 0), 0u);
+  std::string v = version.out.substr(8, version.out.find('\n') - 8);
+  RunResult r = run("@0.1 press OnMoreClick\n@0.2 dump\n@0.3 quit\n", "");
+  EXPECT_EQ((*r.object("MoreGameTitle"))["widgets"]["text"]["content"], "Zorvika v " + v);
+}
+
+TEST(MenuRun, HeadlessRateLogsTheStoreLink) {
+  RunResult r = run("@0.1 press ShowRate\n@0.2 press OnRateYesClick\n@0.3 quit\n", "");
+  std::vector<std::string> lines;
+  for (const Json& e : r.events)
+    if (e["event"] == "log") lines.push_back(e["line"]);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "open link market://details?id=com.zorvika.arcade"), lines.end());
+}

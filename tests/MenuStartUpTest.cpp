@@ -1,0 +1,196 @@
+// Menu start-up: the resolution limit, first-run defaults, map-number repair,
+// the sound setting and its toggle, the achievement re-sync, the banner by
+// consent, and the map list reopened after a won game.
+#include <gtest/gtest.h>
+
+#include "MenuFixture.h"
+#include "game/menu/ResolutionLimit.h"
+#include "game/menu/ResourceManager.h"
+
+using engine::Orientation;
+
+TEST(ResolutionLimit, WorkedValuesInBothOrientations) {
+  struct Case {
+    int w, h;
+    Orientation o;
+    bool set;
+    int outW, outH;
+  };
+  const Case cases[] = {
+      {1920, 1080, Orientation::LandscapeLeft, true, 1280, 720},
+      {1366, 768, Orientation::LandscapeLeft, true, 1280, 719},
+      {1280, 800, Orientation::LandscapeLeft, true, 1280, 800},
+      {1024, 600, Orientation::LandscapeLeft, true, 819, 480},
+      {1000, 600, Orientation::LandscapeLeft, true, 800, 480},
+      {800, 480, Orientation::LandscapeLeft, false, 0, 0},
+      // Every other orientation tests the height.
+      {1920, 1080, Orientation::LandscapeRight, true, 1536, 864},
+      {1366, 768, Orientation::LandscapeRight, false, 0, 0},
+      {2560, 1440, Orientation::LandscapeRight, true, 2275, 1280},
+      {1080, 1920, Orientation::Portrait, true, 720, 1280},
+      {600, 1024, Orientation::Portrait, true, 480, 819},
+      {480, 800, Orientation::Portrait, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Zorvika::ResolutionLimit r = Zorvika::limitResolution(c.w, c.h, c.o);
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " " + engine::Screen::name(c.o));
+    EXPECT_EQ(r.set, c.set);
+    if (c.set) {
+      EXPECT_EQ(r.width, c.outW);
+      EXPECT_EQ(r.height, c.outH);
+    }
+  }
+}
+
+class MenuStartUp : public MenuFixture {};
+
+TEST_F(MenuStartUp, ResolutionComesFromTheDeviceSoReloadsDoNotCompound) {
+  boot();
+  engine().screen().setSize(1024, 600);
+  start();
+  EXPECT_EQ(engine().screen().width(), 819);
+  EXPECT_EQ(engine().screen().height(), 480);
+  start();
+  EXPECT_EQ(engine().screen().width(), 819);
+}
+
+TEST_F(MenuStartUp, FirstRunWritesDefaultsInOrderAndCopiesAnOlderBalance) {
+  boot();
+  store().setInt(prefs::kOverallScore, 2500);
+  start();
+  const std::vector<std::string> firstRun{prefs::kSoundEnabled, prefs::kNotFirstTime, prefs::kPlayClicked,
+                                          prefs::kCurrentLvl, prefs::kAllTimeScore};
+  ASSERT_GE(writes.size(), firstRun.size());
+  EXPECT_EQ(std::vector<std::string>(writes.begin(), writes.begin() + 5), firstRun);
+  EXPECT_EQ(store().getInt(prefs::kAllTimeScore), 2500);
+  EXPECT_EQ(text("OverallScore")->content, "2500");
+  // A fresh store: no banner, no interstitial, the age gate open.
+  EXPECT_EQ(calls("AdMobRun."), std::vector<std::string>{"AdMobRun.hiddeBanner()"});
+  EXPECT_TRUE(shown("AgeDialog"));
+
+  store().setInt(prefs::kAllTimeScore, 9);
+  start();
+  EXPECT_EQ(store().getInt(prefs::kAllTimeScore), 9) << "defaults are written once";
+}
+
+TEST_F(MenuStartUp, NegativeBalanceShowsWithItsSign) {
+  boot();
+  store().setInt(prefs::kOverallScore, -40);
+  start();
+  EXPECT_EQ(text("OverallScore")->content, "-40");
+}
+
+TEST_F(MenuStartUp, MapNumberRepair) {
+  for (auto [stored, after] : {std::pair{-3, 1}, {0, 1}, {12, 12}, {6, 6}}) {
+    boot();
+    store().setInt(prefs::kNotFirstTime, 1);
+    store().setInt(prefs::kCurrentLvl, stored);
+    start();
+    EXPECT_EQ(store().getInt(prefs::kCurrentLvl), after) << stored;
+  }
+}
+
+TEST_F(MenuStartUp, SoundFlagAtStart) {
+  struct Case {
+    int flag;
+    const char* picture;
+    float volume;
+  };
+  // Anything but 0 or 1 leaves the picture (the scene's) and the volume as they were.
+  for (Case c : {Case{1, "sound-on", 1.0f}, Case{0, "sound-off", 0.0f}, Case{7, "sound-on", 0.5f}}) {
+    boot();
+    store().setInt(prefs::kNotFirstTime, 1);
+    store().setInt(prefs::kSoundEnabled, c.flag);
+    engine().setMasterVolume(0.5f);
+    start();
+    EXPECT_EQ(image("SoundButton")->sprite.name, c.picture) << c.flag;
+    EXPECT_FLOAT_EQ(engine().masterVolume(), c.volume) << c.flag;
+  }
+}
+
+TEST_F(MenuStartUp, ToggleKeepsFlagPictureAndVolumeInStepAcrossLoads) {
+  struct Case {
+    int before, after;
+    const char* picture;
+    float volume;
+  };
+  for (Case c : {Case{1, 0, "sound-off", 0.0f}, Case{0, 1, "sound-on", 1.0f}, Case{7, 0, "sound-off", 0.0f}}) {
+    boot();
+    store().setInt(prefs::kNotFirstTime, 1);
+    store().setInt(prefs::kSoundEnabled, c.before);
+    start();
+    menu()->OnSoundClick();
+    EXPECT_EQ(store().getInt(prefs::kSoundEnabled), c.after) << c.before;
+    EXPECT_EQ(image("SoundButton")->sprite.name, c.picture) << c.before;
+    EXPECT_FLOAT_EQ(engine().masterVolume(), c.volume) << c.before;
+    start();  // the next start of the menu scene, as after a game or a restart
+    EXPECT_EQ(image("SoundButton")->sprite.name, c.picture) << c.before;
+    EXPECT_FLOAT_EQ(engine().masterVolume(), c.volume) << c.before;
+  }
+}
+
+TEST_F(MenuStartUp, SoundButtonIsBoundToTheToggle) {
+  start();
+  ASSERT_TRUE(button("SoundButton")->press());
+  EXPECT_EQ(store().getInt(prefs::kSoundEnabled), 0);
+}
+
+TEST_F(MenuStartUp, AchievementsOfUnlockedMapsAreReportedInOrder) {
+  boot();
+  for (const char* key : {prefs::kHillUnLocked, prefs::kRoadUnLocked, prefs::kRockUnLocked, prefs::kCityUnLocked,
+                          prefs::kTubeUnLocked})
+    store().setInt(key, 1);
+  store().setInt(prefs::kDesertUnLocked, 2);  // only 1 counts
+  start();
+  EXPECT_EQ(calls("Leaderboard.OnAchievement"),
+            (std::vector<std::string>{"Leaderboard.OnAchievementUnlockedRoad()", "Leaderboard.OnAchievementUnlockedCity()",
+                                      "Leaderboard.OnAchievementUnlockedRocks()",
+                                      "Leaderboard.OnAchievementUnlockedTube()",
+                                      "Leaderboard.OnAchievementUnlockedHills()"}));
+}
+
+TEST_F(MenuStartUp, BannerShownOnlyWhenBothConsentKeysExist) {
+  struct Case {
+    bool rating, npa;
+    const char* call;
+  };
+  for (Case c : {Case{false, false, "AdMobRun.hiddeBanner()"}, Case{true, false, "AdMobRun.hiddeBanner()"},
+                 Case{false, true, "AdMobRun.hiddeBanner()"}, Case{true, true, "AdMobRun.showBanner()"}}) {
+    boot();
+    if (c.rating) store().setString(prefs::kMaxAdContentRating, "MA");
+    if (c.npa) store().setInt(prefs::kNpa, 7);  // presence counts, not the value
+    start();
+    EXPECT_EQ(calls("AdMobRun."), std::vector<std::string>{c.call}) << c.rating << c.npa;
+  }
+}
+
+TEST_F(MenuStartUp, WonGameReopensTheMapListWithTheNextMapAndAnInterstitialOnlyWithConsent) {
+  for (bool consent : {true, false}) {
+    boot();
+    store().setInt(prefs::kNotFirstTime, 1);
+    store().setInt(prefs::kShowLvl, 1);
+    store().setInt(prefs::kRoadUnLocked, 1);
+    store().setInt(prefs::kCurrentLvl, 2);
+    if (consent) {
+      store().setString(prefs::kMaxAdContentRating, "PG");
+      store().setInt(prefs::kNpa, 1);
+    }
+    start();
+    std::vector<std::string> expected{consent ? "AdMobRun.showBanner()" : "AdMobRun.hiddeBanner()"};
+    if (consent) expected.push_back("AdMobRun.showInterstialOnce()");
+    EXPECT_EQ(calls("AdMobRun."), expected);
+    EXPECT_TRUE(shown("LevelsDialog"));
+    EXPECT_EQ(image("RoadButton")->color, menu()->orangeColor);
+    EXPECT_TRUE(button("RoadButton")->interactable);
+    EXPECT_FALSE(image("RoadLockedImage")->enabled());
+    EXPECT_FALSE(button("DesertButton")->interactable);
+    EXPECT_EQ(store().getInt(prefs::kShowLvl), 1) << "cleared only when the list closes";
+    ASSERT_TRUE(button("BackLevelsButton")->press());
+    EXPECT_EQ(store().getInt(prefs::kShowLvl), 0);
+  }
+}
+
+TEST_F(MenuStartUp, NoWonGameNoMapList) {
+  start();
+  EXPECT_FALSE(shown("LevelsDialog"));
+}
