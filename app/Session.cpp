@@ -65,6 +65,7 @@ void Session::buildEngine(engine::EngineConfig config) {
   config.productName = productName();
   config.productVersion = productVersion();
   config.today = options_.today;
+  config.errors = &err_;
   const std::filesystem::path storeFile = options_.store ? *options_.store : engine::PrefStore::defaultPath();
   sdk_ = std::make_unique<SdkHost>(options_, config.contentDir, storeFile, extensions_.game, *events_, err_);
   auto store = engine::PrefStore::open(storeFile, err_);

@@ -1,7 +1,7 @@
 // WindowFrontend: window input into the engine, scene into the renderer.
 #include "app/WindowFrontend.h"
 
-#include <iostream>
+#include <ostream>
 
 #include "app/Options.h"
 #include "engine/core/Engine.h"
@@ -40,7 +40,7 @@ WindowFrontend::WindowFrontend(engine::Engine& engine, std::unique_ptr<engine::W
     auto [it, fresh] = sprites_.try_emplace(name, 0);
     if (fresh) {
       it->second = renderer_->loadSprite(engine_.contentDir() / "images" / (name + ".png"));
-      if (it->second == 0) std::cerr << "zorvika: sprite '" << name << "': " << renderer_->lastError() << "\n";
+      if (it->second == 0) engine_.errors() << "zorvika: sprite '" << name << "': " << renderer_->lastError() << "\n";
     }
     return it->second;
   });

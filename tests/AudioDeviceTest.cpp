@@ -1,7 +1,8 @@
 // AudioDevice: master volume, voices that restart their clip, the committed
-// clips, bad files, the silent device and the fallback when no sound device
-// exists. ctest runs these with SDL_AUDIODRIVER=dummy; the fixture sets it
-// too, so a direct run of the binary never opens a real sound card.
+// clips, bad files, the silent device, the fallback when no sound device
+// exists, and the engine's clips by name. ctest runs these with
+// SDL_AUDIODRIVER=dummy; the fixture sets it too, so a direct run of the
+// binary never opens a real sound card.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/store/PrefStore.h"
 
 using engine::AudioDevice;
 namespace fs = std::filesystem;
@@ -280,4 +283,22 @@ TEST_F(AudioDeviceTest, NoSoundDeviceFallsBackToDummyWithOneNotice) {
   auto dev = AudioDevice::open(false, notice);
   EXPECT_EQ(notice.str(), "");
   EXPECT_EQ(dev->driver(), "dummy");
+}
+
+// The engine's clips by name: a clip that will not load is reported once, to
+// the error stream the app gave it, and stays -1.
+TEST_F(AudioDeviceTest, EngineReportsABadClipOnceToItsErrorStream) {
+  std::ostringstream errors, notice;
+  engine::EngineConfig config;
+  config.contentDir = fs::path(ZORVIKA_SOURCE_DIR) / "content";
+  config.errors = &errors;
+  engine::Engine e(config, engine::PrefStore::inMemory());
+  e.setAudio(AudioDevice::open(true, notice));
+  EXPECT_GE(e.soundClip("pop"), 0);
+  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(e.soundClip("nosuchclip"), -1);
+  EXPECT_EQ(e.soundClip("nosuchclip"), -1);
+  EXPECT_EQ(countLines(errors.str()), 1);
+  EXPECT_EQ(errors.str().rfind("zorvika: sound: audio: cannot load '", 0), 0u) << errors.str();
+  EXPECT_NE(errors.str().find("nosuchclip.wav"), std::string::npos) << errors.str();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
 #include "engine/store/PrefStore.h"
 #include "engine/core/Scene.h"
 
@@ -39,6 +40,37 @@ class HookProbe : public ComponentOf<HookProbe> {
  private:
   void note(const char* hook) {
     if (gJournal) gJournal->push_back(gameObject().name() + "." + hook);
+  }
+};
+
+std::vector<std::string>* gAttempts = nullptr;
+
+// From the hook named by `when`, tries to replace (`what`: "now", "text") or
+// clear ("clear") the scene at once, notes the outcome, then asks for the
+// deferred load of scene 0.
+class SceneSwitcher : public ComponentOf<SceneSwitcher> {
+ public:
+  static void describe(ClassBuilder<SceneSwitcher>& b) {
+    b.field("when", &SceneSwitcher::when).field("what", &SceneSwitcher::what).handler("OnClick", &SceneSwitcher::OnClick);
+  }
+  std::string when, what;
+  void onCreate() override { attempt("create"); }
+  void onStart() override { attempt("start"); }
+  void onFixedUpdate() override { attempt("fixed"); }
+  void onTriggerEnter(GameObject&) override { attempt("trigger"); }
+  void onUpdate() override { attempt("update"); }
+  void onRemove() override { attempt("remove"); }
+  void OnClick() { attempt("click"); }
+
+ private:
+  void attempt(const char* hook) {
+    if (when != hook || !gAttempts) return;
+    std::string error;
+    const bool done = what == "now"    ? engine().loadSceneNow(0, error)
+                      : what == "text" ? engine().loadSceneText(R"({"objects": []})", error)
+                                       : scene().clear(error);
+    gAttempts->push_back(done ? "done" : error);
+    engine().loadScene(0);
   }
 };
 
@@ -169,6 +201,61 @@ TEST(SceneLoad, ReplacesEveryObjectAtTheEndOfTheFrame) {
   EXPECT_NE(error.find("scene index 2"), std::string::npos);
   gJournal = nullptr;
   fs::remove_all(dir);
+}
+
+// Replacing or clearing the scene while its hooks run would free what they
+// walk: refused from every kind of hook, and the deferred load still works.
+TEST(SceneLoad, IsRefusedFromInsideHooksButNotDeferred) {
+  namespace fs = std::filesystem;
+  const fs::path next = fs::temp_directory_path() / ("zorvika-next-" + std::to_string(::getpid()) + ".json");
+  std::ofstream(next) << R"({"objects": [{"name": "Next"}]})";
+  struct Case {
+    const char* when;
+    const char* what;
+  };
+  const Case cases[] = {{"create", "now"},  {"start", "text"},  {"fixed", "clear"}, {"trigger", "now"},
+                        {"update", "now"},  {"update", "text"}, {"update", "clear"}, {"remove", "now"},
+                        {"click", "clear"}, {"click", "now"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.when) + " / " + c.what);
+    std::vector<std::string> attempts;
+    gAttempts = &attempts;
+    EngineConfig cfg;
+    cfg.fps = 50;
+    cfg.scenes = {next};
+    Engine e(cfg, PrefStore::inMemory());
+    e.registry().declare<SceneSwitcher>("SceneSwitcher");
+    const std::string json = std::string(R"({"objects": [
+      {"name": "Switcher", "id": "s", "components": [
+        {"type": "SceneSwitcher", "when": ")") + c.when + R"(", "what": ")" + c.what + R"("},
+        {"type": "BoxCollider", "size": [4, 4, 4], "isTrigger": true}]},
+      {"name": "Ball", "position": [0, 4, 0], "components": [{"type": "RigidBody"}, {"type": "SphereCollider"}]},
+      {"name": "Go", "components": [{"type": "Button", "onClick": {"target": "s", "handler": "OnClick"}}]}]})";
+    std::string error;
+    ASSERT_TRUE(e.loadSceneText(json, error)) << error;
+    ASSERT_TRUE(e.frame());
+    if (std::string(c.when) == "remove") e.scene().remove(*e.scene().find("Switcher"));
+    if (std::string(c.when) == "click") {
+      EXPECT_TRUE(e.scene().find("Go")->getComponent<Button>()->press());
+    }
+    for (int i = 0; i < 200 && !e.scene().find("Next"); ++i) ASSERT_TRUE(e.frame()) << e.error();
+    ASSERT_FALSE(attempts.empty());
+    EXPECT_NE(attempts[0].find("refused"), std::string::npos) << attempts[0];
+    EXPECT_NE(attempts[0].find("Engine::loadScene(index)"), std::string::npos) << attempts[0];
+    EXPECT_NE(e.scene().find("Next"), nullptr) << "the deferred load came through";
+  }
+  gAttempts = nullptr;
+  fs::remove(next);
+}
+
+TEST_F(SceneTest, ClearsOutsideHooks) {
+  load(R"({"objects": [{"name": "A", "components": [{"type": "HookProbe"}]}]})");
+  frames(1);
+  std::string error;
+  ASSERT_TRUE(engine_.scene().clear(error)) << error;
+  EXPECT_TRUE(engine_.scene().objects().empty());
+  EXPECT_EQ(journal_.back(), "A.remove");
+  EXPECT_TRUE(engine_.frame());
 }
 
 TEST(Clock, VirtualClockAdvancesExactlyOneFramePerTick) {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
+#include <ostream>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/EngineClasses.h"
@@ -29,6 +29,13 @@ Engine::~Engine() {
   scene_.reset();
 }
 
+bool Engine::outsideHooks(const std::string& action, std::string& error) const {
+  if (!inHooks()) return true;
+  error = action + " refused: asked from inside a component hook or button handler, it would free the scene "
+                   "while it runs; call Engine::loadScene(index), which loads at the end of the frame";
+  return false;
+}
+
 void Engine::setAudio(std::unique_ptr<AudioDevice> audio) {
   audio_ = std::move(audio);
   if (audio_) audio_->setMasterVolume(masterVolume_);
@@ -39,8 +46,8 @@ void Engine::setMasterVolume(float volume) {
   if (audio_) audio_->setMasterVolume(masterVolume_);
 }
 
-
 bool Engine::loadSceneNow(int index, std::string& error) {
+  if (!outsideHooks("loading scene " + std::to_string(index), error)) return false;
   if (index < 0 || index >= sceneCount()) {
     error = "scene index " + std::to_string(index) + " is not in the scene list (0 to " +
             std::to_string(sceneCount() - 1) + ")";
@@ -51,6 +58,7 @@ bool Engine::loadSceneNow(int index, std::string& error) {
 }
 
 bool Engine::loadSceneText(const std::string& json, std::string& error) {
+  if (!outsideHooks("loading a scene", error)) return false;
   const std::filesystem::path file = config_.contentDir / "scenes" / "inline.json";
   return build(0, [&](SceneLoader& loader, Scene& scene) { return loader.loadText(json, file, scene); }, error);
 }
@@ -111,6 +119,7 @@ void Engine::runFixedSteps() {
 }
 
 void Engine::fixedStep() {
+  HookScope hooks(*this);  // trigger enters run inside the step
   scene_->fixedUpdate();
   scene_->physics().step();
 }
@@ -121,9 +130,14 @@ int Engine::soundClip(const std::string& name) {
   if (it != clips_.end()) return it->second;
   std::string problem;
   int id = audio_->loadClip(config_.contentDir / "sounds" / (name + ".wav"), problem);
-  if (id < 0) std::cerr << "zorvika: sound: " << problem << "\n";  // not the game log
+  if (id < 0) errors() << "zorvika: sound: " << problem << "\n";  // not the game log
   clips_[name] = id;
   return id;
+}
+
+std::ostream& Engine::errors() {
+  static std::ostream nowhere(nullptr);  // no buffer: writes go nowhere
+  return config_.errors ? *config_.errors : nowhere;
 }
 
 void Engine::openLink(const std::string& url) {

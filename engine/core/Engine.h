@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,6 +40,9 @@ struct EngineConfig {
   std::string productVersion = ZORVIKA_VERSION;
   // The local date the game reads; empty: the local clock.
   std::optional<Date> today;
+  // The app's error stream, for problems no caller gets back as a value (a
+  // sound clip that will not load). Null: they are dropped.
+  std::ostream* errors = nullptr;
 };
 
 // Points in a frame where the app (window, script runner) steps in.
@@ -66,19 +70,40 @@ class Engine {
   Screen& screen() { return screen_; }
   AudioDevice* audio() { return audio_.get(); }
   void setAudio(std::unique_ptr<AudioDevice> audio);
-  // Clip id of content/sounds/<name>.wav, loaded once; -1 (reported once) when bad.
+  // Clip id of content/sounds/<name>.wav, loaded once; -1 (reported once to
+  // the error stream) when bad.
   int soundClip(const std::string& name);
+  std::ostream& errors();
   const std::filesystem::path& contentDir() const { return config_.contentDir; }
 
   bool hasScene() const { return scene_ != nullptr; }
   Scene& scene() { return *scene_; }
   int sceneCount() const { return static_cast<int>(config_.scenes.size()); }
-  // Replaces the current scene at once; false with a message when the file is bad.
+  // Replaces the current scene at once; false with a message when the file is
+  // bad, or when asked from inside a hook (see HookScope).
   bool loadSceneNow(int index, std::string& error);
   // Replaces the current scene with one built from JSON text (tests, tools).
   bool loadSceneText(const std::string& json, std::string& error);
-  // Replaces the current scene at the end of this frame.
+  // Replaces the current scene at the end of this frame: the way game code
+  // changes scenes.
   void loadScene(int index) { pendingScene_ = index; }
+
+  // Marks component code running (hooks, button handlers): the scene is being
+  // walked, so loading or clearing it now would free what is in use.
+  class HookScope {
+   public:
+    explicit HookScope(Engine& engine) : engine_(engine) { ++engine_.hookDepth_; }
+    ~HookScope() { --engine_.hookDepth_; }
+    HookScope(const HookScope&) = delete;
+    HookScope& operator=(const HookScope&) = delete;
+
+   private:
+    Engine& engine_;
+  };
+  bool inHooks() const { return hookDepth_ > 0; }
+  // True outside hooks; inside, false with `error` saying that `action` is
+  // refused and that loadScene() is the way.
+  bool outsideHooks(const std::string& action, std::string& error) const;
   void addSceneListener(std::function<void(int)> listener) { sceneListeners_.push_back(std::move(listener)); }
 
   // Runs one frame. False once the app should stop (quit, or a scene failed to load).
@@ -124,6 +149,7 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   std::vector<std::function<void(int)>> sceneListeners_;
   int pendingScene_ = -1;
+  int hookDepth_ = 0;
   bool quitRequested_ = false;
   std::string error_;
   std::uint64_t stepsTaken_ = 0;

@@ -13,7 +13,7 @@ namespace engine {
 Scene::Scene(Engine& engine, int index)
     : engine_(engine), index_(index), physics_(std::make_unique<PhysicsScene>()) {}
 
-Scene::~Scene() { clear(); }
+Scene::~Scene() { removeAll(); }
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), nextId_++));
@@ -23,6 +23,7 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
 }
 
 void Scene::createPending() {
+  Engine::HookScope hooks(engine_);
   // onCreate may copy objects, which appends to the list: take it first.
   while (!uncreated_.empty()) {
     std::vector<Component*> batch;
@@ -96,6 +97,7 @@ const Material* Scene::material(std::string_view name) const {
 
 template <class F>
 void Scene::forEachLiveComponent(F f) {
+  Engine::HookScope hooks(engine_);
   // Index loops: hooks may append objects (copies) and those wait for the next frame.
   const std::size_t count = objects_.size();
   for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
@@ -110,6 +112,7 @@ void Scene::forEachLiveComponent(F f) {
 }
 
 void Scene::startPending() {
+  Engine::HookScope hooks(engine_);
   // As forEachLiveComponent, but objects whose components have all started
   // are passed over: this runs twice a frame and there is rarely anything to do.
   const std::size_t count = objects_.size();
@@ -155,17 +158,29 @@ void Scene::processRemovals(double now) {
   // Keep the removal order deterministic: first come, duplicates dropped.
   std::unordered_set<GameObject*> set;
   std::erase_if(doomed, [&](GameObject* o) { return !set.insert(o).second; });
-  for (GameObject* o : doomed)
-    for (auto& c : o->components_) c->onRemove();
+  {
+    Engine::HookScope hooks(engine_);
+    for (GameObject* o : doomed)
+      for (auto& c : o->components_) c->onRemove();
+  }
   std::erase_if(uncreated_, [&](Component* c) { return set.contains(&c->gameObject()); });
   // Detach before destroying so no destructor walks a freed parent.
   for (GameObject* o : doomed) o->transform().setParent(nullptr);
   std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return set.contains(o.get()); });
 }
 
-void Scene::clear() {
-  for (auto& o : objects_)
-    for (auto& c : o->components_) c->onRemove();
+bool Scene::clear(std::string& error) {
+  if (!engine_.outsideHooks("clearing the scene", error)) return false;
+  removeAll();
+  return true;
+}
+
+void Scene::removeAll() {
+  {
+    Engine::HookScope hooks(engine_);
+    for (auto& o : objects_)
+      for (auto& c : o->components_) c->onRemove();
+  }
   uncreated_.clear();
   for (auto& o : objects_) o->transform().setParent(nullptr);
   objects_.clear();

@@ -68,8 +68,9 @@ class Scene {
   void fixedUpdate();
   void update();
   void processRemovals(double now);
-  // Removes every object (onRemove for each), as a scene unload does.
-  void clear();
+  // Removes every object (onRemove for each), as a scene unload does; false
+  // with `error` from inside a hook, where the objects are in use.
+  bool clear(std::string& error);
 
  private:
   friend class GameObject;
@@ -77,6 +78,7 @@ class Scene {
   void queueCreate(Component& c) { uncreated_.push_back(&c); }
   GameObject& copyTree(const GameObject& original, GameObject* parent);
   void destroyTree(GameObject& object, std::vector<GameObject*>& out);
+  void removeAll();
   template <class F>
   void forEachLiveComponent(F f);
 

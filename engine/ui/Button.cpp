@@ -2,6 +2,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/ClassInfo.h"
+#include "engine/core/Engine.h"
 
 namespace engine {
 
@@ -9,6 +10,7 @@ bool Button::press() {
   if (!pressable() || !onClick.target || !onClick.target->classInfo()) return false;
   const HandlerInfo* h = onClick.target->classInfo()->handler(onClick.handler);
   if (!h) return false;
+  Engine::HookScope hooks(engine());
   h->call(*onClick.target);
   return true;
 }
