@@ -26,9 +26,9 @@ std::unique_ptr<Frontend> WindowFrontend::open(engine::Engine& engine, const Opt
     return nullptr;
   }
   engine.screen().setSize(window->width(), window->height());
-  engine.setLinkOpener([](const std::string& url) {
+  engine.setLinkOpener([&engine](const std::string& url) {
     std::string problem;
-    if (!engine::openUrl(url, problem)) std::cerr << "zorvika: cannot open " << url << ": " << problem << "\n";
+    if (!engine::openUrl(url, problem)) engine.errors() << "zorvika: cannot open " << url << ": " << problem << "\n";
   });
   return std::unique_ptr<Frontend>(new WindowFrontend(engine, std::move(window), std::move(renderer)));
 }
