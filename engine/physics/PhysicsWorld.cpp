@@ -2,6 +2,8 @@
 // CF_NO_CONTACT_RESPONSE), no motion states (transforms are read straight from
 // the bodies), trigger enters from the dispatcher's manifolds, and per-step
 // buffers that keep their capacity so a steady-state step allocates nothing.
+// Sections: handles and conversions, Impl, bodies, motion, layers and mass,
+// step and queries.
 #include "engine/physics/PhysicsWorld.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -12,6 +14,9 @@
 #include <iterator>
 
 namespace engine {
+
+// ---------------------------------------------------------------- handles and conversions
+
 namespace {
 
 // Handle layout: low 20 bits slot index, high 12 bits generation (never 0, so
@@ -78,6 +83,8 @@ struct Slot {
 };
 
 }  // namespace
+
+// ---------------------------------------------------------------- Impl
 
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
@@ -212,6 +219,8 @@ struct PhysicsWorld::Impl {
   }
 };
 
+// ---------------------------------------------------------------- bodies
+
 PhysicsWorld::PhysicsWorld(Vec3 gravity) : impl_(std::make_unique<Impl>(gravity)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -280,6 +289,8 @@ void PhysicsWorld::destroy(std::uint32_t h) {
 }
 
 bool PhysicsWorld::valid(std::uint32_t h) const { return impl_->find(h) != nullptr; }
+
+// ---------------------------------------------------------------- motion
 
 void PhysicsWorld::setTransform(std::uint32_t h, const Vec3& p, const Quat& q) {
   Slot* s = impl_->find(h);
@@ -370,6 +381,8 @@ bool PhysicsWorld::frozen(std::uint32_t h) const {
   return s && s->frozen;
 }
 
+// ---------------------------------------------------------------- layers and mass
+
 void PhysicsWorld::setEnabled(std::uint32_t h, bool on) {
   Impl& w = *impl_;
   Slot* s = w.find(h);
@@ -449,6 +462,8 @@ float PhysicsWorld::mass(std::uint32_t h) const {
   const Slot* s = impl_->find(h);
   return s ? s->mass : 0.0f;
 }
+
+// ---------------------------------------------------------------- step and queries
 
 void PhysicsWorld::step() {
   // A body still frozen at the step loses what was given to it meanwhile.

@@ -4,6 +4,9 @@
 // with exactly one of ival/sval non-null, application_id "ZORV" and
 // user_version kSchemaVersion. WAL journal, synchronous=NORMAL: every set is an
 // autocommit upsert, durable against a killed process once it returns.
+//
+// Sections: SQLite helpers, reading a store, files on disk, Impl, the public
+// interface, printing a store.
 #include "engine/store/PrefStore.h"
 
 #include <fcntl.h>
@@ -27,6 +30,8 @@
 namespace engine {
 
 namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------- SQLite helpers
 
 namespace {
 
@@ -188,6 +193,8 @@ std::string columnText(sqlite3_stmt* st, int col) {
   return {reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes)};
 }
 
+// ---------------------------------------------------------------- reading a store
+
 // Checks that `db` is one of our stores and reads every row into `out` (only on
 // success). An empty database (no schema at all, e.g. a 0-byte file) is accepted
 // with `empty` set.
@@ -276,6 +283,8 @@ Outcome readOnly(const fs::path& file, Cache& out) {
   if (second.ok()) second = readStore(frozen.get(), out, empty);
   return second.ok() ? second : o;
 }
+
+// ---------------------------------------------------------------- files on disk
 
 // mkdir -p with 0700 for every folder it makes.
 bool makeDirs(const fs::path& dir, std::string& reason) {
@@ -384,6 +393,8 @@ bool holds(const Value& v, std::string_view s) {
 const char* textOf(std::string_view s) { return s.data() ? s.data() : ""; }
 
 }  // namespace
+
+// ---------------------------------------------------------------- Impl
 
 struct PrefStore::Impl {
   fs::path file;
@@ -569,6 +580,8 @@ struct PrefStore::Impl {
   }
 };
 
+// ---------------------------------------------------------------- the public interface
+
 PrefStore::PrefStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 PrefStore::~PrefStore() = default;
 
@@ -675,6 +688,8 @@ void PrefStore::setObserver(std::function<void(const std::string& key, const Val
 bool PrefStore::persistent() const { return impl_->db != nullptr; }
 
 std::uint64_t PrefStore::diskWrites() const { return impl_->writes; }
+
+// ---------------------------------------------------------------- printing a store
 
 int printPrefsJson(const fs::path& file, std::ostream& out, std::ostream& err) {
   try {
