@@ -44,7 +44,8 @@ Context& context() {
 // Best mean frame time of the repetitions, by benchmark.
 std::map<std::string, double> best;
 
-void frame(benchmark::State& state, const char* key, int balls, bool dialog, bool shadowMap, bool bare = false) {
+void frame(benchmark::State& state, const char* key, int balls, bool dialog, bool shadowMap, bool bare = false,
+           bool marks = false) {
   Context& c = context();
   if (!c.renderer) {
     state.SkipWithError(("no GLES 3 window: " + c.error).c_str());
@@ -60,7 +61,8 @@ void frame(benchmark::State& state, const char* key, int balls, bool dialog, boo
       f.width = input.width;
       f.height = input.height;
     } else {
-      f = sampleFrame({.width = input.width, .height = input.height, .balls = balls, .dialog = dialog, .time = t});
+      f = sampleFrame(
+          {.width = input.width, .height = input.height, .balls = balls, .dialog = dialog, .marks = marks, .time = t});
       f.passes[0].shadows = shadowMap;
     }
     c.renderer->render(f);
@@ -87,6 +89,8 @@ void BM_Frame200BallsDialog(benchmark::State& s) { frame(s, "dialog", 200, true,
 void BM_FrameClearSwap(benchmark::State& s) { frame(s, "bare", 0, false, false, true); }
 // The same with the opt-in shadow map.
 void BM_Frame200BallsDialogShadowMap(benchmark::State& s) { frame(s, "shadowmap", 200, true, true); }
+// The same with colour marks on every ball.
+void BM_Frame200BallsDialogMarks(benchmark::State& s) { frame(s, "marks", 200, true, false, false, true); }
 // The track and props only, no dialog.
 void BM_FrameNoBalls(benchmark::State& s) { frame(s, "noballs", 0, false, false); }
 
@@ -95,6 +99,7 @@ void BM_FrameNoBalls(benchmark::State& s) { frame(s, "noballs", 0, false, false)
 BENCHMARK(BM_Frame200BallsDialog)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(3);
 BENCHMARK(BM_FrameClearSwap)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(3);
 BENCHMARK(BM_Frame200BallsDialogShadowMap)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_Frame200BallsDialogMarks)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(3);
 BENCHMARK(BM_FrameNoBalls)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 int main(int argc, char** argv) {
@@ -105,6 +110,8 @@ int main(int argc, char** argv) {
   const std::string label = context().window ? " (" + context().window->driver() + ")" : "";
   if (auto it = best.find("dialog"); it != best.end())
     bench::figure("window frame, 200 balls and a dialog, 1280x720" + label, it->second * 1e3, "ms", "<=", 10);
+  if (auto it = best.find("marks"); it != best.end())
+    bench::figure("window frame, 200 marked balls and a dialog, 1280x720" + label, it->second * 1e3, "ms", "<=", 10);
   if (auto it = best.find("bare"); it != best.end())
     std::printf("  bare clear-and-swap frame: %.2f ms\n", it->second * 1e3);
   return 0;

@@ -62,8 +62,9 @@ RenderFrame sampleFrame(const SampleFrameOptions& o) {
     const float d = 1.0f + 0.15f * float((i * 7) % 3);
     const Vec3 pos{lanes[lane] + 0.8f * std::sin(float(i) * 1.7f), d * 0.5f, z};
     const Quat spin = Quat::euler({0, float(i * 37) + o.time * 200.0f, 0});
-    f.meshes.push_back({MeshKind::Sphere, Mat4::trs(pos, spin, {d, d, d}),
-                        kPalette[static_cast<unsigned>(i * 5 + i / 6) % 6], 60});
+    const unsigned colour = static_cast<unsigned>(i * 5 + i / 6) % 6;
+    f.meshes.push_back({MeshKind::Sphere, Mat4::trs(pos, spin, {d, d, d}), kPalette[colour], 60});
+    if (o.marks) f.meshes.back().mark = static_cast<SurfaceMark>(colour + 1);
   }
 
   if (o.particles)

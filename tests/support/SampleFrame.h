@@ -13,6 +13,7 @@ struct SampleFrameOptions {
   int balls = 20;
   bool dialog = true;
   bool particles = true;
+  bool marks = false;  // each ball with the surface mark of its palette colour
   float time = 0.0f;  // seconds; moves the balls
 };
 
