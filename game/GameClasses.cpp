@@ -15,6 +15,7 @@
 #include "game/hud/TextManager.h"
 #include "game/menu/Age.h"
 #include "game/menu/CheckSession.h"
+#include "game/menu/ColourMarksSwitch.h"
 #include "game/menu/Menu.h"
 #include "game/menu/ResourceManager.h"
 #include "game/services/AdMobRun.h"
@@ -29,6 +30,7 @@ void registerClasses(engine::Registry& registry) {
   registry.declare<GateManager>("GateManager");
   registry.declare<Rotate>("Rotate");
   registry.declare<ColourMark>("ColourMark");
+  registry.declare<ColourMarksSwitch>("ColourMarksSwitch");
   registry.declare<TextManager>("TextManager");
   registry.declare<RewardTextAnimator>("RewardTextAnimator");
   registry.declare<SpeedIndicatorAnim>("SpeedIndicatorAnim");

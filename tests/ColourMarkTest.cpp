@@ -23,7 +23,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/store/PrefStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/GameClasses.h"
 #include "game/actors/ColourMark.h"
 #include "game/actors/EnemyManager2.h"
@@ -151,6 +153,50 @@ TEST_F(ColourMarkMap, ResultsDotsCarryTheMarksOnlyWhileSwitchedOn) {
   for (const std::string& s : marked) EXPECT_TRUE(drawn.count(s)) << s;
   setSwitch(0);
   EXPECT_EQ(dotSprites(), std::vector<std::string>(6, ""));
+}
+
+// The more dialog's switch, in a scene of the dialog's panel and the switch.
+TEST(ColourMarkSwitch, FollowsTheDialogShowsItsStateAndFlipsTheKey) {
+  engine::Engine e(engine::EngineConfig{}, engine::PrefStore::inMemory());
+  game::registerClasses(e.registry());
+  std::string error;
+  ASSERT_TRUE(e.loadSceneText(R"({"objects": [
+      {"name": "MoreDialog", "components": [{"type": "RectTransform"}, {"type": "Image", "enabled": false}]},
+      {"name": "ColourMarksButton", "id": "switch", "components": [{"type": "RectTransform"},
+        {"type": "Image", "enabled": false}, {"type": "Text", "enabled": false},
+        {"type": "Button", "enabled": false, "label": "Colour marks",
+         "onClick": {"target": "switch", "handler": "OnColourMarksClick"}},
+        {"type": "ColourMarksSwitch"}]}]})",
+                              error))
+      << error;
+  engine::GameObject& sw = *e.scene().find("ColourMarksButton");
+  auto* button = sw.getComponent<engine::Button>();
+  auto* state = sw.getComponent<engine::Text>();
+  auto shown = [&] { return sw.getComponent<engine::Image>()->enabled() && button->enabled() && state->enabled(); };
+  ASSERT_TRUE(e.frame());
+  EXPECT_FALSE(shown());
+  EXPECT_FALSE(button->press()) << "a hidden switch cannot be pressed";
+
+  e.scene().find("MoreDialog")->getComponent<engine::Image>()->setEnabled(true);
+  ASSERT_TRUE(e.frame());
+  EXPECT_TRUE(shown());
+  EXPECT_EQ(state->content, "OFF");
+  const struct {
+    int stored;
+    int written;
+    const char* shows;
+  } presses[] = {{0, 1, "ON"}, {1, 0, "OFF"}, {7, 1, "ON"}};  // only exactly 1 counts as on
+  for (const auto& p : presses) {
+    e.store().setInt(prefs::kColourMarks, p.stored);
+    ASSERT_TRUE(button->press());
+    EXPECT_EQ(e.store().getInt(prefs::kColourMarks), p.written) << "from " << p.stored;
+    ASSERT_TRUE(e.frame());
+    EXPECT_EQ(state->content, p.shows) << "from " << p.stored;
+  }
+
+  e.scene().find("MoreDialog")->getComponent<engine::Image>()->setEnabled(false);
+  ASSERT_TRUE(e.frame());
+  EXPECT_FALSE(shown());
 }
 
 // What a headless run's dump shows of a ball.

@@ -1,0 +1,15 @@
+// ColourMarksSwitch: the "Colour marks" switch of the more dialog: shows and
+// hides with the dialog, says whether marks are on, and flips the setting.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
+
+class ColourMarksSwitch : public engine::ComponentOf<ColourMarksSwitch> {
+ public:
+  static void describe(engine::ClassBuilder<ColourMarksSwitch>& b);
+
+  void onUpdate() override;
+  // Marks on when they are off (any value but 1), off when they are on.
+  void OnColourMarksClick();
+};
