@@ -1,6 +1,6 @@
-// Colour marks: every colour has its own mark and picture, and the switch
+// Colour marks: every colour has its own mark and picture; the switch
 // ("zorv_colourMarks") reaches the draw list of a real map at once, both ways,
-// for the balls and the results view's colour dots; dump shows a ball's mark.
+// for the balls and the results' colour dots; the more dialog's switch.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -163,15 +163,17 @@ TEST(ColourMarkSwitch, FollowsTheDialogShowsItsStateAndFlipsTheKey) {
   ASSERT_TRUE(e.loadSceneText(R"({"objects": [
       {"name": "MoreDialog", "components": [{"type": "RectTransform"}, {"type": "Image", "enabled": false}]},
       {"name": "ColourMarksButton", "id": "switch", "components": [{"type": "RectTransform"},
-        {"type": "Image", "enabled": false}, {"type": "Text", "enabled": false},
+        {"type": "Image", "enabled": false},
         {"type": "Button", "enabled": false, "label": "Colour marks",
          "onClick": {"target": "switch", "handler": "OnColourMarksClick"}},
-        {"type": "ColourMarksSwitch"}]}]})",
+        {"type": "ColourMarksSwitch", "state": "state"}]},
+      {"name": "ColourMarksState", "id": "state", "components": [{"type": "RectTransform"},
+        {"type": "Text", "enabled": false}]}]})",
                               error))
       << error;
   engine::GameObject& sw = *e.scene().find("ColourMarksButton");
   auto* button = sw.getComponent<engine::Button>();
-  auto* state = sw.getComponent<engine::Text>();
+  auto* state = e.scene().find("ColourMarksState")->getComponent<engine::Text>();
   auto shown = [&] { return sw.getComponent<engine::Image>()->enabled() && button->enabled() && state->enabled(); };
   ASSERT_TRUE(e.frame());
   EXPECT_FALSE(shown());
@@ -199,31 +201,64 @@ TEST(ColourMarkSwitch, FollowsTheDialogShowsItsStateAndFlipsTheKey) {
   EXPECT_FALSE(shown());
 }
 
-// What a headless run's dump shows of a ball.
-TEST(ColourMarkDump, BallShowsItsMarkAmongItsRendererFields) {
-  fs::path dir = fs::temp_directory_path() / ("zorvika-marks-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  std::ofstream(dir / "s.txt") << "@6 dump\n";
+// A headless run of the real content on the store in `dir`; the dump events.
+std::vector<nlohmann::json> dumps(const fs::path& dir, const std::string& args, const std::string& script) {
+  std::ofstream(dir / "s.txt") << script;
   std::ostringstream cmd;
   cmd << "'" << ZORVIKA_BINARY << "' --headless --seed 3 --content '" << ZORVIKA_SOURCE_DIR << "/content' --store '"
-      << (dir / "p.db").string() << "' --set zorv_currentLvl=2 --set zorv_colourMarks=1 --scene 2 --until 6.1"
-      << " --script '" << (dir / "s.txt").string() << "' --events '" << (dir / "e.jsonl").string()
-      << "' >/dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.str().c_str()), 0);
+      << (dir / "p.db").string() << "' " << args << " --script '" << (dir / "s.txt").string() << "' --events '"
+      << (dir / "e.jsonl").string() << "' >/dev/null 2>&1";
+  EXPECT_EQ(std::system(cmd.str().c_str()), 0) << cmd.str();
   std::ifstream in(dir / "e.jsonl");
-  int balls = 0;
-  for (std::string line; std::getline(in, line);) {
-    const auto e = nlohmann::json::parse(line);
-    if (e["event"] != "dump") continue;
-    for (const auto& o : e["objects"]) {
-      const auto& c = o["components"];
-      if (!c.contains("EnemyManager2") || std::string(o["tag"]).find("Orig") != std::string::npos) continue;
-      ++balls;
+  std::vector<nlohmann::json> out;
+  for (std::string line; std::getline(in, line);)
+    if (auto e = nlohmann::json::parse(line); e["event"] == "dump") out.push_back(e);
+  return out;
+}
+
+// The marks of the dumped balls; a rolling ball's must be its colour's.
+std::vector<int> dumpedMarks(const nlohmann::json& dump) {
+  std::vector<int> out;
+  for (const auto& o : dump["objects"]) {
+    const auto& c = o["components"];
+    if (!c.contains("ColourMark") || !c.contains("MeshRenderer")) continue;
+    out.push_back(c["MeshRenderer"]["mark"]);
+    if (c.contains("EnemyManager2") && std::string(o["tag"]).find("Orig") == std::string::npos) {
       EXPECT_EQ(c["MeshRenderer"]["mark"], ColourMark::markOf(c["EnemyManager2"]["matNo"])) << o["name"];
     }
   }
-  EXPECT_GE(balls, 3);
-  fs::remove_all(dir);
+  return out;
+}
+
+struct RunDir {
+  fs::path path = fs::temp_directory_path() / ("zorvika-marks-" + std::to_string(::getpid()));
+  RunDir() { fs::create_directories(path); }
+  ~RunDir() { fs::remove_all(path); }
+};
+
+TEST(ColourMarkRun, DumpShowsEachBallsMarkAmongItsRendererFields) {
+  RunDir dir;
+  auto d = dumps(dir.path, "--set zorv_currentLvl=2 --set zorv_colourMarks=1 --scene 2 --until 6.1", "@6 dump\n");
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_GE(dumpedMarks(d[0]).size(), 8u);  // five templates and some rolling balls
+}
+
+TEST(ColourMarkRun, MoreDialogSwitchMarksAtOnceAndAfterARestartInAMap) {
+  RunDir dir;
+  const std::string consent = "--set-string zorv_max_ad_content_rating=G --set zorv_npa=1 ";
+  auto menu = dumps(dir.path, consent + "--until 2",
+                    "@0.5 dump\n@1 press OnMoreClick\n@1.2 click ColourMarksButton\n@1.2 dump\n");
+  ASSERT_EQ(menu.size(), 2u);
+  const std::vector<int> before = dumpedMarks(menu[0]), after = dumpedMarks(menu[1]);
+  ASSERT_EQ(before.size(), 6u) << "the menu's six balls";
+  EXPECT_EQ(std::count(before.begin(), before.end(), 0), 6);
+  EXPECT_EQ(std::set<int>(after.begin(), after.end()).size(), 6u) << "six marks, in the frame of the click";
+  EXPECT_EQ(std::count(after.begin(), after.end(), 0), 0);
+
+  auto map = dumps(dir.path, "--set zorv_currentLvl=2 --scene 2 --until 6.1", "@6 dump\n");
+  ASSERT_EQ(map.size(), 1u);
+  const std::vector<int> marks = dumpedMarks(map[0]);
+  EXPECT_EQ(std::count(marks.begin(), marks.end(), 0), 0) << "the next run, in a map";
 }
 
 }  // namespace

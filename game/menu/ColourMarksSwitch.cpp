@@ -20,7 +20,7 @@ constexpr engine::Color kOffColour{0.29f, 0.33f, 0.39f, 1.0f};
 }  // namespace
 
 void ColourMarksSwitch::describe(engine::ClassBuilder<ColourMarksSwitch>& b) {
-  b.handler("OnColourMarksClick", &ColourMarksSwitch::OnColourMarksClick);
+  b.field("state", &ColourMarksSwitch::state).handler("OnColourMarksClick", &ColourMarksSwitch::OnColourMarksClick);
 }
 
 void ColourMarksSwitch::onUpdate() {
@@ -34,7 +34,7 @@ void ColourMarksSwitch::onUpdate() {
     image->color = on ? kOnColour : kOffColour;
   }
   if (auto* button = self.getComponent<engine::Button>()) button->setEnabled(open);
-  if (auto* text = self.getComponent<engine::Text>()) {
+  if (auto* text = state ? state->getComponent<engine::Text>() : nullptr) {
     text->setEnabled(open);
     text->content = on ? "ON" : "OFF";
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 
 class ColourMarksSwitch : public engine::ComponentOf<ColourMarksSwitch> {
@@ -12,4 +13,6 @@ class ColourMarksSwitch : public engine::ComponentOf<ColourMarksSwitch> {
   void onUpdate() override;
   // Marks on when they are off (any value but 1), off when they are on.
   void OnColourMarksClick();
+
+  engine::GameObject* state = nullptr;  // its text says ON or OFF
 };
