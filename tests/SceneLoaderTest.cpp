@@ -2,6 +2,7 @@
 // every kind of problem is reported with file, object path and field.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/store/PrefStore.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneFile.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/ui/Text.h"
 
@@ -161,7 +163,7 @@ TEST_F(SceneLoaderTest, ReportsEachProblemWithFileObjectAndField) {
       {R"({"objects": [{"name": "P"}], "extra": 1})", "unknown key \"extra\""},
       {R"({"objects": [)", "not valid JSON"},
       {R"([1, 2])", "expected a JSON object at the top"},
-      {R"({"include": ["missing.json"]})", "missing.json: cannot open the file"},
+      {R"({"include": ["missing.json"]})", "inline.json: include \"missing.json\": cannot open the file"},
   };
   for (const Case& c : cases) {
     std::string errors = errorsOf(c.json);
@@ -206,3 +208,114 @@ TEST(SceneIncludes, PartsAreSharedAndOverriddenById) {
 }
 
 }  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  out.reserve(s.size() * static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+std::string unknownFields(int n) {
+  std::string out = "\"x0\": 1";
+  for (int i = 1; i < n; ++i) out += ", \"x" + std::to_string(i) + "\": 1";
+  return out;
+}
+
+// A content folder with good parts, hostile parts and a file outside it.
+class HostileContent : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::remove_all(dir_);
+    fs::create_directories(content_ / "scenes" / "parts" / "folder");
+    write(dir_ / "outside.json", R"({"objects": [{"name": "Secret"}]})");
+    write(content_ / "scenes/parts/hud.json", R"({"objects": [{"name": "Score", "id": "score"}]})");
+    fs::create_symlink("hud.json", content_ / "scenes/parts/alias.json");
+    fs::create_symlink(dir_ / "outside.json", content_ / "scenes/parts/out.json");
+    fs::create_symlink("/dev/zero", content_ / "scenes/parts/zero.json");
+    ASSERT_EQ(::mkfifo((content_ / "scenes/parts/fifo.json").c_str(), 0600), 0);
+    write(content_ / "scenes/parts/big.json", std::string("{}").append(SceneFile::kMaxBytes, ' '));
+    // Seven files that each include the next ten times: ten million includes.
+    for (int i = 0; i < 7; ++i) {
+      const std::string next = "\"c" + std::to_string(i + 1) + ".json\"";
+      std::string text = "{\"include\": [";
+      text += repeat(next + ", ", 9) + next + "]}";
+      write(part("c", i), i == 6 ? std::string("{}") : text);
+    }
+    for (int i = 0; i < 5; ++i)  // each under the file limit, too much together
+      write(part("w", i), std::string("{}").append(900000, ' '));
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path part(std::string stem, int n) const {
+    stem += std::to_string(n);
+    return content_ / "scenes" / "parts" / (stem + ".json");
+  }
+
+  static void write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+  // Loads `text` as content/scenes/map.json; the error text, "" on success.
+  std::string load(const std::string& text) {
+    write(content_ / "scenes/map.json", text);
+    Engine e(EngineConfig{}, PrefStore::inMemory());
+    Scene scene(e, 1);
+    SceneLoader loader(e.registry());
+    loader.setContentRoot(content_);
+    return loader.load(content_ / "scenes/map.json", scene) ? "" : loader.errorText();
+  }
+
+  const fs::path dir_ = fs::temp_directory_path() / ("zorvika-hostile-" + std::to_string(::getpid()));
+  const fs::path content_ = dir_ / "content";
+};
+
+}  // namespace
+
+TEST_F(HostileContent, EveryIncludeMustBeARegularFileInsideTheContentFolderAndEveryLimitHolds) {
+  const int deep = 100000;  // the old loader overflowed its stack at 10,000 under the sanitizers
+  struct Case {
+    std::string scene;
+    std::string expected;  // "" loads
+  };
+  const Case cases[] = {
+      {R"({"include": ["parts/alias.json"]})", ""},
+      {R"({"include": ["/dev/zero"]})", "map.json: include \"/dev/zero\": it lies outside the content folder"},
+      {R"({"include": ["parts/zero.json"]})", "include \"parts/zero.json\": it lies outside the content folder"},
+      {R"({"include": ["../../outside.json"]})", "include \"../../outside.json\": it lies outside the content folder"},
+      {R"({"include": ["parts/out.json"]})", "include \"parts/out.json\": it lies outside the content folder"},
+      {R"({"include": ["/proc/self/environ"]})", "include \"/proc/self/environ\": it lies outside"},
+      {R"({"include": ["parts/fifo.json"]})", "include \"parts/fifo.json\": it is a FIFO, not a scene file"},
+      {R"({"include": ["parts/folder"]})", "include \"parts/folder\": it is a folder, not a scene file"},
+      {R"({"include": ["parts/big.json"]})", "include \"parts/big.json\": it has 1048578 bytes, more than the 1048576"},
+      {R"({"include": ["parts/w0.json", "parts/w1.json", "parts/w2.json", "parts/w3.json", "parts/w4.json"]})",
+       "include \"parts/w4.json\": the scene's files have more than 4194304 bytes together"},
+      {R"({"include": ["parts/c0.json"]})", "c5.json: include \"c6.json\": more than 256 includes in one scene"},
+      {R"({"include": [{"file": "parts/hud.json", "override": {"score": )" + repeat(R"({"a": )", deep) + "1" +
+           std::string(deep, '}') + "}}]}",
+       "map.json: nested deeper than 100 levels at include[0].override.score.a.a.a"},
+      {R"({"objects": [)" + repeat(R"({"name": "B", "components": [{"type": "RigidBody"}]}, )", 2000) +
+           R"({"name": "Last"}]})",
+       "map.json: Last: more than 2000 objects in one scene"},
+      {R"({"objects": [{"name": "Heavy", "components": [)" + repeat(R"({"type": "Text"}, )", 10000) +
+           R"({"type": "Text"}]}]})",
+       "map.json: Heavy: more than 10000 components in one scene"},
+      {R"({"objects": [{"name": "P", "components": [{"type": "Text", )" + unknownFields(1000) + "}]}]}",
+       "(more problems; the first 100 are shown)"},
+      {"{\"objects\": [{\"name\": \"\\u001b[2J" + std::string(500000, 'n') + "\", \"bad\": 1}]}",
+       "map.json: \\x1b[2Jnnn"},
+  };
+  for (const auto& c : cases) {
+    const std::string errors = load(c.scene);
+    if (c.expected.empty()) {
+      EXPECT_EQ(errors, "") << c.scene;
+      continue;
+    }
+    EXPECT_NE(errors.find(c.expected), std::string::npos) << c.scene.substr(0, 200) << "\n  gave: " << errors.substr(0, 2000);
+    EXPECT_LT(errors.size(), 120u * 400u) << c.expected;  // a bounded report, whatever the input
+    EXPECT_EQ(errors.find('\x1b'), std::string::npos);
+  }
+  EXPECT_TRUE(fs::is_fifo(content_ / "scenes/parts/fifo.json"));
+}

@@ -68,6 +68,7 @@ bool Engine::build(int index, const std::function<bool(SceneLoader&, Scene&)>& f
   scene_.reset();
   auto next = std::make_unique<Scene>(*this, index);
   SceneLoader loader(registry_);
+  if (!config_.contentDir.empty()) loader.setContentRoot(config_.contentDir);
   if (!fill(loader, *next)) {
     error = loader.errorText();
     return false;

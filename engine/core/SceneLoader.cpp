@@ -7,17 +7,17 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ClassInfo.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Printable.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneFile.h"
 
 namespace engine {
 
@@ -133,24 +133,27 @@ SceneLoader::SceneLoader(const Registry& registry) : registry_(registry) {}
 SceneLoader::~SceneLoader() = default;
 
 bool SceneLoader::load(const std::filesystem::path& file, Scene& scene) {
+  if (root_.empty()) root_ = file.parent_path();
   json doc;
-  return readFile(file, doc) && finish(doc, file, scene);
+  std::string why;
+  if (readFile(file, doc, why)) return finish(doc, file, scene);
+  error(file.string(), why);
+  return false;
 }
 
 bool SceneLoader::loadText(const std::string& text, const std::filesystem::path& file, Scene& scene) {
+  if (root_.empty()) root_ = file.parent_path();
   json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::exception& e) {
-    error(file.string(), std::string("not valid JSON: ") + e.what());
-    return false;
-  }
-  return finish(doc, file, scene);
+  std::string why;
+  if (parse(text, doc, why)) return finish(doc, file, scene);
+  error(file.string(), why);
+  return false;
 }
 
 bool SceneLoader::finish(const json& doc, const std::filesystem::path& file, Scene& scene) {
   loadDocument(doc, file, scene, 0);
-  for (const auto& p : pending_) setFields(p, scene);
+  for (const auto& p : pending_)
+    if (!stopped_) setFields(p, scene);
   return errors_.empty();
 }
 
@@ -162,30 +165,42 @@ std::string SceneLoader::errorText() const {
 }
 
 void SceneLoader::error(const std::string& where, const std::string& message) {
-  errors_.push_back(where + ": " + message);
+  if (errors_.size() >= kMaxErrors) {
+    if (!stopped_) errors_.push_back("(more problems; the first " + std::to_string(kMaxErrors) + " are shown)");
+    stopped_ = true;
+    return;
+  }
+  // Names and keys come from the file: keep each line short and printable.
+  errors_.push_back(Printable::cut(where + ": " + message, 400));
 }
 
-bool SceneLoader::readFile(const std::filesystem::path& file, json& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error(file.string(), "cannot open the file");
+bool SceneLoader::count(int& used, int limit, const std::string& where, const char* what) {
+  if (++used <= limit) return true;
+  error(where, std::string("more than ") + std::to_string(limit) + " " + what + " in one scene");
+  stopped_ = true;
+  return false;
+}
+
+bool SceneLoader::readFile(const std::filesystem::path& file, json& out, std::string& why) {
+  std::string text;
+  return SceneFile::read(root_, file, text, why) && parse(text, out, why);
+}
+
+bool SceneLoader::parse(const std::string& text, json& out, std::string& why) {
+  bytes_ += text.size();
+  if (bytes_ > kMaxSceneBytes) {
+    why = "the scene's files have more than " + std::to_string(kMaxSceneBytes) + " bytes together";
+    stopped_ = true;
     return false;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  try {
-    out = json::parse(buffer.str());
-  } catch (const json::exception& e) {
-    error(file.string(), std::string("not valid JSON: ") + e.what());
-    return false;
-  }
-  return true;
+  return SceneFile::parse(text, out, why);
 }
 
 // ---------------------------------------------------------------- documents and includes
 
 void SceneLoader::loadDocument(const json& doc, const std::filesystem::path& file, Scene& scene, int includeDepth) {
   const std::string name = file.string();
+  if (stopped_) return;
   if (!doc.is_object()) {
     error(name, "expected a JSON object at the top");
     return;
@@ -218,18 +233,25 @@ void SceneLoader::loadIncludes(const json& doc, const std::filesystem::path& fil
     return;
   }
   for (const json& entry : list) {
+    if (stopped_) return;
     const json* fileName = entry.is_string() ? &entry : (entry.is_object() && entry.contains("file") ? &entry["file"] : nullptr);
     if (!fileName || !fileName->is_string()) {
       error(name, "an include needs a file name");
       continue;
     }
+    const std::string included = "include \"" + Printable::cut(fileName->get_ref<const std::string&>()) + "\"";
     std::filesystem::path part = file.parent_path() / fileName->get<std::string>();
     if (std::find(includeStack_.begin(), includeStack_.end(), part.lexically_normal()) != includeStack_.end()) {
       error(name, "include cycle through " + part.string());
       continue;
     }
+    if (!count(includes_, kMaxIncludes, name + ": " + included, "includes")) return;
     auto partDoc = std::make_unique<json>();
-    if (!readFile(part, *partDoc)) continue;
+    std::string why;
+    if (!readFile(part, *partDoc, why)) {
+      error(name, included + ": " + why);
+      continue;
+    }
     if (entry.is_object() && entry.contains("override")) {
       const json& overrides = entry["override"];
       if (!overrides.is_object()) {
@@ -313,6 +335,7 @@ void SceneLoader::createObject(const json& decl, const std::string& file, const 
   const std::string name = decl["name"].get<std::string>();
   const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
   const std::string where = file + ": " + path;
+  if (stopped_ || !count(objects_, kMaxObjects, where, "objects")) return;
   GameObject& obj = scene.createObject(name, parent);
 
   static const char* kKeys[] = {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
@@ -373,6 +396,7 @@ void SceneLoader::createComponents(const json& list, const std::string& where, G
     return;
   }
   for (const json& decl : list) {
+    if (stopped_ || !count(components_, kMaxComponents, where, "components")) return;
     if (!decl.is_object() || !decl.contains("type") || !decl["type"].is_string()) {
       error(where, "a component needs a \"type\" string");
       continue;

@@ -33,8 +33,19 @@ class SceneLoader {
   // All errors, one per line.
   std::string errorText() const;
 
+  // Every file is read from inside this folder (default: the folder of the
+  // scene file being loaded).
+  void setContentRoot(const std::filesystem::path& root) { root_ = root; }
+
   static constexpr int kMaxDepth = 32;
   static constexpr int kMaxIncludeDepth = 8;
+  // Per scene, far above real content (at most 7 includes, 96 objects, 300
+  // components, 41 KB): a hostile folder can cost neither minutes nor gigabytes.
+  static constexpr int kMaxIncludes = 256;
+  static constexpr int kMaxObjects = 2000;
+  static constexpr int kMaxComponents = 10000;
+  static constexpr std::size_t kMaxSceneBytes = 4 * 1024 * 1024;
+  static constexpr std::size_t kMaxErrors = 100;
 
  private:
   struct PendingFields {
@@ -43,7 +54,11 @@ class SceneLoader {
     std::string where;  // "file: object path: Type"
   };
 
-  bool readFile(const std::filesystem::path& file, nlohmann::json& out);
+  // False with `why` (not yet reported) when the file is refused or bad.
+  bool readFile(const std::filesystem::path& file, nlohmann::json& out, std::string& why);
+  bool parse(const std::string& text, nlohmann::json& out, std::string& why);
+  // Counts one more of a limited thing; false (reported, loading stopped) past the limit.
+  bool count(int& used, int limit, const std::string& where, const char* what);
   // Builds from a parsed top document, then sets every field.
   bool finish(const nlohmann::json& doc, const std::filesystem::path& file, Scene& scene);
   void loadDocument(const nlohmann::json& doc, const std::filesystem::path& file, Scene& scene, int includeDepth);
@@ -64,6 +79,12 @@ class SceneLoader {
   // Parsed documents stay alive until the fields are set (pending_ points in).
   std::vector<std::unique_ptr<nlohmann::json>> documents_;
   std::vector<std::filesystem::path> includeStack_;
+  std::filesystem::path root_;
+  int includes_ = 0;
+  int objects_ = 0;
+  int components_ = 0;
+  std::size_t bytes_ = 0;
+  bool stopped_ = false;  // a limit was passed: nothing more is read or built
 };
 
 }  // namespace engine
