@@ -382,6 +382,12 @@ TEST_F(HeadlessRun, FailuresBeforeTheFirstFrame) {
        "zorvika: window mode is not available in this build; use --headless\n"},
       {"{\"scenes\": [\"main.json\"]}", kScene, {}, true, "@1 dump\n@1 tap 1\n", 2,
        "script:2: tap takes 2 argument(s) (tap X Y), got 1\n"},
+      {"{\"scenes\": [\"main.json\", \"/dev/zero\"]}", kScene, {}, true, "", 1,
+       "scene 1 \"/dev/zero\": it lies outside the content folder"},
+      {"{\"scenes\": [\"../../../../../../../../proc/self/environ\"]}", kScene, {}, true, "", 1,
+       "scene 0 \"../../../../../../../../proc/self/environ\": it lies outside the content folder"},
+      {"{\"scenes\": [\".\"]}", kScene, {}, true, "", 1, "scene 0 \".\": it is a folder, not a scene file"},
+      {"{\"scenes\": [\"gone.json\"]}", kScene, {}, true, "", 1, "scene 0 \"gone.json\": cannot open the file"},
   };
   for (const auto& c : cases) {
     writeContent(c.index, c.scene);
