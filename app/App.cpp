@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "app/ContentDir.h"
@@ -19,6 +18,21 @@
 #include "engine/store/PrefStore.h"
 
 namespace app {
+
+namespace {
+
+// Real scripts have a few kilobytes; this keeps /dev/zero or a stray log
+// from filling the memory.
+constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
+
+bool readAtMost(std::istream& in, std::string& text) {
+  char buffer[65536];
+  while (text.size() <= kMaxScriptBytes && in.read(buffer, sizeof buffer).gcount() > 0)
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+  return text.size() <= kMaxScriptBytes;
+}
+
+}  // namespace
 
 int App::run(int argc, const char* const* argv, const AppExtensions& extensions) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -62,9 +76,10 @@ int App::runGame(const Options& options, const char* argv0, const AppExtensions&
 
 bool App::readScript(const Options& options, std::vector<ScriptCommand>& out) {
   if (!options.script) return true;
-  std::stringstream text;
+  std::string text;
+  bool whole = true;
   if (*options.script == "-") {
-    text << in_.rdbuf();
+    whole = readAtMost(in_, text);
   } else {
     std::error_code ec;
     if (std::filesystem::is_directory(*options.script, ec)) {
@@ -76,11 +91,15 @@ bool App::readScript(const Options& options, std::vector<ScriptCommand>& out) {
       err_ << "zorvika: cannot read script '" << *options.script << "'\n";
       return false;
     }
-    text << file.rdbuf();
+    whole = readAtMost(file, text);
+  }
+  if (!whole) {
+    err_ << "zorvika: script '" << *options.script << "' has more than " << kMaxScriptBytes << " bytes\n";
+    return false;
   }
   Script script;
   std::string error;
-  if (!script.parse(text.str(), error)) {
+  if (!script.parse(text, error)) {
     err_ << error << "\n";
     return false;
   }

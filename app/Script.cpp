@@ -7,6 +7,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/Printable.h"
+
 namespace app {
 
 namespace {
@@ -47,6 +49,18 @@ const CommandSpec* findCommand(const std::string& name) {
   for (const auto& spec : kCommands)
     if (name == spec.name) return &spec;
   return nullptr;
+}
+
+// Far off any screen (--screen takes at most 16384): such a point is a typo.
+constexpr double kMaxCoordinate = 100000.0;
+constexpr double kMaxHoldSeconds = 100000.0;
+
+// A word of the script as a message quotes it: short and printable.
+std::string quote(const std::string& word) {
+  std::string out(1, '\'');
+  out += engine::Printable::cut(word, 48);
+  out += '\'';
+  return out;
 }
 
 bool parseNumber(const std::string& text, double& out) {
@@ -102,15 +116,15 @@ bool Script::parseLine(const std::string& line, int number, std::string& problem
   ScriptCommand c;
   c.line = number;
   if (at[0] != '@') {
-    problem = "expected @T (engine-clock seconds) at the start of the line, got '" + at + "'";
+    problem = "expected @T (engine-clock seconds) at the start of the line, got " + quote(at);
     return false;
   }
   if (!parseNumber(at.substr(1), c.time) || c.time < 0.0) {
-    problem = "bad time '" + at + "': expected @ and seconds from 0, like @1.5";
+    problem = "bad time " + quote(at) + ": expected @ and seconds from 0, like @1.5";
     return false;
   }
   if (words.size() < 2) {
-    problem = "missing command after " + at;
+    problem = "missing command after " + engine::Printable::cut(at, 48);
     return false;
   }
   if (!parseArguments(c, words, line, problem)) return false;
@@ -122,7 +136,7 @@ bool Script::parseArguments(ScriptCommand& c, const std::vector<Word>& words, co
                             std::string& problem) {
   const CommandSpec* spec = findCommand(words[1].text);
   if (!spec) {
-    problem = "unknown command '" + words[1].text + "'";
+    problem = "unknown command " + quote(words[1].text);
     return false;
   }
   c.kind = spec->kind;
@@ -147,9 +161,17 @@ bool Script::readPoint(ScriptCommand& c, const std::vector<Word>& words, const c
   double n[3] = {0, 0, 0};
   for (std::size_t i = 2; i < words.size(); ++i)
     if (!parseNumber(words[i].text, n[i - 2])) {
-      problem = "'" + words[i].text + "' is not a number (" + usage + ")";
+      problem = quote(words[i].text) + " is not a number (" + usage + ")";
       return false;
     }
+  if (std::abs(n[0]) > kMaxCoordinate || std::abs(n[1]) > kMaxCoordinate) {
+    problem = "X and Y must be from -100000 to 100000 pixels (" + std::string(usage) + ")";
+    return false;
+  }
+  if (n[2] > kMaxHoldSeconds) {
+    problem = "hold takes at most 100000 seconds (" + std::string(usage) + ")";
+    return false;
+  }
   c.x = static_cast<float>(n[0]);
   c.y = static_cast<float>(n[1]);
   c.seconds = static_cast<float>(n[2]);
@@ -166,13 +188,13 @@ bool Script::readKey(ScriptCommand& c, std::string& problem) {
       c.key = k.key;
       return true;
     }
-  problem = "unknown key '" + c.name + "' (expected escape, f3, backspace, return, left or right)";
+  problem = "unknown key " + quote(c.name) + " (expected escape, f3, backspace, return, left or right)";
   return false;
 }
 
 bool Script::readSwitch(ScriptCommand& c, std::string& problem) {
   if (c.name != "on" && c.name != "off") {
-    problem = "autoplay takes on or off, got '" + c.name + "'";
+    problem = "autoplay takes on or off, got " + quote(c.name);
     return false;
   }
   c.on = c.name == "on";

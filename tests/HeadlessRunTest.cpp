@@ -382,6 +382,8 @@ TEST_F(HeadlessRun, FailuresBeforeTheFirstFrame) {
        "zorvika: window mode is not available in this build; use --headless\n"},
       {"{\"scenes\": [\"main.json\"]}", kScene, {}, true, "@1 dump\n@1 tap 1\n", 2,
        "script:2: tap takes 2 argument(s) (tap X Y), got 1\n"},
+      {"{\"scenes\": [\"main.json\"]}", kScene, {}, true, "@1 tap 1e39 5\n", 2,
+       "script:1: X and Y must be from -100000 to 100000 pixels (tap X Y)\n"},
       {"{\"scenes\": [\"main.json\", \"/dev/zero\"]}", kScene, {}, true, "", 1,
        "scene 1 \"/dev/zero\": it lies outside the content folder"},
       {"{\"scenes\": [\"../../../../../../../../proc/self/environ\"]}", kScene, {}, true, "", 1,
@@ -450,6 +452,7 @@ TEST_F(HeadlessRun, HostilePathsAreRefusedBeforeAnythingIsTouched) {
       {{"--store", "/dev/null"}, "'/dev/null' as the preference store (--store): it is a device"},
       {{"--store", tooLong}, "bytes long, more than the 504 the store can take"},
       {{"--script", folder}, "zorvika: cannot read script '" + folder + "': it is a folder"},
+      {{"--script", "/dev/zero"}, "zorvika: script '/dev/zero' has more than 16777216 bytes"},
   };
   for (const auto& c : cases) {
     const auto before = snapshot(keep.parent_path());

@@ -76,6 +76,18 @@ TEST(Script, MalformedLineNamesItsNumber) {
       {"@1 type\n", "script:1: type takes a NAME and TEXT (type NAME TEXT), got 0"},
       {"@1 key space\n", "script:1: unknown key 'space' (expected escape, f3, backspace, return, left or right)"},
       {"@1 autoplay yes\n", "script:1: autoplay takes on or off, got 'yes'"},
+      {"@1 tap 1e39 5\n", "script:1: X and Y must be from -100000 to 100000 pixels (tap X Y)"},
+      {"@1 hold 5 -100001 1\n", "script:1: X and Y must be from -100000 to 100000 pixels (hold X Y S)"},
+      {"@1 hold 5 5 1e39\n", "script:1: hold takes at most 100000 seconds (hold X Y S)"},
+      {"@1 tap 1e400 5\n", "script:1: '1e400' is not a number (tap X Y)"},
+      {"@1 tap nan 5\n", "script:1: 'nan' is not a number (tap X Y)"},
+      {"@1 " + std::string(5000000, 'j') + "\n",
+       "script:1: unknown command '" + std::string(48, 'j') + "... (5000000 bytes)'"},
+      {"@1 \x1b[2J\x7fjump\n", "script:1: unknown command '\\x1b[2J\\x7fjump'"},
+      {"\a@1 dump\n", "script:1: expected @T (engine-clock seconds) at the start of the line, got '\\x07@1'"},
+      {"@1 key \xc3\xa9" + std::string(60, 'k') + "\n",
+       "script:1: unknown key '\xc3\xa9" + std::string(46, 'k') + "... (62 bytes)' (expected escape, f3, backspace, "
+       "return, left or right)"},
   };
   for (const auto& c : cases) {
     Script s;
