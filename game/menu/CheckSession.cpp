@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/PrefStore.h"
+#include "game/SceneLookup.h"
 #include "game/menu/MenuDialogs.h"
 #include "game/state/PrefKeys.h"
 
@@ -20,4 +21,6 @@ void CheckSession::onStart() {
   if (userSessionCount == userSessionCountTocheck) OnRateClick();
 }
 
-void CheckSession::OnRateClick() { Zorvika::switchWidgets(scene(), Zorvika::dialogs::kRate, true); }
+void CheckSession::OnRateClick() {
+  Zorvika::switchWidgets(game::SceneLookup(*this, "OnRateClick"), Zorvika::dialogs::kRate, true);
+}

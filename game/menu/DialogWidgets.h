@@ -4,8 +4,8 @@
 
 #include <span>
 
-namespace engine {
-class Scene;
+namespace game {
+class SceneLookup;
 }
 
 namespace Zorvika {
@@ -17,7 +17,8 @@ struct WidgetStep {
   WidgetKind kind;
 };
 
-// Switches each widget in list order; a missing object or widget is a fault of the scene.
-void switchWidgets(engine::Scene& scene, std::span<const WidgetStep> steps, bool on);
+// Switches each widget in list order; a missing object or widget is logged
+// by the lookup and skipped.
+void switchWidgets(const game::SceneLookup& find, std::span<const WidgetStep> steps, bool on);
 
 }  // namespace Zorvika

@@ -1,5 +1,5 @@
 // Menu: handlers of the menu scene's buttons. Widgets are looked up by name
-// each time; a missing one is a fault of the scene.
+// each time; a missing one is logged and skipped.
 #include "game/menu/Menu.h"
 
 #include "engine/ui/Button.h"
@@ -22,6 +22,16 @@ namespace Zorvika {
 using engine::Button;
 using engine::Image;
 using engine::Text;
+
+namespace {
+
+// A widget the scene lacks is logged by the lookup and skipped.
+template <class T>
+void enable(const game::SceneLookup& find, const char* name, bool on) {
+  if (T* widget = find.get<T>(name)) widget->setEnabled(on);
+}
+
+}  // namespace
 
 void Menu::describe(engine::ClassBuilder<Menu>& b) {
   b.field("orangeColor", &Menu::orangeColor)
@@ -66,26 +76,26 @@ void Menu::describe(engine::ClassBuilder<Menu>& b) {
       .handler("OnClickEuConsentNo", &Menu::OnClickEuConsentNo);
 }
 
-engine::GameObject& Menu::services() { return *scene().find("InternalServices"); }
-
-void Menu::setText(const char* name, const std::string& content) {
-  scene().find(name)->getComponent<Text>()->content = content;
+void Menu::setText(const game::SceneLookup& find, const char* name, const std::string& content) {
+  if (Text* text = find.get<Text>(name)) text->content = content;
 }
 
-void Menu::onStart() { setText("OverallScore", std::to_string(engine().store().getInt(prefs::kOverallScore))); }
+void Menu::onStart() {
+  setText(lookup("onStart"), "OverallScore", std::to_string(engine().store().getInt(prefs::kOverallScore)));
+}
 
 void Menu::onUpdate() {
   if (engine().input().keyDown(engine::Key::Escape)) OnExitClick();
 }
 
 void Menu::OnSoundClick() {
-  auto* resources = services().getComponent<ResourceManager>();
+  auto* resources = service<ResourceManager>("OnSoundClick");
   if (engine().store().getInt(prefs::kSoundEnabled) != 0) {
     engine().store().setInt(prefs::kSoundEnabled, 0);
-    resources->ActivateSoundOffSprite();
+    if (resources) resources->ActivateSoundOffSprite();
   } else {
     engine().store().setInt(prefs::kSoundEnabled, 1);
-    resources->ActivateSoundOnSprite();
+    if (resources) resources->ActivateSoundOnSprite();
   }
 }
 
@@ -105,47 +115,50 @@ void Menu::OnTubeClick() { choose(8); }
 void Menu::OnHillClick() { choose(9); }
 
 void Menu::HighLightCurrentMap() {
+  const game::SceneLookup find = lookup("HighLightCurrentMap");
   for (const MapEntry& m : kMapList) {
     int current = engine().store().getInt(prefs::kCurrentLvl);
-    scene().find(m.button)->getComponent<Image>()->color = current == m.map ? orangeColor : engine::Color{1, 1, 1, 1};
+    if (Image* image = find.get<Image>(m.button)) image->color = current == m.map ? orangeColor : engine::Color{1, 1, 1, 1};
   }
 }
 
-void Menu::setButton(const char* name, bool on) {
-  engine::GameObject* obj = scene().find(name);
-  obj->getComponent<Image>()->setEnabled(on);
-  obj->getComponent<Button>()->setEnabled(on);
+void Menu::setButton(const game::SceneLookup& find, const char* name, bool on) {
+  enable<Image>(find, name, on);
+  enable<Button>(find, name, on);
 }
 
 void Menu::ShowLevels() {
-  scene().find("LevelsDialog")->getComponent<Image>()->setEnabled(true);
+  const game::SceneLookup find = lookup("ShowLevels");
+  enable<Image>(find, "LevelsDialog", true);
   for (const MapEntry& m : kMapList) {
-    setButton(m.button, true);
-    scene().find(m.label)->getComponent<Text>()->setEnabled(true);
+    setButton(find, m.button, true);
+    enable<Text>(find, m.label, true);
   }
-  setButton("BackLevelsButton", true);
+  setButton(find, "BackLevelsButton", true);
   HighLightCurrentMap();
   CheckLevels();
 }
 
 void Menu::CheckLevels() {
+  const game::SceneLookup find = lookup("CheckLevels");
   for (const MapEntry& m : kMapList) {
     if (!m.unlockKey) continue;
     bool unlocked = engine().store().getInt(m.unlockKey) == 1;
-    scene().find(m.lockImage)->getComponent<Image>()->setEnabled(!unlocked);
-    scene().find(m.button)->getComponent<Button>()->interactable = unlocked;
+    enable<Image>(find, m.lockImage, !unlocked);
+    if (Button* button = find.get<Button>(m.button)) button->interactable = unlocked;
   }
 }
 
 void Menu::HideLevels() {
-  scene().find("LevelsDialog")->getComponent<Image>()->setEnabled(false);
+  const game::SceneLookup find = lookup("HideLevels");
+  enable<Image>(find, "LevelsDialog", false);
   for (const MapEntry& m : kMapList) {
-    setButton(m.button, false);
-    scene().find(m.label)->getComponent<Text>()->setEnabled(false);
+    setButton(find, m.button, false);
+    enable<Text>(find, m.label, false);
   }
-  setButton("BackLevelsButton", false);
+  setButton(find, "BackLevelsButton", false);
   for (const MapEntry& m : kMapList)
-    if (m.lockImage) scene().find(m.lockImage)->getComponent<Image>()->setEnabled(false);
+    if (m.lockImage) enable<Image>(find, m.lockImage, false);
   engine().store().setInt(prefs::kShowLvl, 0);
 }
 
@@ -156,19 +169,19 @@ void Menu::OnPlayClick() {
   if (int scene = sceneOfMap(map); scene >= 0) engine().loadScene(scene);
 }
 
-void Menu::OnExitClick() { switchWidgets(scene(), dialogs::kExit, true); }
+void Menu::OnExitClick() { switchWidgets(lookup("OnExitClick"), dialogs::kExit, true); }
 void Menu::OnExitYesClick() { engine().quit(); }
-void Menu::OnExitNoClick() { switchWidgets(scene(), dialogs::kExit, false); }
+void Menu::OnExitNoClick() { switchWidgets(lookup("OnExitNoClick"), dialogs::kExit, false); }
 
 void Menu::OnMoreClick() {
-  switchWidgets(scene(), dialogs::kMore, true);
-  setText("MoreGameTitle", engine().productName() + " v " + engine().productVersion());
+  switchWidgets(lookup("OnMoreClick"), dialogs::kMore, true);
+  setText(lookup("OnMoreClick"), "MoreGameTitle", engine().productName() + " v " + engine().productVersion());
 }
 
-void Menu::OnMoreBackClick() { switchWidgets(scene(), dialogs::kMore, false); }
-void Menu::OnAdWatchClick() { switchWidgets(scene(), dialogs::kAdWarning, true); }
-void Menu::OnAdWatchBackClick() { switchWidgets(scene(), dialogs::kAdWarning, false); }
-void Menu::ShowRate() { switchWidgets(scene(), dialogs::kRate, true); }
+void Menu::OnMoreBackClick() { switchWidgets(lookup("OnMoreBackClick"), dialogs::kMore, false); }
+void Menu::OnAdWatchClick() { switchWidgets(lookup("OnAdWatchClick"), dialogs::kAdWarning, true); }
+void Menu::OnAdWatchBackClick() { switchWidgets(lookup("OnAdWatchBackClick"), dialogs::kAdWarning, false); }
+void Menu::ShowRate() { switchWidgets(lookup("ShowRate"), dialogs::kRate, true); }
 
 void Menu::OnRateYesClick() {
   const std::string id = ServiceSettings::current().storeApplicationId.value_or("");
@@ -177,35 +190,42 @@ void Menu::OnRateYesClick() {
   OnRateNoClick();
 }
 
-void Menu::OnRateNoClick() { switchWidgets(scene(), dialogs::kRate, false); }
+void Menu::OnRateNoClick() { switchWidgets(lookup("OnRateNoClick"), dialogs::kRate, false); }
 
 void Menu::OnLeaderboardClick() {
-  auto* board = services().getComponent<Leaderboard>();
+  auto* board = service<Leaderboard>("OnLeaderboardClick");
+  if (!board) return;
   if (!board->IsAuthenticated()) return ShowDialogLogin();
   board->OnAddScoreToLeaderBoard(engine().store().getInt(prefs::kAllTimeScore));
   board->OnShowLeaderBoard();
   engine().store().setInt(prefs::kSignedGooglePlay, 1);
 }
 
-void Menu::ShowDialogLogin() { switchWidgets(scene(), dialogs::kLogin, true); }
-void Menu::HideDialogLogin() { switchWidgets(scene(), dialogs::kLogin, false); }
-void Menu::OnLoginClick() { services().getComponent<Leaderboard>()->LogIn(); }
-
-void Menu::ShowDialogAge() { switchWidgets(scene(), dialogs::kAge, true); }
-void Menu::HideDialogAge() { switchWidgets(scene(), dialogs::kAge, false); }
-
-void Menu::ShowDialogEuConsent() {
-  switchWidgets(scene(), dialogs::kConsent, true);
-  setText("EuConsentGameTitle", engine().productName());
+void Menu::ShowDialogLogin() { switchWidgets(lookup("ShowDialogLogin"), dialogs::kLogin, true); }
+void Menu::HideDialogLogin() { switchWidgets(lookup("HideDialogLogin"), dialogs::kLogin, false); }
+void Menu::OnLoginClick() {
+  if (auto* board = service<Leaderboard>("OnLoginClick")) board->LogIn();
 }
 
-void Menu::HideDialogEuConsent() { switchWidgets(scene(), dialogs::kConsent, false); }
-void Menu::ShowInvalidYear() { switchWidgets(scene(), dialogs::kInvalidYear, true); }
-void Menu::HideInvalidYear() { switchWidgets(scene(), dialogs::kInvalidYear, false); }
-void Menu::OnClickPlusYear() { services().getComponent<Age>()->PlusYear(); }
-void Menu::OnClickMinusYear() { services().getComponent<Age>()->MinusYear(); }
-void Menu::OnClickConfirmYear() { services().getComponent<Age>()->ConfirmYear(); }
-void Menu::OnClickEuConsentYes() { services().getComponent<Age>()->ShowRelevantAds(); }
-void Menu::OnClickEuConsentNo() { services().getComponent<Age>()->ShowNotRelevantAds(); }
+void Menu::ShowDialogAge() { switchWidgets(lookup("ShowDialogAge"), dialogs::kAge, true); }
+void Menu::HideDialogAge() { switchWidgets(lookup("HideDialogAge"), dialogs::kAge, false); }
+
+void Menu::ShowDialogEuConsent() {
+  switchWidgets(lookup("ShowDialogEuConsent"), dialogs::kConsent, true);
+  setText(lookup("ShowDialogEuConsent"), "EuConsentGameTitle", engine().productName());
+}
+
+void Menu::HideDialogEuConsent() { switchWidgets(lookup("HideDialogEuConsent"), dialogs::kConsent, false); }
+void Menu::ShowInvalidYear() { switchWidgets(lookup("ShowInvalidYear"), dialogs::kInvalidYear, true); }
+void Menu::HideInvalidYear() { switchWidgets(lookup("HideInvalidYear"), dialogs::kInvalidYear, false); }
+void Menu::OnClickPlusYear() { ageDo("OnClickPlusYear", &Age::PlusYear); }
+void Menu::OnClickMinusYear() { ageDo("OnClickMinusYear", &Age::MinusYear); }
+void Menu::OnClickConfirmYear() { ageDo("OnClickConfirmYear", &Age::ConfirmYear); }
+void Menu::OnClickEuConsentYes() { ageDo("OnClickEuConsentYes", &Age::ShowRelevantAds); }
+void Menu::OnClickEuConsentNo() { ageDo("OnClickEuConsentNo", &Age::ShowNotRelevantAds); }
+
+void Menu::ageDo(const char* handler, void (Age::*step)()) {
+  if (Age* age = service<Age>(handler)) (age->*step)();
+}
 
 }  // namespace Zorvika

@@ -8,8 +8,11 @@
 #include "engine/math/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
+#include "game/SceneLookup.h"
 
 namespace Zorvika {
+
+class Age;
 
 class Menu : public engine::ComponentOf<Menu> {
  public:
@@ -65,9 +68,15 @@ class Menu : public engine::ComponentOf<Menu> {
  private:
   void CheckLevels();
   void choose(int map);
-  void setButton(const char* name, bool on);
-  void setText(const char* name, const std::string& content);
-  engine::GameObject& services();
+  game::SceneLookup lookup(const char* handler) const { return {*this, handler}; }
+  // The component T of the service object; null (and logged) when the scene lacks it.
+  template <class T>
+  T* service(const char* handler) const {
+    return lookup(handler).get<T>("InternalServices");
+  }
+  void setButton(const game::SceneLookup& find, const char* name, bool on);
+  void setText(const game::SceneLookup& find, const char* name, const std::string& content);
+  void ageDo(const char* handler, void (Age::*step)());
 };
 
 }  // namespace Zorvika
