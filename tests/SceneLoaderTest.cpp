@@ -296,9 +296,12 @@ TEST_F(HostileContent, EveryIncludeMustBeARegularFileInsideTheContentFolderAndEv
       {R"({"include": [{"file": "parts/hud.json", "override": {"score": )" + repeat(R"({"a": )", deep) + "1" +
            std::string(deep, '}') + "}}]}",
        "map.json: nested deeper than 100 levels at include[0].override.score.a.a.a"},
-      {R"({"objects": [)" + repeat(R"({"name": "B", "components": [{"type": "RigidBody"}]}, )", 2000) +
+      {R"({"objects": [)" + repeat(R"({"name": "B", "components": [{"type": "SphereCollider"}]}, )", 2000) +
            R"({"name": "Last"}]})",
        "map.json: Last: more than 2000 objects in one scene"},
+      {R"({"objects": [)" + repeat(R"({"name": "B", "components": [{"type": "RigidBody"}]}, )", 250) +
+           R"({"name": "Pile", "components": [{"type": "RigidBody"}]}]})",
+       "map.json: Pile: more than 250 rigid bodies in one scene"},
       {R"({"objects": [{"name": "Heavy", "components": [)" + repeat(R"({"type": "Text"}, )", 10000) +
            R"({"type": "Text"}]}]})",
        "map.json: Heavy: more than 10000 components in one scene"},

@@ -402,6 +402,7 @@ void SceneLoader::createComponents(const json& list, const std::string& where, G
       continue;
     }
     const std::string type = decl["type"].get<std::string>();
+    if (type == "RigidBody" && !count(bodies_, kMaxBodies, where, "rigid bodies")) return;
     auto component = registry_.create(type);
     if (!component) {
       error(where, "unknown component \"" + type + "\"");

@@ -40,10 +40,13 @@ class SceneLoader {
   static constexpr int kMaxDepth = 32;
   static constexpr int kMaxIncludeDepth = 8;
   // Per scene, far above real content (at most 7 includes, 96 objects, 300
-  // components, 41 KB): a hostile folder can cost neither minutes nor gigabytes.
+  // components, 5 rigid bodies, 41 KB): a hostile folder can cost neither
+  // minutes nor gigabytes. Bodies have their own limit: piled at one point
+  // they cost memory by the square of their number (1000 take 750 MB).
   static constexpr int kMaxIncludes = 256;
   static constexpr int kMaxObjects = 2000;
   static constexpr int kMaxComponents = 10000;
+  static constexpr int kMaxBodies = 250;
   static constexpr std::size_t kMaxSceneBytes = 4 * 1024 * 1024;
   static constexpr std::size_t kMaxErrors = 100;
 
@@ -83,6 +86,7 @@ class SceneLoader {
   int includes_ = 0;
   int objects_ = 0;
   int components_ = 0;
+  int bodies_ = 0;
   std::size_t bytes_ = 0;
   bool stopped_ = false;  // a limit was passed: nothing more is read or built
 };
