@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/store/PrefStore.h"
+#include "game/SceneLookup.h"
 #include "game/menu/BirthYear.h"
 #include "game/menu/Menu.h"
 #include "game/services/AdMobRun.h"
@@ -43,7 +44,7 @@ void Age::describe(engine::ClassBuilder<Age>& b) {
 void Age::onStart() {
   currentYear = yearOf(engine().today());
   if (!engine().store().hasKey(prefs::kMaxAdContentRating))
-    scene().find("InternalServices")->getComponent<Menu>()->ShowDialogAge();
+    if (Menu* menu = game::SceneLookup(*this, "onStart").get<Menu>("InternalServices")) menu->ShowDialogAge();
 }
 
 void Age::PlusYear() {
@@ -61,8 +62,11 @@ void Age::MinusYear() {
 void Age::showSelectedYear() { yearBornText->content = std::to_string(selectedYear); }
 
 void Age::ConfirmYear() {
-  Menu* menu = scene().find("InternalServices")->getComponent<Menu>();
-  std::optional<int> parsed = parseBirthYear(scene().find("BirthYearText")->getComponent<engine::Text>()->content);
+  const game::SceneLookup find(*this, "ConfirmYear");
+  Menu* menu = find.get<Menu>("InternalServices");
+  engine::Text* typed = find.get<engine::Text>("BirthYearText");
+  if (!menu || !typed) return;
+  std::optional<int> parsed = parseBirthYear(typed->content);
   selectedYear = parsed.value_or(0);
   if (!parsed) return menu->ShowInvalidYear();
   AgeVerdict verdict = ageVerdict(std::int64_t{currentYear} - std::int64_t{selectedYear});
@@ -72,9 +76,10 @@ void Age::ConfirmYear() {
   if (!verdict.underAge) return menu->ShowDialogEuConsent();
   engine().store().setInt(prefs::kNpa, 1);
   engine().store().setInt(prefs::kTagForUnderAgeOfConsent, 1);
-  auto* ads = scene().find("InternalServices")->getComponent<AdMobRun>();
-  ads->RequestAds();
-  ads->showBanner();
+  if (auto* ads = find.get<AdMobRun>("InternalServices")) {
+    ads->RequestAds();
+    ads->showBanner();
+  }
 }
 
 void Age::ShowRelevantAds() { answerConsent(0); }
@@ -82,8 +87,9 @@ void Age::ShowNotRelevantAds() { answerConsent(1); }
 
 void Age::answerConsent(int npa) {
   engine().store().setInt(prefs::kNpa, npa);
-  scene().find("InternalServices")->getComponent<Menu>()->HideDialogEuConsent();
-  scene().find("InternalServices")->getComponent<AdMobRun>()->RequestAds();
+  const game::SceneLookup find(*this, "answerConsent");
+  if (Menu* menu = find.get<Menu>("InternalServices")) menu->HideDialogEuConsent();
+  if (auto* ads = find.get<AdMobRun>("InternalServices")) ads->RequestAds();
 }
 
 }  // namespace Zorvika

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/Image.h"
+#include "game/SceneLookup.h"
 #include "game/menu/Menu.h"
 #include "game/menu/ResolutionLimit.h"
 #include "game/services/AdMobRun.h"
@@ -85,29 +86,32 @@ void ResourceManager::applySound() {
 }
 
 void ResourceManager::resyncAchievements() {
-  auto* board = scene().find("InternalServices")->getComponent<Leaderboard>();
+  auto* board = game::SceneLookup(*this, "resyncAchievements").get<Leaderboard>("InternalServices");
+  if (!board) return;
   for (const AchievementEntry& a : kAchievements)
     if (engine().store().getInt(a.unlockKey) == 1) (board->*a.report)();
 }
 
 void ResourceManager::showOrHideBanner() {
-  auto* ads = scene().find("InternalServices")->getComponent<AdMobRun>();
+  auto* ads = game::SceneLookup(*this, "showOrHideBanner").get<AdMobRun>("InternalServices");
+  if (!ads) return;
   if (consentAnswered(engine().store())) ads->showBanner();
   else ads->hiddeBanner();
 }
 
 void ResourceManager::returnToLevels() {
   if (engine().store().getInt(prefs::kShowLvl) != 1) return;
-  engine::GameObject* services = scene().find("InternalServices");
-  if (consentAnswered(engine().store())) services->getComponent<AdMobRun>()->showInterstialOnce();
-  services->getComponent<Menu>()->ShowLevels();
+  const game::SceneLookup find(*this, "returnToLevels");
+  if (consentAnswered(engine().store()))
+    if (auto* ads = find.get<AdMobRun>("InternalServices")) ads->showInterstialOnce();
+  if (Menu* menu = find.get<Menu>("InternalServices")) menu->ShowLevels();
 }
 
 void ResourceManager::ActivateSoundOnSprite() { setSound(soundOn, 1.0f); }
 void ResourceManager::ActivateSoundOffSprite() { setSound(soundOff, 0.0f); }
 
 void ResourceManager::setSound(const engine::SpriteRef& picture, float volume) {
-  scene().find("SoundButton")->getComponent<engine::Image>()->sprite = picture;
+  if (auto* image = game::SceneLookup(*this, "setSound").get<engine::Image>("SoundButton")) image->sprite = picture;
   engine().setMasterVolume(volume);
 }
 
