@@ -55,6 +55,26 @@ TEST_F(EnemyManager2Test, HitPaysHidesAndRemovesTheBallTwoSecondsLater) {
   EXPECT_FALSE(alive(id));
 }
 
+// A ball hit as it crosses a bound, or handed on twice, is paid and counted out once.
+TEST_F(EnemyManager2Test, DyingBallIsPaidAndReleasedOnce) {
+  start(1);
+  engine::GameObject& ball = placeBall(2, {0, 0.5f, 0}, 2);
+  std::uint64_t id = ball.id();
+  frame();
+  ball.getComponent<EnemyManager2>()->DestroyItSelf();
+  ball.getComponent<EnemyManager2>()->DestroyItSelf();
+  ball.transform().setPosition({0, -6, 0});  // beyond map 1's floor
+  frames(3);
+  EXPECT_TRUE(alive(id)) << "a dying ball waits out its effect";
+  EXPECT_EQ(pm().GetScore(), 3);
+  EXPECT_EQ(destroySounds(), 1);
+  EXPECT_EQ(get<int>(pm(), "clonesCountEnemy2"), -1);
+  pm().DestroyEnemies();  // a continue takes the dying ball as well
+  frame();
+  EXPECT_FALSE(alive(id));
+  EXPECT_EQ(get<int>(pm(), "clonesCountEnemy2"), -1);
+}
+
 TEST_F(EnemyManager2Test, TemplateHitIsPaidButHasNoEffectNorCounter) {
   start(1);
   engine::GameObject& original = object("Ball2");

@@ -21,12 +21,12 @@ struct Contract {
 
 TEST(GameClasses, ScenesSeeTheDeclaredFieldsAndHandlers) {
   const Contract contracts[] = {
-      {"PlayerManager", 84,
+      {"PlayerManager", 87,
        {"cameraPause", "camera", "cameraEnd", "iniTime", "isKilled", "enemyDestroyEnabled", "greenBallMat",
         "redBallMat", "blueBallMat", "orangeBallMat", "yellowBallMat", "pinkBallMat"},
        {"GameOver", "SaveStats", "PauseGame", "ResumeGame", "PauseEnemies", "ResumeEnemies", "DestroyEnemies",
         "ResetGame", "ResetCameras"}},
-      {"EnemyManager2", 5, {"matNo"}, {"DestroyItSelf", "PlayParticle"}},
+      {"EnemyManager2", 7, {"matNo"}, {"DestroyItSelf", "PlayParticle"}},
       {"Destroy", 0, {}, {}},
       {"GateManager", 2, {}, {"ResetGates"}},
       {"Rotate", 0, {}, {}},
@@ -54,8 +54,11 @@ TEST(GameClasses, ScenesSeeTheDeclaredFieldsAndHandlers) {
     EXPECT_EQ(publicFields, c.publicFields);
     EXPECT_EQ(handlers, c.handlers);
   }
-  // The mended guard is the controller's last field.
-  EXPECT_EQ(e.registry().find("PlayerManager")->fields().back().name, "isLost");
+  // The mended guards close the controller's list, after every field a scene knows.
+  const auto& fields = e.registry().find("PlayerManager")->fields();
+  std::vector<std::string> last;
+  for (std::size_t k = fields.size() - 4; k < fields.size(); ++k) last.push_back(fields[k].name);
+  EXPECT_EQ(last, (std::vector<std::string>{"isLost", "isWon", "isHalted", "haltedAt"}));
 }
 
 }  // namespace

@@ -89,10 +89,14 @@ inline std::string mapSceneJson(const SceneOptions& o = {}) {
                            "DifficultyBestText", "StatsGreenText", "StatsRedText", "StatsBlueText", "StatsPinkText",
                            "StatsOrangeText", "StatsYellowText"})
     s += ",\n" + textJson(name);
-  for (const char* name : {"ContinueDialog", "GoldRequiredImage", "SuccessDialog"}) s += ",\n" + widgetJson(name, false);
+  for (const char* name : {"ContinueDim", "ContinueDialog", "GoldRequiredImage", "SuccessDim", "SuccessDialog",
+                           "SuccessCoinsImage"})
+    s += ",\n" + widgetJson(name, false);
   for (const char* name : {"UseGoldButton", "WatchVideoButton", "CancelContinueButton", "CancelSuccessButton"})
     s += ",\n" + widgetJson(name, true);
-  for (const char* name : {"ContinueText", "GoldRequiredText", "SuccessText"}) s += ",\n" + textJson(name, nullptr, false);
+  for (const char* name : {"ContinueText", "GoldRequiredText", "SuccessText", "SuccessCoinsText", "SuccessTimeLabel",
+                           "SuccessTimeText"})
+    s += ",\n" + textJson(name, nullptr, false);
   for (int n = 1; n <= 5; ++n) s += ",\n" + gateJson(n);
   return s + o.extraObjects + "]}";
 }

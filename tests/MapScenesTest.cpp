@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/ImageFile.h"
+#include "engine/store/PrefStore.h"
 
 namespace {
 
@@ -34,14 +36,15 @@ const MapCase kMaps[] = {{1, 1, "Biohazard"}, {2, 2, "Road"},    {3, 3, "Desert"
 struct Outcome {
   int status = -1;
   std::string events;
+  std::map<std::string, engine::PrefStore::Value> stored;  // the store file as the run left it
 };
 
 // One headless run on a fresh store; returns the exit status and the events.
-Outcome play(const MapCase& m, const std::string& extra, const std::string& tag) {
+Outcome play(const MapCase& m, const std::string& extra, const std::string& tag, int seed = 3) {
   fs::path dir = fs::temp_directory_path() / ("zorvika-maps-" + std::to_string(::getpid()) + "-" + tag);
   fs::create_directories(dir);
   std::ostringstream cmd;
-  cmd << "'" << ZORVIKA_BINARY << "' --headless --seed 3 --content '" << ZORVIKA_SOURCE_DIR << "/content'"
+  cmd << "'" << ZORVIKA_BINARY << "' --headless --seed " << seed << " --content '" << ZORVIKA_SOURCE_DIR << "/content'"
       << " --store '" << (dir / "p.db").string() << "' --set zorv_currentLvl=" << m.map << " --scene " << m.scene
       << " " << extra << " --events '" << (dir / "e.jsonl").string() << "' >/dev/null 2>&1";
   Outcome r;
@@ -50,6 +53,8 @@ Outcome play(const MapCase& m, const std::string& extra, const std::string& tag)
   std::stringstream text;
   text << in.rdbuf();
   r.events = text.str();
+  std::ostringstream err;
+  if (auto store = engine::PrefStore::open(dir / "p.db", err)) r.stored = store->all();
   fs::remove_all(dir);
   return r;
 }
@@ -63,6 +68,19 @@ std::vector<double> writes(const std::string& events, const std::string& key, in
     if (e["event"] == "store" && e.value("key", "") == key && e["value"] == value) out.push_back(e["t"].get<double>());
   }
   return out;
+}
+
+// The coins of the game in the last dump event; -1 without one.
+int dumpedGameCoins(const std::string& events) {
+  int coins = -1;
+  std::istringstream lines(events);
+  for (std::string line; std::getline(lines, line);) {
+    auto e = nlohmann::json::parse(line);
+    if (e["event"] != "dump") continue;
+    for (const auto& o : e["objects"])
+      if (o["tag"] == "Player") coins = o["components"]["PlayerManager"]["sessionScore"].get<int>();
+  }
+  return coins;
 }
 
 class MapScenes : public ::testing::TestWithParam<MapCase> {};
@@ -85,6 +103,28 @@ TEST_P(MapScenes, GameLeftAloneIsLostEarly) {
   EXPECT_GT(offered.front(), 3.0) << "nothing can arrive before the start delay";
 }
 
+// One loss, one offer: balls that follow the first into the player, or
+// contacts reported a step late, neither raise the price nor count again.
+TEST_P(MapScenes, FirstOfferOfAGameLeftAloneAsks1000) {
+  const std::string tag = "price" + std::to_string(GetParam().map);
+  fs::path script = fs::temp_directory_path() / ("zorvika-" + tag + "-" + std::to_string(::getpid()) + ".txt");
+  std::ofstream(script) << "@39.9 dump\n";
+  Outcome r = play(GetParam(), "--until 40 --script '" + script.string() + "'", tag, 7);
+  fs::remove(script);
+  ASSERT_EQ(r.status, 0);
+  ASSERT_FALSE(writes(r.events, "zorv_EnemyPalieteKartu", 1).empty()) << GetParam().name << " was not lost";
+  EXPECT_TRUE(writes(r.events, "zorv_EnemyPalieteKartu", 2).empty()) << "the offer was counted twice";
+  std::string price;
+  std::istringstream lines(r.events);
+  for (std::string line; std::getline(lines, line);) {
+    auto e = nlohmann::json::parse(line);
+    if (e["event"] != "dump") continue;
+    for (const auto& o : e["objects"])
+      if (o["name"] == "GoldRequiredText") price = o["widgets"]["text"]["content"];
+  }
+  EXPECT_EQ(price, "1000");
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryMap, MapScenes, ::testing::ValuesIn(kMaps),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -95,15 +135,21 @@ TEST(MapTaps, TapObjectHitsTheBall) {
   Outcome r = play(kMaps[0], "--until 7 --script '" + script.string() + "'", "tap");
   fs::remove(script);
   ASSERT_EQ(r.status, 0);
-  int coins = -1;
-  std::istringstream lines(r.events);
-  for (std::string line; std::getline(lines, line);) {
-    auto e = nlohmann::json::parse(line);
-    if (e["event"] != "dump") continue;
-    for (const auto& o : e["objects"])
-      if (o["tag"] == "Player") coins = o["components"]["PlayerManager"]["sessionScore"].get<int>();
-  }
+  int coins = dumpedGameCoins(r.events);
   EXPECT_GE(coins, 2) << "two tapped balls pay at least one coin each";
+}
+
+// Coins are stored as they are earned: an app killed mid-game keeps them.
+TEST(MapTaps, CoinsOfAKilledGameAreInTheStore) {
+  fs::path script = fs::temp_directory_path() / ("zorvika-kill-" + std::to_string(::getpid()) + ".txt");
+  std::ofstream(script) << "@6 tap-object Enemy1\n@6.5 tap-object Enemy2\n@7 dump\n@7.1 kill\n";
+  Outcome r = play(kMaps[0], "--set OverallScore=40 --until 9 --script '" + script.string() + "'", "kill");
+  fs::remove(script);
+  int coins = dumpedGameCoins(r.events);
+  ASSERT_GE(coins, 2) << "two tapped balls pay at least one coin each";
+  ASSERT_TRUE(r.stored.count("OverallScore"));
+  EXPECT_EQ(std::get<int>(r.stored["OverallScore"]), 40 + coins);
+  EXPECT_FALSE(r.events.find("\"prefs\"") != std::string::npos) << "killed, not closed";
 }
 
 // The real game in a real window: a map in play with its HUD, written by the

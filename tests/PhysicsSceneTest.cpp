@@ -26,9 +26,19 @@ class EnterCounter : public ComponentOf<EnterCounter> {
   }
 };
 
+// Switches its own object's sphere off at the first trigger it enters, as a hit ball does.
+class OffOnEnter : public ComponentOf<OffOnEnter> {
+ public:
+  static void describe(ClassBuilder<OffOnEnter>&) {}
+  void onTriggerEnter(GameObject&) override { gameObject().getComponent<SphereCollider>()->setEnabled(false); }
+};
+
 class PhysicsSceneTest : public ::testing::Test {
  protected:
-  PhysicsSceneTest() : engine_(config(), PrefStore::inMemory()) { engine_.registry().declare<EnterCounter>("EnterCounter"); }
+  PhysicsSceneTest() : engine_(config(), PrefStore::inMemory()) {
+    engine_.registry().declare<EnterCounter>("EnterCounter");
+    engine_.registry().declare<OffOnEnter>("OffOnEnter");
+  }
   static EngineConfig config() {
     EngineConfig c;
     c.fps = 50;  // one physics step per frame
@@ -42,6 +52,14 @@ class PhysicsSceneTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine_.frame();
   }
   GameObject& obj(const char* name) { return *engine_.scene().find(name); }
+  // Frames until either volume of the overlap test has been entered; -1 if none in two seconds.
+  int framesUntilEntered() {
+    for (int k = 1; k <= 100; ++k) {
+      frames(1);
+      if (obj("Pit").getComponent<EnterCounter>()->enters + obj("Net").getComponent<EnterCounter>()->enters > 0) return k;
+    }
+    return -1;
+  }
   std::string errorsOfScene(const std::string& json) {
     std::string error;
     return engine_.loadSceneText(json, error) ? "" : error;
@@ -110,6 +128,24 @@ TEST_F(PhysicsSceneTest, TriggerEnterReachesBothObjectsOncePerEntry) {
   obj("Ball").transform().setPosition({0, 0, 0});
   frames(3);
   EXPECT_EQ(gate.enters, 2);
+}
+
+// Two overlapping volumes entered in the same step: a ball that switches its
+// collider off at the first contact reaches no second one; one that stays on reaches both.
+TEST_F(PhysicsSceneTest, ColliderSwitchedOffByAContactTakesPartInNoLaterOneOfTheStep) {
+  for (bool switchesOff : {true, false}) {
+    SCOPED_TRACE(switchesOff ? "switched off" : "stays on");
+    std::string ball = switchesOff ? R"(, {"type": "OffOnEnter"})" : "";
+    load(R"({"objects": [
+      {"name": "Pit", "components": [{"type": "BoxCollider", "size": [4, 4, 4], "isTrigger": true}, {"type": "EnterCounter"}]},
+      {"name": "Net", "position": [0.5, 0, 0], "components": [{"type": "BoxCollider", "size": [4, 4, 4], "isTrigger": true}, {"type": "EnterCounter"}]},
+      {"name": "Ball", "position": [0, 5, 0], "components": [{"type": "RigidBody"}, {"type": "SphereCollider"})" + ball + R"(]}]})");
+    int both = framesUntilEntered();
+    ASSERT_GT(both, 0);
+    int pit = obj("Pit").getComponent<EnterCounter>()->enters;
+    int net = obj("Net").getComponent<EnterCounter>()->enters;
+    EXPECT_EQ(pit + net, switchesOff ? 1 : 2);
+  }
 }
 
 TEST_F(PhysicsSceneTest, RayCastSeesOnlyMaskedLayers) {

@@ -1,5 +1,6 @@
 // PlayerManager: set-up, spawner, ramp, taps, endings, records, unlocks,
 // pause and restart, and a lost game that the clock must not win.
+#include <climits>
 #include <map>
 #include <set>
 #include <string>
@@ -289,8 +290,22 @@ TEST_F(PlayerManagerTest, UpdateStatPaysByColour) {
     }
     EXPECT_EQ(text("ScoreText"), std::to_string(coins + c.reward));
     EXPECT_EQ(text("TextPoints"), std::string("+").append(std::to_string(c.reward)));
+    EXPECT_EQ(store().getInt(prefs::kOverallScore), coins + c.reward);  // stored at once
   }
-  EXPECT_EQ(store().getInt(prefs::kOverallScore), 100);  // only SaveStats stores the balance
+}
+
+TEST_F(PlayerManagerTest, CoinSumsStopAtTheLargestInt) {
+  store().setInt(prefs::kAllTimeScore, INT_MAX - 3);
+  start(1, INT_MAX - 2);
+  pm().UpdateStat(5);
+  EXPECT_EQ(pm().GetScore(), INT_MAX);
+  EXPECT_EQ(store().getInt(prefs::kOverallScore), INT_MAX);
+  EXPECT_EQ(text("ScoreText"), std::to_string(INT_MAX));
+  set(pm(), "sessionScore", INT_MAX - 1);
+  pm().UpdateStat(2);
+  EXPECT_EQ(i("sessionScore"), INT_MAX);
+  pm().SaveStats();
+  EXPECT_EQ(store().getInt(prefs::kAllTimeScore), INT_MAX);
 }
 
 TEST_F(PlayerManagerTest, GameOverShowsResultsAndWritesOnlyStrictlyBeatenRecords) {
@@ -460,13 +475,25 @@ TEST_F(PlayerManagerTest, StepsDueTogetherFireOnConsecutiveFrames) {
   EXPECT_EQ(f("maxTimeDelta"), 0.8f);
 }
 
-TEST_F(PlayerManagerTest, PausingDoesNotHoldTheRamp) {
-  start(1);
-  runToFrame(601);
+// The game's clock stands still in the pause view: a pause at 20 s held past
+// 185 s wins nothing, and play resumes at the step and spawn waits it had.
+TEST_F(PlayerManagerTest, PausedGameHoldsItsClockAndResumesWhereItStood) {
+  SceneOptions noTrigger;
+  noTrigger.playerTrigger = false;
+  start(1, 0, noTrigger);
+  runToFrame(1201);  // 20 s: step 1 taken
   pm().PauseGame();
-  runToFrame(2401);  // 40 s
+  float waitLeft = f("enemy1InitTime") + f("enemy1DelayTime") - now();
+  runToFrame(12001);  // 200 s in the pause view
+  EXPECT_FALSE(successShown());
+  EXPECT_EQ(store().getInt(prefs::kRoadUnLocked), 0);
+  EXPECT_TRUE(b("enemyCreate"));
+  EXPECT_EQ(i("difficultyNo"), 1);
   pm().ResumeGame();
-  EXPECT_EQ(i("difficultyNo"), 2);
+  EXPECT_NEAR(f("enemy1InitTime") + f("enemy1DelayTime") - now(), waitLeft, 1e-3f) << "the spawn wait goes on";
+  // Step 2 comes after 30 s of play: 10 s after the resume, not at once.
+  int took = framesUntil([&] { return i("difficultyNo") == 2; }, 700);
+  EXPECT_NEAR(took, 600, 2);
 }
 
 TEST_F(PlayerManagerTest, WonGameEndsSpawningAfter180AndWinsAfter185) {
@@ -601,7 +628,7 @@ TEST_F(PlayerManagerTest, ResetGameStartsAFreshGameKeepingCoinsAndStatistics) {
   EXPECT_EQ((Vec3{f("velocityX"), f("velocityY"), f("velocityZ")}), (Vec3{100, -100, 100.0f / 3.0f}));
   EXPECT_EQ(i("clonesLimit"), 20);
   for (int n = 1; n <= 10; ++n) EXPECT_FALSE(b(("increasedDifficulty" + std::to_string(n)).c_str()));
-  EXPECT_EQ(i("difficultyNo"), 1);
+  EXPECT_EQ(i("difficultyNo"), 0);  // as at the start of the scene
   auto& gauge = *scene().findWithTag("SpeedInd")->getComponent<SpeedIndicatorAnim>();
   EXPECT_TRUE(get<bool>(gauge, "animationActiveDecrease"));
   EXPECT_FLOAT_EQ(get<float>(gauge, "minValue"), 0.01f);
@@ -617,21 +644,52 @@ TEST_F(PlayerManagerTest, ResetGameStartsAFreshGameKeepingCoinsAndStatistics) {
   EXPECT_GT(f("enemy1InitTime"), resetAt);
 }
 
+TEST_F(PlayerManagerTest, RestartedGameLostBeforeItsFirstStepReachedNoDifficulty) {
+  start(1, 5000);
+  frames(60);
+  pm().GameOver();
+  controls().RestartClick();
+  EXPECT_EQ(i("difficultyNo"), 0);
+  frames(60);
+  pm().GameOver();
+  EXPECT_EQ(text("DifficultyLastText"), "0");
+  EXPECT_FALSE(store().hasKey(prefs::kBiohazardDifficulty));
+}
+
 // ---- a lost game is never won by the clock -----------------------------------------
 
-TEST_F(PlayerManagerTest, OpenContinueOfferPast185SecondsIsNotAWin) {
+// An open offer is no play time: the game lost at 14 s still stands at 14 s
+// and at its step after 300 s, and giving up stores the time played.
+TEST_F(PlayerManagerTest, LongContinueOfferHoldsTheClockAndGivingUpStoresTheTimePlayed) {
   start(1, 5000);
+  pm().enemyDestroyEnabled = false;  // nothing spawns before the ball of the test
+  runToFrame(841);
+  pm().enemyDestroyEnabled = true;
   reachPlayer();
-  runToFrame(11200);  // 186.6 s with the offer still open
-  EXPECT_FALSE(b("enemyCreate"));
-  EXPECT_EQ(i("difficultyNo"), 10);
+  int played = static_cast<int>(now() - pm().iniTime);
+  ASSERT_EQ(played, 14);
+  runToFrame(18001);  // 300 s with the offer still open
+  EXPECT_TRUE(b("enemyCreate"));
+  EXPECT_EQ(i("difficultyNo"), 0);
   EXPECT_FALSE(successShown());
   EXPECT_EQ(store().getInt(prefs::kShowLvl), 0);
-  EXPECT_EQ(store().getInt(prefs::kRoadUnLocked), 0);
-  controls().OnClickContinue();  // play resumes: the game was survived
-  frame();
-  EXPECT_TRUE(successShown());
-  EXPECT_EQ(store().getInt(prefs::kRoadUnLocked), 1);
+  controls().OnClickCancelContinue();
+  EXPECT_EQ(text("TimeLastText"), "14");
+  EXPECT_EQ(store().getInt(prefs::kBiohazardTime), 14);
+  EXPECT_FALSE(store().hasKey(prefs::kBiohazardDifficulty)) << "no step was reached";
+}
+
+TEST_F(PlayerManagerTest, ContinuedGameNeedsItsFull185SecondsOfPlay) {
+  start(1, 5000);
+  reachPlayer();
+  float played = now() - pm().iniTime;
+  runToFrame(12001);  // 200 s on the offer
+  controls().OnClickContinue();
+  object("Player").getComponent<engine::BoxCollider>()->setEnabled(false);
+  pm().enemyDestroyEnabled = false;  // a quiet field from here on
+  int took = framesUntil([&] { return successShown(); }, 190 * 60);
+  ASSERT_NE(took, -1) << "difficulty " << i("difficultyNo") << ", spawning " << b("enemyCreate");
+  EXPECT_NEAR(played + static_cast<float>(took) / 60.0f, 185.0f, 0.05f);
 }
 
 TEST_F(PlayerManagerTest, ResultsViewPast185SecondsIsNotAWinUntilARestart) {
@@ -650,16 +708,6 @@ TEST_F(PlayerManagerTest, ResultsViewPast185SecondsIsNotAWinUntilARestart) {
   frame();
   EXPECT_FALSE(successShown());  // a fresh game: its clock starts again
   EXPECT_TRUE(b("enemyCreate"));
-}
-
-TEST_F(PlayerManagerTest, PausedGameIsStillWonByTheClock) {
-  load(1);
-  pm().enemyDestroyEnabled = false;
-  runToFrame(30);
-  pm().PauseGame();
-  runToFrame(11102);
-  EXPECT_TRUE(successShown());
-  EXPECT_EQ(store().getInt(prefs::kRoadUnLocked), 1);
 }
 
 }  // namespace

@@ -118,6 +118,32 @@ TEST(RendererSmoke, TextSizeZeroDrawsNothingAndSpritesTint) {
   EXPECT_EQ(px(170, 30)[1], 0);  // below it: nothing
 }
 
+// Light text on light ground: only the outline makes it stand out.
+TEST(RendererSmoke, OutlinedTextHasADarkRimOnLightGround) {
+  TestWindow gl;
+  std::string why;
+  if (!openTestWindow(gl, why)) GTEST_SKIP() << "no GLES 3 window: " << why;
+  auto darkPixels = [&](bool outline) {
+    RenderFrame frame;
+    frame.width = 200;
+    frame.height = 100;
+    frame.ui.push_back(UiRect{.x = 0, .y = 0, .w = 200, .h = 100, .color = {1, 0.9f, 0.6f, 1}});
+    frame.ui.push_back(
+        UiText{.text = "+6", .size = 60, .color = {1, 0.95f, 0.4f, 1}, .x = 0, .y = 0, .w = 200, .h = 100, .outline = outline});
+    gl.renderer->render(frame);
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    EXPECT_TRUE(gl.renderer->readPixels(w, h, rgba));
+    int dark = 0;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+      if (rgba[i] < 90 && rgba[i + 1] < 90) ++dark;
+    return dark;
+  };
+  EXPECT_EQ(darkPixels(false), 0);
+  EXPECT_GT(darkPixels(true), 300);
+  EXPECT_EQ(gl.renderer->stats().glErrors, 0);
+}
+
 TEST(RendererSmoke, ShadowMapAndMeshSpheresDrawWithoutErrors) {
   TestWindow gl;
   std::string why;

@@ -87,6 +87,8 @@ class Engine {
   // Replaces the current scene at the end of this frame: the way game code
   // changes scenes.
   void loadScene(int index) { pendingScene_ = index; }
+  // A scene load is asked for and happens at the end of this frame.
+  bool leavingScene() const { return pendingScene_ >= 0; }
 
   // Marks component code running (hooks, button handlers): the scene is being
   // walked, so loading or clearing it now would free what is in use.

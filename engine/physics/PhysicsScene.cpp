@@ -83,6 +83,8 @@ void PhysicsScene::dispatchTriggers() {
     if (a && b) enters_.emplace_back(a, b);
   }
   for (const auto& [a, b] : enters_) {
+    // A collider switched off by an earlier contact of this step takes part in no later one.
+    if (!a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
     GameObject& ta = a->gameObject();
     GameObject& tb = b->gameObject();
     for (std::size_t i = 0; i < ta.components().size(); ++i) {

@@ -109,6 +109,7 @@ struct UiText {
   float x = 0, y = 0, w = 0, h = 0;
   TextAlign align = TextAlign::Center;
   bool shadow = false;  // a soft dark copy one or two px below
+  bool outline = false;  // a dark rim all round, for text over bright or busy ground
 };
 
 // Clips the UI draws after it to a screen rectangle; w or h <= 0 clears it.

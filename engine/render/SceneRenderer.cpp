@@ -128,7 +128,7 @@ void SceneRenderer::addWidget(GameObject& obj, int height, float now) {
     if (auto* text = obj.getComponent<Text>(); text && text->enabled() && text->fontSize > 0) {
       Color c = dim ? dimmed(text->color) : text->color;
       frame_.ui.push_back(UiText{text->content, static_cast<float>(text->fontSize) * s, c, r.x, r.y, r.w, r.h,
-                                 text->align, true});
+                                 text->align, true, text->outline});
     }
   }
 }

@@ -17,12 +17,14 @@ class Text final : public ComponentOf<Text> {
     b.field("content", &Text::content)
         .field("fontSize", &Text::fontSize)
         .field("color", &Text::color)
-        .choice("align", &Text::align, {"left", "center", "right"});
+        .choice("align", &Text::align, {"left", "center", "right"})
+        .field("outline", &Text::outline);
   }
   std::string content;
   int fontSize = 24;  // reference pixels
   Color color;
   TextAlign align = TextAlign::Center;
+  bool outline = false;  // a dark rim round the glyphs, readable on any ground
 };
 
 }  // namespace engine

@@ -37,7 +37,9 @@ void EnemyManager2::describe(engine::ClassBuilder<EnemyManager2>& b) {
       .field("currentLvl", &EnemyManager2::currentLvl, Access::Private)
       .field("textReward", &EnemyManager2::textReward, Access::Private)
       .field("audioRef", &EnemyManager2::audioRef, Access::Private)
-      .field("pManager", &EnemyManager2::pManager, Access::Private);
+      .field("pManager", &EnemyManager2::pManager, Access::Private)
+      .field("isDying", &EnemyManager2::isDying, Access::Private)
+      .field("slotReleased", &EnemyManager2::slotReleased, Access::Private);
   b.handler("DestroyItSelf", &EnemyManager2::DestroyItSelf).handler("PlayParticle", &EnemyManager2::PlayParticle);
 }
 
@@ -48,9 +50,14 @@ void EnemyManager2::onStart() {
   textReward = componentOf<TextManager>(scene().find("TextPoints"));
   audioRef = componentOf<engine::AudioSource>(scene().findWithTag("Internal"));
   pManager = componentOf<PlayerManager>(scene().findWithTag("Player"));
+  // A copy starts as a fresh ball, whatever became of its template.
+  isDying = false;
+  slotReleased = false;
 }
 
 void EnemyManager2::onUpdate() {
+  // A dying ball has been paid and released; it only waits for its effect to end.
+  if (isDying) return;
   if (Bounds::outside(currentLvl, transform().position())) DestroyOutOfBoundaries();
 }
 
@@ -64,7 +71,7 @@ int EnemyManager2::templateNumber() const {
 void EnemyManager2::DestroyOutOfBoundaries() {
   int n = templateNumber();
   if (n == 0) return;  // a template stays wherever it stands
-  if (pManager) pManager->DecreaseClonesCount(n);
+  ReleaseSlot();
   scene().remove(gameObject());
 }
 
@@ -79,10 +86,18 @@ void EnemyManager2::PlayParticle() {
     if (p->gameObject().name() == effect) p->play();
 }
 
-void EnemyManager2::DestroyItSelf() {
-  PlayParticle();
+void EnemyManager2::ReleaseSlot() {
   int n = templateNumber();
-  if (n != 0 && pManager) pManager->DecreaseClonesCount(n);
+  if (n == 0 || slotReleased) return;
+  slotReleased = true;
+  if (pManager) pManager->DecreaseClonesCount(n);
+}
+
+void EnemyManager2::DestroyItSelf() {
+  if (isDying) return;
+  isDying = true;
+  PlayParticle();
+  ReleaseSlot();
   if (pManager) pManager->UpdateStat(matNo);
   engine::GameObject& ball = gameObject();
   if (auto* body = ball.getComponent<engine::RigidBody>()) body->freezeAll();

@@ -20,6 +20,9 @@ class EnemyManager2 : public engine::ComponentOf<EnemyManager2> {
 
   void DestroyItSelf();
   void PlayParticle();
+  // Gives the ball's place in its template's count back, once: a ball hit or
+  // removed is counted out a single time, however it goes.
+  void ReleaseSlot();
 
   int matNo = 0;
 
@@ -32,4 +35,7 @@ class EnemyManager2 : public engine::ComponentOf<EnemyManager2> {
   TextManager* textReward = nullptr;
   engine::AudioSource* audioRef = nullptr;
   PlayerManager* pManager = nullptr;
+  // Hit and on its way out: paid once, no longer tested against the bounds.
+  bool isDying = false;
+  bool slotReleased = false;
 };

@@ -2,6 +2,8 @@
 // pause and restart.
 #include "game/gameplay/PlayerManager.h"
 
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -40,6 +42,14 @@ constexpr const char* kGates[] = {"Cube.001", "Cube.002", "Cube.003", "Cube.004"
 
 void setActive(GameObject* object, bool on) {
   if (object) object->setActive(on);
+}
+
+// Coin sums stop at the largest int instead of wrapping.
+int addCoins(int a, int b) {
+  std::int64_t sum = static_cast<std::int64_t>(a) + b;
+  if (sum > INT_MAX) return INT_MAX;
+  if (sum < INT_MIN) return INT_MIN;
+  return static_cast<int>(sum);
 }
 
 template <class T>
@@ -189,7 +199,10 @@ void PlayerManager::describe(engine::ClassBuilder<PlayerManager>& b) {
       .field("gameObjectEnemy4", &PlayerManager::gameObjectEnemy4, Access::Private)
       .field("gameObjectEnemy5", &PlayerManager::gameObjectEnemy5, Access::Private)
       .field("enemyCreate", &PlayerManager::enemyCreate, Access::Private)
-      .field("isLost", &PlayerManager::isLost, Access::Private);
+      .field("isLost", &PlayerManager::isLost, Access::Private)
+      .field("isWon", &PlayerManager::isWon, Access::Private)
+      .field("isHalted", &PlayerManager::isHalted, Access::Private)
+      .field("haltedAt", &PlayerManager::haltedAt, Access::Private);
   b.handler("GameOver", &PlayerManager::GameOver)
       .handler("SaveStats", &PlayerManager::SaveStats)
       .handler("PauseGame", &PlayerManager::PauseGame)
@@ -202,6 +215,23 @@ void PlayerManager::describe(engine::ClassBuilder<PlayerManager>& b) {
 }
 
 float PlayerManager::now() const { return engine().clock().now(); }
+
+float PlayerManager::elapsed() const { return (isHalted ? haltedAt : now()) - iniTime; }
+
+void PlayerManager::holdClock() {
+  if (isHalted) return;
+  isHalted = true;
+  haltedAt = now();
+}
+
+// The held time is taken out of the game: its start and the spawn timers move on by it.
+void PlayerManager::releaseClock() {
+  if (!isHalted) return;
+  isHalted = false;
+  float held = now() - haltedAt;
+  iniTime += held;
+  for (const TemplateSlot& t : kTemplates) this->*t.initTime += held;
+}
 
 // ---- set-up -----------------------------------------------------------------
 
@@ -278,7 +308,7 @@ void PlayerManager::tap() {
 void PlayerManager::spawnStage() {
   if (!isDelayed) {
     // The frame that ends the delay spawns nothing and ignores the back key.
-    if (now() - iniTime > delayTime) isDelayed = true;
+    if (elapsed() > delayTime) isDelayed = true;
     return;
   }
   if (enemyDestroyEnabled && enemyCreate) {
@@ -290,8 +320,8 @@ void PlayerManager::spawnStage() {
       }
     }
   }
-  // A lost game ignores the key: pausing and resuming would continue it for free.
-  if (engine().input().keyDown(engine::Key::Escape) && !isLost) PauseGame();
+  // A lost or won game ignores the key: pausing and resuming would continue it for free.
+  if (engine().input().keyDown(engine::Key::Escape) && !IsLostOrWon()) PauseGame();
 }
 
 void PlayerManager::spawn(int n) {
@@ -324,14 +354,14 @@ void PlayerManager::launch(engine::RigidBody& body) const {
 }
 
 void PlayerManager::rampStage() {
-  float elapsed = now() - iniTime;
+  float played = elapsed();
   for (int n = 1; n <= RampTable::kSteps; ++n) {
-    if (elapsed > kStepSeconds * static_cast<float>(n) && !(this->*kStepFlags[static_cast<std::size_t>(n - 1)])) {
+    if (played > kStepSeconds * static_cast<float>(n) && !(this->*kStepFlags[static_cast<std::size_t>(n - 1)])) {
       takeStep(n);
       return;
     }
   }
-  if (elapsed > kSpawningEnds && increasedDifficulty10) enemyCreate = false;
+  if (played > kSpawningEnds && increasedDifficulty10) enemyCreate = false;
 }
 
 void PlayerManager::takeStep(int n) {
@@ -359,20 +389,33 @@ void PlayerManager::writeStep(int n) {
 }
 
 void PlayerManager::successStage() {
-  if (enemyCreate || !(now() - iniTime > kGameWon) || isLost) return;
+  if (enemyCreate || !(elapsed() > kGameWon) || isLost) return;
+  isWon = true;
+  holdClock();
   Success();
   PauseEnemies();
   enemyDestroyEnabled = false;
+  setText("SuccessCoinsText", sessionScore);
+  setText("SuccessTimeText", static_cast<int>(elapsed()));
   if (auto* controls = tagged<GamePlayControls>(scene(), "Internal")) controls->ShowSuccessDialog();
 }
 
 // ---- endings, coins, statistics ---------------------------------------------
 
 void PlayerManager::onTriggerEnter(GameObject& /*other*/) {
+  // One loss, one offer: later entries (a second ball, a contact reported a
+  // step late) change nothing until play goes on again.
+  if (IsLostOrWon()) return;
   PauseEnemies();
   if (auto* sound = gameObject().getComponent<engine::AudioSource>()) sound->play();
   enemyDestroyEnabled = false;
   isLost = true;
+  holdClock();
+  // A ball that got there as the game was paused: the loss takes the exit question's place.
+  if (cameraPause && cameraPause->activeSelf()) {
+    setActive(cameraPause, false);
+    setActive(camera, true);
+  }
   if (auto* controls = named<GamePlayControls>(scene(), "InternalServices")) controls->ShowContinueDialog();
 }
 
@@ -380,9 +423,11 @@ void PlayerManager::GameOver() {
   if (isKilled) return;
   isKilled = true;
   isLost = true;
+  holdClock();
   setActive(cameraEnd, true);
   setText("CoinsLastText", sessionScore);
-  int seconds = static_cast<int>(now() - iniTime);
+  // The time played up to the loss, not the time the offer stood open.
+  int seconds = static_cast<int>(elapsed());
   setText("TimeLastText", seconds);
   setText("DifficultyLastText", difficultyNo);
   writeResults(seconds);
@@ -436,20 +481,26 @@ void PlayerManager::UpdateStat(int matNo) {
     reward = this->*c.reward;
     ++(this->*c.stats);
   }
-  ballCountScore += reward;
-  sessionScore += reward;
-  showScore();
+  ballCountScore = addCoins(ballCountScore, reward);
+  sessionScore = addCoins(sessionScore, reward);
+  storeScore();
   if (auto* text = tagged<TextManager>(scene(), "RewTxt")) text->ActivateText(reward);
 }
 
 void PlayerManager::SaveStats() {
   engine::PrefStore& store = engine().store();
   store.setInt(prefs::kOverallScore, ballCountScore);
-  store.setInt(prefs::kAllTimeScore, store.getInt(prefs::kAllTimeScore) + sessionScore);
+  store.setInt(prefs::kAllTimeScore, addCoins(store.getInt(prefs::kAllTimeScore), sessionScore));
 }
 
 void PlayerManager::SetScore(int score) {
   ballCountScore = score;
+  storeScore();
+}
+
+// Every change of the balance is stored at once: a closed or killed app keeps its coins.
+void PlayerManager::storeScore() {
+  engine().store().setInt(prefs::kOverallScore, ballCountScore);
   showScore();
 }
 
@@ -478,6 +529,7 @@ std::array<std::vector<GameObject*>, 5> PlayerManager::findBalls() const {
 void PlayerManager::PauseGame() {
   PauseEnemies();
   enemyDestroyEnabled = false;
+  holdClock();
   setActive(camera, false);
   setActive(cameraPause, true);
 }
@@ -486,7 +538,10 @@ void PlayerManager::ResumeGame() {
   ResumeEnemies();
   enemyDestroyEnabled = true;
   // Play goes on again; only a restart lifts a game over.
-  if (!isKilled) isLost = false;
+  if (!isKilled) {
+    isLost = false;
+    releaseClock();
+  }
   setActive(cameraPause, false);
   setActive(camera, true);
 }
@@ -507,8 +562,12 @@ void PlayerManager::ResumeEnemies() {
 }
 
 void PlayerManager::DestroyEnemies() {
+  // Each removed ball gives its slot back, so a continued game spawns as before.
   for (const auto& balls : findBalls())
-    for (GameObject* ball : balls) scene().remove(*ball);
+    for (GameObject* ball : balls) {
+      if (auto* enemy = ball->getComponent<EnemyManager2>()) enemy->ReleaseSlot();
+      scene().remove(*ball);
+    }
 }
 
 void PlayerManager::ResetGame() {
@@ -516,6 +575,8 @@ void PlayerManager::ResetGame() {
   sessionScore = 0;
   isKilled = false;
   isLost = false;
+  isWon = false;
+  isHalted = false;
   DestroyEnemies();
   iniTime = now();
   for (const TemplateSlot& t : kTemplates) this->*t.initTime = now();
@@ -535,7 +596,8 @@ void PlayerManager::ResetGame() {
     for (const char* gate : kGates)
       if (auto* g = named<GateManager>(scene(), gate)) g->ResetGates();
   for (bool PlayerManager::*flag : kStepFlags) this->*flag = false;
-  difficultyNo = 1;
+  // As at the start of the scene: a game lost before its first step reached none.
+  difficultyNo = 0;
   if (auto* gauge = tagged<SpeedIndicatorAnim>(scene(), "SpeedInd")) gauge->ActivateAnimDecrease(0.1f);
 }
 

@@ -29,6 +29,8 @@ class PlayerManager : public engine::ComponentOf<PlayerManager> {
   int GetScore() const { return ballCountScore; }
   void SetScore(int score);
   int GetEnemyCount() const;
+  // Lost (continue offer or results) or won: only the dialogs' own buttons lead on.
+  bool IsLostOrWon() const { return isLost || isWon; }
 
   void PauseGame();
   void ResumeGame();
@@ -67,6 +69,9 @@ class PlayerManager : public engine::ComponentOf<PlayerManager> {
   void Success();
 
   float now() const;
+  float elapsed() const;
+  void holdClock();
+  void releaseClock();
   void setUp();
   void applyMapTable();
   void drawWaits();
@@ -81,6 +86,7 @@ class PlayerManager : public engine::ComponentOf<PlayerManager> {
   void writeResults(int seconds);
   void writeBest(const char* key, int stored, int value, const char* textName);
   void showScore();
+  void storeScore();
   void setText(const char* objectName, int value) const;
   std::array<std::vector<engine::GameObject*>, 5> findBalls() const;
 
@@ -157,4 +163,9 @@ class PlayerManager : public engine::ComponentOf<PlayerManager> {
   // A lost game (ball reached the player, or game over) must not be won by
   // the clock while its dialog or results are shown.
   bool isLost = false;
+  bool isWon = false;
+  // The game's clock stands still while the game waits for the player
+  // (paused, lost or won); play goes on from where it stood.
+  bool isHalted = false;
+  float haltedAt = 0.0f;
 };

@@ -26,17 +26,18 @@ struct Widget {
   Part part;
 };
 
+// Each dialog opens with a dim over the whole screen, so nothing behind it can be pressed.
 constexpr Widget kContinueDialog[] = {
-    {"ContinueDialog", Part::Image},        {"ContinueText", Part::Text},
+    {"ContinueDim", Part::Image},           {"ContinueDialog", Part::Image},        {"ContinueText", Part::Text},
     {"UseGoldButton", Part::ButtonAndImage}, {"GoldRequiredImage", Part::Image},
     {"GoldRequiredText", Part::Text},        {"WatchVideoButton", Part::ButtonAndImage},
     {"CancelContinueButton", Part::ButtonAndImage},
 };
 
 constexpr Widget kSuccessDialog[] = {
-    {"SuccessDialog", Part::Image},
-    {"SuccessText", Part::Text},
-    {"CancelSuccessButton", Part::ButtonAndImage},
+    {"SuccessDim", Part::Image},        {"SuccessDialog", Part::Image},   {"SuccessText", Part::Text},
+    {"SuccessCoinsImage", Part::Image}, {"SuccessCoinsText", Part::Text}, {"SuccessTimeLabel", Part::Text},
+    {"SuccessTimeText", Part::Text},    {"CancelSuccessButton", Part::ButtonAndImage},
 };
 
 template <class T>
@@ -81,23 +82,26 @@ PlayerManager* GamePlayControls::player() const {
 }
 
 void GamePlayControls::OnClickExit() {
-  if (PlayerManager* p = player()) p->PauseGame();
+  // Like the back key: a lost or won game is left only through its own dialog.
+  if (PlayerManager* p = player(); p && !p->IsLostOrWon()) p->PauseGame();
 }
 
 void GamePlayControls::OnNoClickExit() {
-  if (PlayerManager* p = player()) p->ResumeGame();
+  // Only a paused game has an exit question to answer; "no" never continues a lost one.
+  if (PlayerManager* p = player(); p && !p->IsLostOrWon()) p->ResumeGame();
 }
 
-void GamePlayControls::OnYesClickExit() {
-  if (PlayerManager* p = player()) p->SaveStats();
-  engine().loadScene(kMenuScene);
-}
+void GamePlayControls::OnYesClickExit() { leaveForMenu(); }
 
 void GamePlayControls::RestartClick() {
+  // The scene is already on its way out: a second press would save the game twice.
+  if (engine().leavingScene()) return;
   if (PlayerManager* p = player()) p->SaveStats();
   if (PlayerManager* p = player()) p->ResetGame();
   if (PlayerManager* p = player()) p->ResetCameras();
   if (PlayerManager* p = player()) p->ResumeGame();
+  HideContinueDialog();
+  HideSuccessDialog();
 }
 
 void GamePlayControls::ShowContinueDialog() {
@@ -141,7 +145,10 @@ void GamePlayControls::ShowSuccessDialog() { switchSuccessDialog(true); }
 
 void GamePlayControls::HideSuccessDialog() { switchSuccessDialog(false); }
 
-void GamePlayControls::OnClickCancelSuccess() {
+void GamePlayControls::OnClickCancelSuccess() { leaveForMenu(); }
+
+void GamePlayControls::leaveForMenu() {
+  if (engine().leavingScene()) return;
   if (PlayerManager* p = player()) p->SaveStats();
   engine().loadScene(kMenuScene);
 }

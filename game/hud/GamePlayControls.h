@@ -27,6 +27,8 @@ class GamePlayControls : public engine::ComponentOf<GamePlayControls> {
  private:
   // Looked up anew for every call: the player object is scene content.
   PlayerManager* player() const;
+  // Saves the game and returns to the menu, once however often it is pressed.
+  void leaveForMenu();
   void setButtonInteractable(const char* name, bool on) const;
   void switchContinueDialog(bool on) const;
   void switchSuccessDialog(bool on) const;

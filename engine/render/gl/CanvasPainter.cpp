@@ -140,19 +140,26 @@ void CanvasPainter::drawText(const UiText& t) {
   const Program& p = use(kText);
   glBindTexture(GL_TEXTURE_2D, tex->texture);
   const float w = float(tex->width), h = float(tex->height);
-  if (t.shadow) {
-    const float d = std::max(1.0f, std::round(t.size * 0.06f));
-    glUniform4f(p.quad, x, y - d, w, h);
-    glUniform4f(p.box, x, y - d, w, h);
-    glUniform4f(p.color, 0.0f, 0.0f, 0.0f, 0.45f * t.color.a);
+  auto draw = [&](float dx, float dy) {
+    glUniform4f(p.quad, x + dx, y + dy, w, h);
+    glUniform4f(p.box, x + dx, y + dy, w, h);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++stats_->drawCalls;
+  };
+  if (t.outline) {
+    // Eight dark copies round the glyphs: a rim of about 5 % of the size.
+    const float d = std::max(1.0f, std::round(t.size * 0.05f));
+    glUniform4f(p.color, 0.0f, 0.0f, 0.0f, 0.8f * t.color.a);
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (dx != 0 || dy != 0) draw(float(dx) * d, float(dy) * d);
   }
-  glUniform4f(p.quad, x, y, w, h);
-  glUniform4f(p.box, x, y, w, h);
+  if (t.shadow) {
+    glUniform4f(p.color, 0.0f, 0.0f, 0.0f, 0.45f * t.color.a);
+    draw(0.0f, -std::max(1.0f, std::round(t.size * 0.06f)));
+  }
   uniformColor(p.color, t.color);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-  ++stats_->drawCalls;
+  draw(0.0f, 0.0f);
   ++stats_->uiDraws;
 }
 
