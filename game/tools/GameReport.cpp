@@ -43,10 +43,11 @@ std::string gameReport(engine::Engine& engine) {
   const engine::Component* pm = player ? player->findComponent("PlayerManager") : nullptr;
   if (!pm) return "scene " + std::to_string(engine.scene().index()) + ": no game here";
   const int map = fieldOf(*pm, "currentLvl", 0);
-  const int seconds = static_cast<int>(engine.clock().now() - fieldOf(*pm, "iniTime", 0.0f));
-  // Won: spawning over and past the last mark, and not lost meanwhile.
+  // The time played: the game's clock stands while it waits for the player.
+  const float clock = fieldOf(*pm, "isHalted", false) ? fieldOf(*pm, "haltedAt", 0.0f) : engine.clock().now();
+  const int seconds = static_cast<int>(clock - fieldOf(*pm, "iniTime", 0.0f));
   const bool lost = fieldOf(*pm, "isKilled", false) || fieldOf(*pm, "isLost", false);
-  const bool won = !lost && !fieldOf(*pm, "enemyCreate", true) && seconds > 185;
+  const bool won = fieldOf(*pm, "isWon", false);
   std::ostringstream out;
   out << mapName(map) << ": " << fieldOf(*pm, "sessionScore", 0) << " coins, " << seconds << " s, difficulty "
       << fieldOf(*pm, "difficultyNo", 0);
