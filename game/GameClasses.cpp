@@ -18,6 +18,7 @@
 #include "game/menu/ColourMarksSwitch.h"
 #include "game/menu/Menu.h"
 #include "game/menu/ResourceManager.h"
+#include "game/services/AdMobReward.h"
 #include "game/services/AdMobRun.h"
 #include "game/services/Leaderboard.h"
 
@@ -40,6 +41,7 @@ void registerClasses(engine::Registry& registry) {
   registry.declare<Zorvika::Age>("Age");
   registry.declare<CheckSession>("CheckSession");
   registry.declare<AdMobRun>("AdMobRun");
+  registry.declare<AdMobReward>("AdMobReward");
   registry.declare<Leaderboard>("Leaderboard");
 }
 

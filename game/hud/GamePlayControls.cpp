@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/PlayerManager.h"
+#include "game/services/AdMobReward.h"
 #include "game/state/PrefKeys.h"
 
 namespace {
@@ -134,7 +135,10 @@ void GamePlayControls::OnClickContinue() {
   HideContinueDialog();
 }
 
-void GamePlayControls::OnClickWatchVideo() {}
+void GamePlayControls::OnClickWatchVideo() {
+  engine::GameObject* services = scene().find("InternalServices");
+  if (AdMobReward* video = services ? services->getComponent<AdMobReward>() : nullptr) video->ShowRewardedAd();
+}
 
 void GamePlayControls::OnClickCancelContinue() {
   if (PlayerManager* p = player()) p->GameOver();

@@ -1,21 +1,48 @@
-// AdMobRun: the banner and interstitial placements of a scene. For now a
-// stand-in that writes each call to the log; the ads SDK takes its place later.
+// AdMobRun: the banner and the interstitial of the menu scene: a banner once
+// the consent answers exist, shown and hidden on request; one interstitial
+// per showInterstialOnce, shown on the frame after it has loaded.
 #pragma once
 
-#include <string>
+#include <atomic>
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
+#include "sdk/runtime/Signal.h"
+
+namespace ads {
+class AdRequest;
+class Banner;
+class Interstitial;
+}  // namespace ads
 
 class AdMobRun : public engine::ComponentOf<AdMobRun> {
  public:
   static void describe(engine::ClassBuilder<AdMobRun>& b);
 
+  AdMobRun() = default;
+  // A copy owns no placements; its onCreate makes its own.
+  AdMobRun(const AdMobRun& other) : ComponentOf(other) {}
+
+  void onCreate() override;
+  void onUpdate() override;
+  void onRemove() override;
+
   void RequestAds();
   void showBanner();
   void hiddeBanner();
   void showInterstialOnce();
+  // Runs on the SDK's worker thread: hands the event to the next frame.
+  void HandleOnAdLoaded();
 
  private:
-  void record(const std::string& call);
+  bool consentAnswered() const;
+  ads::AdRequest CreateAdRequest() const;
+  void RequestBanner();
+  void RequestInterstitial();
+
+  std::shared_ptr<ads::Banner> banner;
+  std::shared_ptr<ads::Interstitial> interstitial;
+  std::shared_ptr<sdk::Subscription> loadedSubscription_;
+  std::atomic<bool> loadedPending_{false};
 };

@@ -1,9 +1,23 @@
-// Leaderboard: every call becomes one log line "Leaderboard.<call>(<args>)".
+// Leaderboard: callbacks come on the service's worker thread and touch no
+// game state: they capture the engine log, which outlives every scene.
 #include "game/services/Leaderboard.h"
+
+#include <cstdint>
 
 #include "engine/core/Engine.h"
 #include "engine/store/PrefStore.h"
+#include "game/services/GPGSIds.h"
 #include "game/state/PrefKeys.h"
+#include "sdk/games/GamesService.h"
+
+namespace {
+
+// Logs one of two lines when a call completes.
+games::GamesService::Done logResult(engine::Log& log, const char* success, const char* failure) {
+  return [&log, success, failure](bool ok) { log.write(ok ? success : failure); };
+}
+
+}  // namespace
 
 void Leaderboard::describe(engine::ClassBuilder<Leaderboard>& b) {
   b.field("leaderboardId", &Leaderboard::leaderboardId)
@@ -21,32 +35,55 @@ void Leaderboard::describe(engine::ClassBuilder<Leaderboard>& b) {
       .handler("OnLogOut", &Leaderboard::OnLogOut);
 }
 
-void Leaderboard::record(const std::string& call) { engine().log().write("Leaderboard." + call); }
-
 void Leaderboard::onStart() {
+  auto service = games::GamesService::current();
+  if (!service) return;
+  service->setDebugLog(debugingIsOn);
+  service->activate();
   if (engine().store().getInt(prefs::kSignedGooglePlay) == 1) LogIn();
 }
 
 void Leaderboard::LogIn() {
-  record("LogIn()");
-  signedIn_ = true;
+  if (auto service = games::GamesService::current())
+    service->signIn(logResult(engine().log(), "Login Sucess", "Login failed"));
 }
 
-void Leaderboard::OnShowLeaderBoard() { record("OnShowLeaderBoard(" + leaderboardId + ")"); }
-void Leaderboard::OnAddScoreToLeaderBoard(int score) { record("OnAddScoreToLeaderBoard(" + std::to_string(score) + ")"); }
-void Leaderboard::OnAchievementCompleted(const std::string& id) { record("OnAchievementCompleted(" + id + ")"); }
-void Leaderboard::OnAchievementUnlockedRoad() { record("OnAchievementUnlockedRoad()"); }
-void Leaderboard::OnAchievementUnlockedDesert() { record("OnAchievementUnlockedDesert()"); }
-void Leaderboard::OnAchievementUnlockedCity() { record("OnAchievementUnlockedCity()"); }
-void Leaderboard::OnAchievementUnlockedRocks() { record("OnAchievementUnlockedRocks()"); }
-void Leaderboard::OnAchievementUnlockedRiver() { record("OnAchievementUnlockedRiver()"); }
-void Leaderboard::OnAchievementUnlockedParking() { record("OnAchievementUnlockedParking()"); }
-void Leaderboard::OnAchievementUnlockedTube() { record("OnAchievementUnlockedTube()"); }
-void Leaderboard::OnAchievementUnlockedHills() { record("OnAchievementUnlockedHills()"); }
+void Leaderboard::OnShowLeaderBoard() {
+  if (auto service = games::GamesService::current()) service->showLeaderboard(board());
+}
+
+void Leaderboard::OnAddScoreToLeaderBoard(int score) {
+  auto service = games::GamesService::current();
+  if (!service || !service->isSignedIn()) return;
+  service->postScore(static_cast<std::int64_t>(score), board(),
+                     logResult(engine().log(), "Update Score Success", "Update Score Fail"));
+}
+
+void Leaderboard::OnAchievementCompleted(const std::string& achievementId) {
+  auto service = games::GamesService::current();
+  if (!service || !service->isSignedIn()) return;
+  service->reportProgress(achievementId, 100.0,
+                          logResult(engine().log(), "Update achievement Success", "Update achievement Fail"));
+}
+
+void Leaderboard::OnAchievementUnlockedRoad() { OnAchievementCompleted(GPGSIds::achievement_road); }
+void Leaderboard::OnAchievementUnlockedDesert() { OnAchievementCompleted(GPGSIds::achievement_desert); }
+void Leaderboard::OnAchievementUnlockedCity() { OnAchievementCompleted(GPGSIds::achievement_city); }
+void Leaderboard::OnAchievementUnlockedRocks() { OnAchievementCompleted(GPGSIds::achievement_rocks); }
+void Leaderboard::OnAchievementUnlockedRiver() { OnAchievementCompleted(GPGSIds::achievement_river); }
+void Leaderboard::OnAchievementUnlockedParking() { OnAchievementCompleted(GPGSIds::achievement_parking); }
+void Leaderboard::OnAchievementUnlockedTube() { OnAchievementCompleted(GPGSIds::achievement_tube); }
+void Leaderboard::OnAchievementUnlockedHills() { OnAchievementCompleted(GPGSIds::achievement_hills); }
 
 void Leaderboard::OnLogOut() {
-  record("OnLogOut()");
-  signedIn_ = false;
+  if (auto service = games::GamesService::current()) service->signOut();
 }
 
-bool Leaderboard::IsAuthenticated() const { return signedIn_; }
+bool Leaderboard::IsAuthenticated() const {
+  auto service = games::GamesService::current();
+  return service && service->isSignedIn();
+}
+
+const std::string& Leaderboard::board() const {
+  return leaderboardId.empty() ? GPGSIds::leaderboard_zorvika_leaderboard : leaderboardId;
+}

@@ -1,6 +1,7 @@
-// Leaderboard: the games-service component (sign-in, score post, leaderboard
-// screen, map achievements). For now a stand-in that writes each call to the
-// log and signs in at once; the games-service SDK takes its place later.
+// Leaderboard: the games service as the menu uses it: sign-in (by itself at
+// scene start once the player has used the leaderboard), the all-time total,
+// the leaderboard screen and the eight map achievements. Results only write
+// a log line.
 #pragma once
 
 #include <string>
@@ -33,8 +34,6 @@ class Leaderboard : public engine::ComponentOf<Leaderboard> {
   bool IsAuthenticated() const;
 
  private:
-  void record(const std::string& call);
-  // The stand-in's sign-in outlasts the scene, as a games service's does
-  // (OnLogOut ends it).
-  static inline bool signedIn_ = false;
+  // The board the operations use: the scene's, else the one of the settings.
+  const std::string& board() const;
 };

@@ -1,0 +1,40 @@
+// AdMobReward: the app-wide rewarded video as a map scene uses it: requested
+// when the component is made and after each reward; a reward continues the
+// lost game for free on the next frame.
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
+#include "sdk/runtime/Signal.h"
+
+namespace ads {
+class RewardedVideo;
+}
+
+class AdMobReward : public engine::ComponentOf<AdMobReward> {
+ public:
+  static void describe(engine::ClassBuilder<AdMobReward>& b);
+
+  AdMobReward() = default;
+  // A copy starts unsubscribed; its onCreate subscribes it.
+  AdMobReward(const AdMobReward& other) : ComponentOf(other) {}
+
+  void onCreate() override;
+  void onUpdate() override;
+  void onRemove() override;
+
+  void ShowRewardedAd();
+  // Runs on the SDK's worker thread: only raises the flag.
+  void HandleRewardBasedVideoRewarded();
+
+ private:
+  void RequestRewardBasedVideo();
+
+  ads::RewardedVideo* rewardBasedVideo = nullptr;  // not owned; null without ads
+  std::atomic<bool> rewarded{false};
+  // Ends with the component, so a late reward never reaches a removed one.
+  std::shared_ptr<sdk::Subscription> subscription_;
+};

@@ -1,0 +1,17 @@
+// ConsentRequest: the ad request every load carries, built from the stored
+// answers of the age gate and the consent question: test devices, the
+// content rating, then either the under-age tag or the non-personalised flag.
+#pragma once
+
+#include <string>
+
+#include "sdk/ads/AdRequest.h"
+
+namespace engine {
+class PrefStore;
+}
+
+class ConsentRequest {
+ public:
+  static ads::AdRequest build(const engine::PrefStore& store, const std::string& testDeviceId);
+};
