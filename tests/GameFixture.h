@@ -29,6 +29,7 @@
 struct SceneOptions {
   bool playerTrigger = true;
   std::string extraObjects;  // appended to the object list, each with a leading comma
+  std::string serviceComponents;  // appended to the service object's components, each with a leading comma
 };
 
 inline std::string templateJson(int n) {
@@ -78,7 +79,7 @@ inline std::string mapSceneJson(const SceneOptions& o = {}) {
         "greenBallMat": "green", "redBallMat": "red", "blueBallMat": "blue", "pinkBallMat": "pink",
         "orangeBallMat": "orange", "yellowBallMat": "yellow"}]},
     {"name": "InternalServices", "id": "services", "tag": "Internal",
-     "components": [{"type": "GamePlayControls"}, {"type": "AudioSource", "clip": "pop"}]},
+     "components": [{"type": "GamePlayControls"}, {"type": "AudioSource", "clip": "pop"})" + o.serviceComponents + R"(]},
     {"name": "TextPoints", "tag": "RewTxt", "components": [{"type": "Text"}, {"type": "TextManager"}]},
     {"name": "DifficultyText", "tag": "DifText",
      "components": [{"type": "RectTransform"}, {"type": "Text"}, {"type": "RewardTextAnimator"}]},
@@ -127,7 +128,10 @@ class GameFixture : public ::testing::Test {
   }
   void frame() {
     engine::FrameHooks hooks;
-    hooks.input = [this] { feedInput(); };
+    hooks.input = [this] {
+      if (eachFrame) eachFrame();
+      feedInput();
+    };
     engine_.frame(hooks);
   }
   // Runs up to frame `k` of the engine (frame 1 is the set-up frame, clock 0).
@@ -217,6 +221,8 @@ class GameFixture : public ::testing::Test {
 
   AutoPlayer autoPlayer_;
   std::vector<int> loadedScenes_;
+  // Runs at the start of every frame's input phase (outside SDKs advance here).
+  std::function<void()> eachFrame;
 
  private:
   static std::filesystem::path writeMenuScene() {
