@@ -1,0 +1,125 @@
+// The game's games-service component: automatic sign-in only for the stored
+// flag at exactly 1, the exact log lines, posts and reports dropped while
+// signed out, scores widened with their sign, the map achievements' ids.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "ServiceFixture.h"
+#include "game/services/GPGSIds.h"
+#include "game/services/Leaderboard.h"
+
+namespace {
+
+class LeaderboardTest : public ServiceFixture {
+ protected:
+  // Loads the scene and runs its start (and the sign-in's answer, if any).
+  void startScene(const std::string& fields = "") {
+    loadServices(R"({"type": "Leaderboard", "debugingIsOn": true)" + fields + "}");
+    frames(60);
+  }
+  Leaderboard& lb() { return *scene().find("InternalServices")->getComponent<Leaderboard>(); }
+  void signIn() {
+    lb().LogIn();
+    frames(60);
+  }
+  const games::GamesEvent& last(const std::string& call) {
+    for (auto it = gamesEvents.rbegin(); it != gamesEvents.rend(); ++it)
+      if (it->call == call) return *it;
+    ADD_FAILURE() << "no " << call;
+    return gamesEvents.front();
+  }
+};
+
+TEST_F(LeaderboardTest, StartSignsInOnlyWhenTheFlagIsExactlyOne) {
+  for (int flag : {-1, 0, 2, 1}) {
+    gamesEvents.clear();
+    if (flag >= 0) store().setInt(prefs::kSignedGooglePlay, flag);
+    startScene();
+    std::vector<std::string> expected = {"setDebugLog", "activate"};
+    if (flag == 1) expected.insert(expected.end(), {"signIn", "signInResult"});
+    EXPECT_EQ(gamesCalls(), expected) << "flag " << flag;
+  }
+  EXPECT_TRUE(std::get<bool>(gamesEvents[0].args[0].second));
+}
+
+TEST_F(LeaderboardTest, ResultsWriteExactlyTheirLogLines) {
+  startScene();
+  signIn();
+  lb().OnAddScoreToLeaderBoard(10);
+  lb().OnAchievementUnlockedRoad();
+  frames(60);
+  EXPECT_EQ(logLines(), (std::vector<std::string>{"Login Sucess", "Update Score Success", "Update achievement Success"}));
+
+  games::GamesService::stop();
+  startServices(true, false);
+  startScene();
+  signIn();
+  EXPECT_EQ(logLines().back(), "Login failed");
+  EXPECT_FALSE(lb().IsAuthenticated());
+}
+
+TEST_F(LeaderboardTest, SignedOutPostsAndReportsAreDroppedSilently) {
+  startScene();
+  lb().LogIn();  // still under way: the reports below are dropped too
+  lb().OnAddScoreToLeaderBoard(10);
+  lb().OnAchievementUnlockedHills();
+  frames(60);
+  lb().OnLogOut();
+  lb().OnAddScoreToLeaderBoard(20);
+  lb().OnAchievementCompleted(GPGSIds::achievement_city);
+  frames(60);
+  EXPECT_EQ(gamesCalls(), (std::vector<std::string>{"setDebugLog", "activate", "signIn", "signInResult", "signOut"}));
+  EXPECT_EQ(logLines(), (std::vector<std::string>{"Login Sucess"}));
+}
+
+TEST_F(LeaderboardTest, ScoresAreWidenedWithTheirSign) {
+  startScene();
+  signIn();
+  for (int score : {0, -5, INT_MIN, INT_MAX}) {
+    lb().OnAddScoreToLeaderBoard(score);
+    const auto& post = last("postScore");
+    EXPECT_EQ(std::get<std::int64_t>(post.args[0].second), static_cast<std::int64_t>(score));
+    EXPECT_EQ(std::get<std::string>(post.args[1].second), GPGSIds::leaderboard_zorvika_leaderboard);
+  }
+}
+
+TEST_F(LeaderboardTest, SceneBoardIdWinsAndTheScreenOpensForIt) {
+  startScene(R"(, "leaderboardId": "SceneBoard_000001")");
+  lb().OnShowLeaderBoard();
+  EXPECT_EQ(std::get<std::string>(last("showLeaderboard").args[0].second), "SceneBoard_000001");
+  EXPECT_TRUE(games::GamesService::current()->leaderboardScreen());
+}
+
+TEST_F(LeaderboardTest, EachMapHandlerReportsItsAchievementInFull) {
+  startScene();
+  signIn();
+  const std::pair<void (Leaderboard::*)(), const std::string*> handlers[] = {
+      {&Leaderboard::OnAchievementUnlockedRoad, &GPGSIds::achievement_road},
+      {&Leaderboard::OnAchievementUnlockedDesert, &GPGSIds::achievement_desert},
+      {&Leaderboard::OnAchievementUnlockedCity, &GPGSIds::achievement_city},
+      {&Leaderboard::OnAchievementUnlockedRocks, &GPGSIds::achievement_rocks},
+      {&Leaderboard::OnAchievementUnlockedRiver, &GPGSIds::achievement_river},
+      {&Leaderboard::OnAchievementUnlockedParking, &GPGSIds::achievement_parking},
+      {&Leaderboard::OnAchievementUnlockedTube, &GPGSIds::achievement_tube},
+      {&Leaderboard::OnAchievementUnlockedHills, &GPGSIds::achievement_hills}};
+  for (const auto& [handler, id] : handlers) {
+    (lb().*handler)();
+    const auto& report = last("reportProgress");
+    EXPECT_EQ(std::get<std::string>(report.args[0].second), *id);
+    EXPECT_EQ(std::get<double>(report.args[1].second), 100.0);
+  }
+}
+
+TEST_F(LeaderboardTest, AfterSignOutTheNextStartSignsInAgain) {
+  store().setInt(prefs::kSignedGooglePlay, 1);
+  startScene();
+  ASSERT_TRUE(lb().IsAuthenticated());
+  lb().OnLogOut();
+  EXPECT_FALSE(lb().IsAuthenticated());
+  startScene();
+  EXPECT_TRUE(lb().IsAuthenticated());
+  EXPECT_EQ(store().getInt(prefs::kSignedGooglePlay), 1);
+}
+
+}  // namespace
