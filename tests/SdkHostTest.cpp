@@ -239,3 +239,40 @@ TEST(SdkHostFiles, GamesFileSitsBesideTheStore) {
 }
 
 }  // namespace
+
+namespace {
+
+// The real game and content: a lost game on Biohazard continued by a watched video.
+TEST(SdkHostGame, LostGameContinuedByAWatchedVideo) {
+  apprun::TempDir dir;
+  app::ZorvikaGame game;
+  app::AppExtensions ext;
+  ext.game = &game;
+  const std::string store = (dir / "p.db").string();
+  const std::string content = (fs::path(ZORVIKA_SOURCE_DIR) / "content").string();
+  std::vector<std::string> args = {"zorvika", "--headless", "--seed", "3", "--content", content, "--store", store,
+                                   "--set", "zorv_currentLvl=1", "--set", "OverallScore=200", "--scene", "1",
+                                   "--script", "-"};
+  std::vector<const char*> argv;
+  for (const auto& a : args) argv.push_back(a.c_str());
+  std::ostringstream out, err;
+  std::istringstream in("@14.5 press OnClickWatchVideo\n@17 dump\n@20 dump\n@21 quit\n");
+  ASSERT_EQ(app::App(out, err, in).run(static_cast<int>(argv.size()), argv.data(), ext), 0) << err.str();
+  RunResult r;
+  r.events = apprun::parseLines(out.str());
+  std::vector<std::string> actions;
+  for (const auto& e : r.named("ad")) actions.push_back(e["action"]);
+  EXPECT_EQ(actions, (std::vector<std::string>{"request", "loaded", "show", "rewarded", "request", "loaded"}));
+  auto dialogShown = [](const Json& dump) {
+    for (const auto& o : dump["objects"])
+      if (o["name"] == "ContinueDialog") return o["widgets"]["image"]["enabled"].get<bool>();
+    return false;
+  };
+  const auto dumps = r.named("dump");
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_TRUE(dialogShown(dumps[0]));  // the video plays over the offer
+  EXPECT_FALSE(dialogShown(dumps[1]));
+  EXPECT_EQ(r.prefs()["OverallScore"], 200);  // free: the balance is untouched
+}
+
+}  // namespace
