@@ -44,7 +44,7 @@ TEST_F(AgeGate, OpensOnEveryStartUntilAnAgeIsConfirmed) {
   start();
   EXPECT_FALSE(shown("AgeDialog"));
   EXPECT_FALSE(shown("EuConsentDialog"));
-  EXPECT_EQ(calls("AdMobRun."), std::vector<std::string>{"AdMobRun.hiddeBanner()"});
+  EXPECT_TRUE(sdk("banner").empty()) << "no banner until the consent is answered";
 }
 
 TEST_F(AgeGate, AgeTableOnTheWorkedYears) {
@@ -69,7 +69,7 @@ TEST_F(AgeGate, AgeTableOnTheWorkedYears) {
       EXPECT_TRUE(shown("DialogInvalidYear"));
       EXPECT_TRUE(shown("AgeDialog")) << "the gate stays for another try";
       EXPECT_FALSE(store().hasKey(prefs::kMaxAdContentRating));
-      EXPECT_TRUE(calls("AdMobRun.").empty());
+      EXPECT_TRUE(sdk("banner").empty());
       ASSERT_TRUE(button("ButtonInvalidYearCancel")->press());
       EXPECT_FALSE(shown("DialogInvalidYear"));
       EXPECT_TRUE(shown("AgeDialog"));
@@ -82,12 +82,12 @@ TEST_F(AgeGate, AgeTableOnTheWorkedYears) {
     if (c.underAge) {
       EXPECT_EQ(store().getInt(prefs::kNpa), 1);
       EXPECT_EQ(store().getInt(prefs::kTagForUnderAgeOfConsent), 1);
-      EXPECT_EQ(calls("AdMobRun."), (std::vector<std::string>{"AdMobRun.RequestAds()", "AdMobRun.showBanner()"}));
+      EXPECT_EQ(sdk("banner"), (std::vector<std::string>{"banner request", "banner show"}));
     } else {
       EXPECT_FALSE(store().hasKey(prefs::kNpa));
       EXPECT_FALSE(store().hasKey(prefs::kTagForUnderAgeOfConsent));
       EXPECT_EQ(text("EuConsentGameTitle")->content, "Zorvika");
-      EXPECT_TRUE(calls("AdMobRun.").empty());
+      EXPECT_TRUE(sdk("banner").empty());
     }
   }
 }
@@ -125,7 +125,7 @@ TEST_F(AgeGate, ConsentAnswersReplaceEachOtherAndRequestAFreshBanner) {
   menu()->ShowDialogEuConsent();
   ASSERT_TRUE(button("EuConsentNoButton")->press());
   EXPECT_EQ(store().getInt(prefs::kNpa), 1);
-  EXPECT_EQ(calls("AdMobRun."), (std::vector<std::string>{"AdMobRun.RequestAds()", "AdMobRun.RequestAds()"}));
+  EXPECT_EQ(sdk("banner"), (std::vector<std::string>{"banner request", "banner destroy", "banner request"}));
   EXPECT_EQ(store().getString(prefs::kMaxAdContentRating), "MA");
   EXPECT_FALSE(store().hasKey(prefs::kTagForUnderAgeOfConsent));
 }

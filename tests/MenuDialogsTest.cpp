@@ -109,18 +109,19 @@ TEST_F(MenuDialogs, LeaderboardSignedOutAsksToSignIn) {
   EXPECT_TRUE(shown("LoginDialog"));
   EXPECT_TRUE(button("LoginYesButton")->enabled());
   EXPECT_FALSE(store().hasKey(prefs::kSignedGooglePlay));
-  EXPECT_TRUE(calls("Leaderboard.OnAdd").empty());
+  EXPECT_TRUE(sdk("postScore").empty());
 
   ASSERT_TRUE(button("LoginYesButton")->press());
-  EXPECT_EQ(calls("Leaderboard.LogIn"), std::vector<std::string>{"Leaderboard.LogIn()"});
+  EXPECT_EQ(sdk("signIn"), std::vector<std::string>{"signIn"});
+  frames(60);  // the answer comes back
   EXPECT_TRUE(shown("LoginDialog")) << "the login button leaves the dialog open";
   ASSERT_TRUE(button("LoginNoButton")->press());
   EXPECT_FALSE(shown("LoginDialog"));
 
   // Signed in: post, show, remember.
   ASSERT_TRUE(button("LeaderboardButton")->press());
-  EXPECT_EQ(calls("Leaderboard.On"), (std::vector<std::string>{"Leaderboard.OnAddScoreToLeaderBoard(777)",
-                                                               "Leaderboard.OnShowLeaderBoard(zorvika_alltime_01)"}));
+  EXPECT_EQ(sdk("postScore"), std::vector<std::string>{"postScore 777 zorvika_alltime_01"});
+  EXPECT_EQ(sdk("showLeaderboard"), std::vector<std::string>{"showLeaderboard zorvika_alltime_01"});
   EXPECT_EQ(store().getInt(prefs::kSignedGooglePlay), 1);
   EXPECT_FALSE(shown("LoginDialog"));
 }

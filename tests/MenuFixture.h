@@ -1,5 +1,6 @@
 // MenuFixture: the shipped menu scene on the virtual clock with an in-memory
-// store; records the order of store writes and every log line.
+// store and the ad and games stand-ins delivered in step with the frames;
+// records the order of store writes, every log line and every SDK call.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,14 +22,24 @@
 #include "game/services/Leaderboard.h"
 #include "game/services/ServiceSettings.h"
 #include "game/state/PrefKeys.h"
+#include "sdk/ads/AdService.h"
+#include "sdk/games/GamesService.h"
 
 class MenuFixture : public ::testing::Test {
  protected:
+  ~MenuFixture() override {
+    engine_.reset();  // components go while their services run
+    ads::AdService::stop();
+    games::GamesService::stop();
+    ServiceSettings::install({});
+  }
+
   // Builds the engine; call before anything else when the defaults do not do.
   void boot(const engine::EngineConfig& tweak = defaults()) {
-    ServiceSettings settings;
-    settings.storeApplicationId = "com.zorvika.arcade";
-    ServiceSettings::install(settings);
+    engine_.reset();
+    std::vector<std::string> problems;
+    ServiceSettings::install(ServiceSettings::read(std::string(ZORVIKA_SOURCE_DIR) + "/content/settings.json", problems));
+    startServices();
     engine::EngineConfig config = tweak;
     config.contentDir = std::string(ZORVIKA_SOURCE_DIR) + "/content";
     config.scenes = {config.contentDir / "scenes" / "menu.json"};
@@ -45,19 +56,54 @@ class MenuFixture : public ::testing::Test {
     return c;
   }
 
+  void startServices() {
+    ads::AdConfig a;
+    a.recorder = [this](const ads::AdEvent& e) {
+      sdkCalls.push_back(std::string(ads::AdEvent::name(e.placement)) + " " + ads::AdEvent::name(e.action));
+    };
+    ads::AdService::start(std::move(a));
+    games::GamesConfig g;
+    g.recorder = [this](const games::GamesEvent& e) {
+      std::string line = e.call;
+      for (const auto& arg : e.args)
+        if (const auto* s = std::get_if<std::string>(&arg.second)) line.append(1, ' ').append(*s);
+        else if (const auto* n = std::get_if<std::int64_t>(&arg.second)) line.append(1, ' ').append(std::to_string(*n));
+      sdkCalls.push_back(line);
+    };
+    games::GamesService::start(std::move(g));
+  }
+
   // Loads the menu scene and runs its first frame (the start-up).
   void start() {
     if (!engine_) boot();
     std::string error;
     ASSERT_TRUE(engine_->loadSceneNow(0, error)) << error;
-    // The stand-in's sign-in outlasts scenes; every case starts signed out.
+    // The service's sign-in outlasts scenes; every case starts signed out.
     board()->OnLogOut();
     logs.clear();
     writes.clear();
+    sdkCalls.clear();
+    frames(1);
+  }
+  // Signs in, then starts the menu scene again as a return from a game would.
+  void startSignedIn() {
+    start();
+    board()->LogIn();
+    frames(60);
+    std::string error;
+    ASSERT_TRUE(engine_->loadSceneNow(0, error)) << error;
+    logs.clear();
+    sdkCalls.clear();
     frames(1);
   }
   void frames(int n) {
-    for (int i = 0; i < n; ++i) ASSERT_TRUE(engine_->frame());
+    engine::FrameHooks hooks;
+    hooks.input = [this] {
+      const double now = engine_->clock().nowPrecise();
+      if (auto s = ads::AdService::current()) s->advance(now);
+      if (auto s = games::GamesService::current()) s->advance(now);
+    };
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(engine_->frame(hooks));
   }
 
   engine::Engine& engine() { return *engine_; }
@@ -78,8 +124,17 @@ class MenuFixture : public ::testing::Test {
     return out;
   }
 
+  // SDK calls whose first word is `prefix` ("banner", "interstitial", "postScore", ...).
+  std::vector<std::string> sdk(const std::string& prefix = "") const {
+    std::vector<std::string> out;
+    for (const auto& c : sdkCalls)
+      if (c.rfind(prefix, 0) == 0) out.push_back(c);
+    return out;
+  }
+
   std::vector<std::string> writes;
   std::vector<std::string> logs;
+  std::vector<std::string> sdkCalls;
 
  private:
   std::unique_ptr<engine::Engine> engine_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
+#include "game/services/GPGSIds.h"
 #include "game/menu/ResolutionLimit.h"
 #include "game/menu/ResourceManager.h"
 
@@ -65,7 +66,8 @@ TEST_F(MenuStartUp, FirstRunWritesDefaultsInOrderAndCopiesAnOlderBalance) {
   EXPECT_EQ(store().getInt(prefs::kAllTimeScore), 2500);
   EXPECT_EQ(text("OverallScore")->content, "2500");
   // A fresh store: no banner, no interstitial, the age gate open.
-  EXPECT_EQ(calls("AdMobRun."), std::vector<std::string>{"AdMobRun.hiddeBanner()"});
+  EXPECT_TRUE(sdk("banner").empty());
+  EXPECT_TRUE(sdk("interstitial").empty());
   EXPECT_TRUE(shown("AgeDialog"));
 
   store().setInt(prefs::kAllTimeScore, 9);
@@ -142,25 +144,33 @@ TEST_F(MenuStartUp, AchievementsOfUnlockedMapsAreReportedInOrder) {
     store().setInt(key, 1);
   store().setInt(prefs::kDesertUnLocked, 2);  // only 1 counts
   start();
-  EXPECT_EQ(calls("Leaderboard.OnAchievement"),
-            (std::vector<std::string>{"Leaderboard.OnAchievementUnlockedRoad()", "Leaderboard.OnAchievementUnlockedCity()",
-                                      "Leaderboard.OnAchievementUnlockedRocks()",
-                                      "Leaderboard.OnAchievementUnlockedTube()",
-                                      "Leaderboard.OnAchievementUnlockedHills()"}));
+  EXPECT_TRUE(sdk("reportProgress").empty()) << "signed out: dropped";
+  startSignedIn();
+  EXPECT_EQ(sdk("reportProgress"),
+            (std::vector<std::string>{"reportProgress " + GPGSIds::achievement_road,
+                                      "reportProgress " + GPGSIds::achievement_city,
+                                      "reportProgress " + GPGSIds::achievement_rocks,
+                                      "reportProgress " + GPGSIds::achievement_tube,
+                                      "reportProgress " + GPGSIds::achievement_hills}));
+  frames(60);
+  EXPECT_EQ(logs, std::vector<std::string>(5, "Update achievement Success"));
 }
 
 TEST_F(MenuStartUp, BannerShownOnlyWhenBothConsentKeysExist) {
   struct Case {
     bool rating, npa;
-    const char* call;
   };
-  for (Case c : {Case{false, false, "AdMobRun.hiddeBanner()"}, Case{true, false, "AdMobRun.hiddeBanner()"},
-                 Case{false, true, "AdMobRun.hiddeBanner()"}, Case{true, true, "AdMobRun.showBanner()"}}) {
+  for (Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
     boot();
     if (c.rating) store().setString(prefs::kMaxAdContentRating, "MA");
     if (c.npa) store().setInt(prefs::kNpa, 7);  // presence counts, not the value
     start();
-    EXPECT_EQ(calls("AdMobRun."), std::vector<std::string>{c.call}) << c.rating << c.npa;
+    // The banner was requested when the service object was made, before the start-up showed it.
+    const std::vector<std::string> none;
+    const std::vector<std::string> shownBanner{"banner show"};
+    EXPECT_EQ(sdk("banner"), c.rating && c.npa ? shownBanner : none) << c.rating << c.npa;
+    frames(120);
+    EXPECT_EQ(ads::AdService::current()->screen().banners.size(), c.rating && c.npa ? 1u : 0u);
   }
 }
 
@@ -176,9 +186,10 @@ TEST_F(MenuStartUp, WonGameReopensTheMapListWithTheNextMapAndAnInterstitialOnlyW
       store().setInt(prefs::kNpa, 1);
     }
     start();
-    std::vector<std::string> expected{consent ? "AdMobRun.showBanner()" : "AdMobRun.hiddeBanner()"};
-    if (consent) expected.push_back("AdMobRun.showInterstialOnce()");
-    EXPECT_EQ(calls("AdMobRun."), expected);
+    frames(120);
+    const std::vector<std::string> none;
+    const std::vector<std::string> one{"interstitial request", "interstitial loaded", "interstitial show"};
+    EXPECT_EQ(sdk("interstitial"), consent ? one : none);
     EXPECT_TRUE(shown("LevelsDialog"));
     EXPECT_EQ(image("RoadButton")->color, menu()->orangeColor);
     EXPECT_TRUE(button("RoadButton")->interactable);
