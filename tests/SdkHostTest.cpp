@@ -242,24 +242,72 @@ TEST(SdkHostFiles, GamesFileSitsBesideTheStore) {
 
 namespace {
 
-// The real game and content: a lost game on Biohazard continued by a watched video.
-TEST(SdkHostGame, LostGameContinuedByAWatchedVideo) {
+// The real game and content, headless, with `extra` options and a script.
+RunResult playGame(std::vector<std::string> extra, const std::string& script) {
   apprun::TempDir dir;
   app::ZorvikaGame game;
   app::AppExtensions ext;
   ext.game = &game;
   const std::string store = (dir / "p.db").string();
   const std::string content = (fs::path(ZORVIKA_SOURCE_DIR) / "content").string();
-  std::vector<std::string> args = {"zorvika", "--headless", "--seed", "3", "--content", content, "--store", store,
-                                   "--set", "zorv_currentLvl=1", "--set", "OverallScore=200", "--scene", "1",
-                                   "--script", "-"};
+  std::vector<std::string> args = {"zorvika", "--headless", "--seed", "3", "--today", "2024-05-01", "--content",
+                                   content, "--store", store, "--script", "-"};
+  args.insert(args.end(), extra.begin(), extra.end());
   std::vector<const char*> argv;
   for (const auto& a : args) argv.push_back(a.c_str());
   std::ostringstream out, err;
-  std::istringstream in("@14.5 press OnClickWatchVideo\n@17 dump\n@20 dump\n@21 quit\n");
-  ASSERT_EQ(app::App(out, err, in).run(static_cast<int>(argv.size()), argv.data(), ext), 0) << err.str();
+  std::istringstream in(script);
   RunResult r;
+  r.code = app::App(out, err, in).run(static_cast<int>(argv.size()), argv.data(), ext);
   r.events = apprun::parseLines(out.str());
+  r.err = err.str();
+  return r;
+}
+
+std::vector<std::string> adLines(const RunResult& r) {
+  std::vector<std::string> out;
+  for (const auto& e : r.named("ad")) {
+    std::string line = e["placement"].get<std::string>();
+    line.append(1, ' ').append(e["action"].get<std::string>());
+    if (e.contains("extras")) line.append(1, ' ').append(e["extras"].dump());
+    out.push_back(line);
+  }
+  return out;
+}
+
+TEST(SdkHostGame, FirstStartRequestsOnlyTheVideoUntilTheAgeGateIsAnswered) {
+  RunResult r = playGame({}, "@1 type InputFieldYear 1990\n@1 press OnClickConfirmYear\n@1.2 press OnClickEuConsentYes\n"
+                             "@2 quit\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(adLines(r), (std::vector<std::string>{R"(rewarded request [["max_ad_content_rating",""]])",
+                                                  R"(banner request [["max_ad_content_rating","MA"]])",
+                                                  "rewarded loaded", "banner destroy"}));
+}
+
+TEST(SdkHostGame, WonGameBackInTheMenuShowsOneInterstitialAndTheLeaderboard) {
+  RunResult r = playGame({"--set", "zorv_notFirstTime=1", "--set", "zorvShowLvl=1", "--set", "RoadUnLocked=1",
+                          "--set", "zorv_currentLvl=2", "--set-string", "zorv_max_ad_content_rating=PG", "--set",
+                          "zorv_npa=1", "--set", "zorv_allTimeScore=4321"},
+                         "@0.5 press OnLeaderboardClick\n@0.6 press OnLoginClick\n@1.5 press OnLeaderboardClick\n"
+                         "@2.5 quit\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  int shows = 0;
+  for (const auto& line : adLines(r)) shows += line == "interstitial show";
+  EXPECT_EQ(shows, 1);
+  std::vector<std::string> calls, logs;
+  for (const auto& e : r.named("games")) calls.push_back(e["call"]);
+  for (const auto& e : r.named("log")) logs.push_back(e["line"]);
+  EXPECT_EQ(calls, (std::vector<std::string>{"setDebugLog", "activate", "signIn", "signInResult", "postScore",
+                                             "showLeaderboard", "postScoreResult"}));
+  EXPECT_EQ(r.named("games")[4]["score"], 4321);
+  EXPECT_EQ(logs, (std::vector<std::string>{"Login Sucess", "Update Score Success"}));
+  EXPECT_EQ(r.prefs()["zorv_signedGooglePlay"], 1);
+}
+
+TEST(SdkHostGame, LostGameContinuedByAWatchedVideo) {
+  RunResult r = playGame({"--set", "zorv_currentLvl=1", "--set", "OverallScore=200", "--scene", "1"},
+                         "@14.5 press OnClickWatchVideo\n@17 dump\n@20 dump\n@21 quit\n");
+  ASSERT_EQ(r.code, 0) << r.err;
   std::vector<std::string> actions;
   for (const auto& e : r.named("ad")) actions.push_back(e["action"]);
   EXPECT_EQ(actions, (std::vector<std::string>{"request", "loaded", "show", "rewarded", "request", "loaded"}));
