@@ -53,12 +53,13 @@ int App::run(int argc, const char* const* argv, const AppExtensions& extensions)
 
 int App::runGame(const Options& options, const char* argv0, const AppExtensions& extensions) {
   std::string error;
-  if (!PathCheck::run(options, options.store ? *options.store : engine::PrefStore::defaultLocation(), error)) {
-    err_ << error << "\n";
+  const std::filesystem::path store = options.store ? *options.store : engine::PrefStore::defaultLocation();
+  std::vector<ScriptCommand> commands;
+  if (!PathCheck::run(options, store, error) || !readScript(options, commands) ||
+      !PathCheck::screenshots(commands, options, store, error)) {
+    if (!error.empty()) err_ << error << "\n";
     return 2;
   }
-  std::vector<ScriptCommand> commands;
-  if (!readScript(options, commands)) return 2;
   if (!options.headless && !extensions.window) {
     err_ << "zorvika: window mode is not available in this build; use --headless\n";
     return 1;

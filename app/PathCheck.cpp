@@ -5,11 +5,32 @@
 #include <sys/stat.h>
 
 #include "app/Options.h"
+#include "engine/core/Printable.h"
 #include "engine/store/PrefStore.h"
 
 namespace app {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+struct Guarded {
+  fs::path file;
+  std::string what;  // how a message names it
+};
+
+// The files a run reads or keeps that nothing it writes may replace.
+std::vector<Guarded> guarded(const Options& options, const fs::path& store) {
+  std::vector<Guarded> files;
+  const std::string named = " of --store '" + store.string() + "'";
+  files.push_back({store, "the preference store file" + named});
+  for (const char* side : {"-wal", "-shm", "-journal"})
+    files.push_back({store.string() + side, std::string("the preference store file (its ") + side + " companion)" + named});
+  if (options.script && *options.script != "-") files.push_back({*options.script, "the --script file"});
+  return files;
+}
+
+}  // namespace
 
 bool PathCheck::sameFile(const fs::path& a, const fs::path& b) {
   struct stat sa {}, sb {};
@@ -29,18 +50,27 @@ bool PathCheck::run(const Options& options, const fs::path& store, std::string& 
     return false;
   }
   if (!options.events) return true;
-  const fs::path& events = *options.events;
-  for (const char* side : {"", "-wal", "-shm", "-journal"})
-    if (sameFile(events, store.string() + side)) {
-      error = "zorvika: --events '" + events.string() + "' names the preference store file" +
-              (*side ? std::string(" (its ") + side + " companion)" : std::string()) + " of --store '" +
-              store.string() + "'; writing events there would destroy it";
+  for (const Guarded& g : guarded(options, store))
+    if (sameFile(*options.events, g.file)) {
+      error = "zorvika: --events '" + options.events->string() + "' names " + g.what +
+              "; writing events there would destroy it";
       return false;
     }
-  if (options.script && *options.script != "-" && sameFile(events, *options.script)) {
-    error = "zorvika: --events '" + events.string() + "' names the --script file; writing events there would "
-            "destroy it";
-    return false;
+  return true;
+}
+
+bool PathCheck::screenshots(const std::vector<ScriptCommand>& commands, const Options& options,
+                            const fs::path& store, std::string& error) {
+  std::vector<Guarded> files = guarded(options, store);
+  if (options.events) files.push_back({*options.events, "the --events file"});
+  for (const ScriptCommand& c : commands) {
+    if (c.kind != ScriptCommand::Kind::Screenshot) continue;
+    for (const Guarded& g : files)
+      if (sameFile(c.name, g.file)) {
+        error = "script:" + std::to_string(c.line) + ": screenshot '" + engine::Printable::cut(c.name) + "' names " +
+                g.what + "; writing a picture there would destroy it";
+        return false;
+      }
   }
   return true;
 }

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "app/ScriptCommand.h"
 
 namespace app {
 
@@ -15,6 +18,10 @@ class PathCheck {
   // --events would overwrite the store (or its -wal, -shm, -journal) or the
   // script. `store` is where the store will be (--store or the default).
   static bool run(const Options& options, const std::filesystem::path& store, std::string& error);
+  // False with "script:LINE: ..." when a screenshot would replace one of
+  // those files or the events.
+  static bool screenshots(const std::vector<ScriptCommand>& commands, const Options& options,
+                          const std::filesystem::path& store, std::string& error);
   // True when both name one file: the same inode where both exist, else the
   // same path once made absolute with links resolved.
   static bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneFile.h"
 #include "engine/platform/Url.h"
 
 namespace app {
@@ -39,8 +40,14 @@ WindowFrontend::WindowFrontend(engine::Engine& engine, std::unique_ptr<engine::W
   scene_.setSpriteResolver([this](const std::string& name) {
     auto [it, fresh] = sprites_.try_emplace(name, 0);
     if (fresh) {
-      it->second = renderer_->loadSprite(engine_.contentDir() / "images" / (name + ".png"));
-      if (it->second == 0) engine_.errors() << "zorvika: sprite '" << name << "': " << renderer_->lastError() << "\n";
+      // The name comes from a scene file: it may point anywhere.
+      const std::filesystem::path file = engine_.contentDir() / "images" / (name + ".png");
+      std::string why;
+      if (engine::SceneFile::check(engine_.contentDir(), file, why)) it->second = renderer_->loadSprite(file);
+      else why = file.string() + ": " + why;
+      if (it->second == 0)
+        engine_.errors() << "zorvika: sprite '" << name << "': " << (why.empty() ? renderer_->lastError() : why)
+                         << "\n";
     }
     return it->second;
   });

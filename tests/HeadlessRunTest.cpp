@@ -430,6 +430,9 @@ TEST_F(HeadlessRun, HostilePathsAreRefusedBeforeAnythingIsTouched) {
     engine::PrefStore::open(keep, err)->setInt("coins", 5);
   }
   writeFile(script, "@0 dump\n");
+  const std::string events = (dir_ / "events.jsonl").string();
+  writeFile(dir_ / "shots.txt", "@0 dump\n@1 screenshot " + keep.string() + "-wal\n");
+  writeFile(dir_ / "shots2.txt", "@1 screenshot " + events + "\n");
   writeFile(dir_ / "folder/inside.txt", "mine");
   fs::create_symlink(keep, dir_ / "link.jsonl");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -453,6 +456,10 @@ TEST_F(HeadlessRun, HostilePathsAreRefusedBeforeAnythingIsTouched) {
       {{"--store", tooLong}, "bytes long, more than the 504 the store can take"},
       {{"--script", folder}, "zorvika: cannot read script '" + folder + "': it is a folder"},
       {{"--script", "/dev/zero"}, "zorvika: script '/dev/zero' has more than 16777216 bytes"},
+      {{"--store", k, "--script", (dir_ / "shots.txt").string()},
+       "script:2: screenshot '" + k + "-wal' names the preference store file (its -wal companion) of --store"},
+      {{"--script", (dir_ / "shots2.txt").string(), "--events", events},
+       "script:1: screenshot '" + events + "' names the --events file"},
   };
   for (const auto& c : cases) {
     const auto before = snapshot(keep.parent_path());
@@ -467,6 +474,22 @@ TEST_F(HeadlessRun, HostilePathsAreRefusedBeforeAnythingIsTouched) {
   EXPECT_TRUE(S_ISCHR(null.st_mode));
   std::ostringstream err;
   EXPECT_EQ(engine::PrefStore::open(keep, err)->getInt("coins"), 5);
+}
+
+TEST_F(HeadlessRun, MediaNamesThatLeaveTheContentFolderAreNotRead) {
+  writeFile(dir_ / "outside.wav", readFile(fs::path(ZORVIKA_SOURCE_DIR) / "content/sounds/pop.wav"));
+  fs::create_directories(dir_ / "content/sounds");
+  fs::create_symlink(dir_ / "outside.wav", dir_ / "content/sounds/linked.wav");
+  writeContent(R"({"scenes": ["main.json"]})", R"({"objects": [
+      {"name": "Up", "components": [{"type": "AudioSource", "clip": "../../outside"}]},
+      {"name": "Linked", "components": [{"type": "AudioSource", "clip": "linked"}]}]})");
+  RunResult r = run({"--until", "0.1"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("zorvika: sound: " + (dir_ / "content/sounds/../../outside.wav").string() +
+                       ": it lies outside the content folder"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("linked.wav: it lies outside the content folder"), std::string::npos) << r.err;
 }
 
 namespace {

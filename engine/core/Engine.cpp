@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsScene.h"
 #include "engine/store/PrefStore.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneFile.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/ui/UiSystem.h"
 
@@ -129,8 +130,12 @@ int Engine::soundClip(const std::string& name) {
   if (!audio_ || name.empty()) return -1;
   auto it = clips_.find(name);
   if (it != clips_.end()) return it->second;
+  // The name comes from a scene file: it may point anywhere.
+  const std::filesystem::path file = config_.contentDir / "sounds" / (name + ".wav");
   std::string problem;
-  int id = audio_->loadClip(config_.contentDir / "sounds" / (name + ".wav"), problem);
+  int id = -1;
+  if (SceneFile::check(config_.contentDir, file, problem)) id = audio_->loadClip(file, problem);
+  else problem = file.string() + ": " + problem;
   if (id < 0) errors() << "zorvika: sound: " << problem << "\n";  // not the game log
   clips_[name] = id;
   return id;
