@@ -485,11 +485,11 @@ TEST_F(HeadlessRun, MediaNamesThatLeaveTheContentFolderAreNotRead) {
       {"name": "Linked", "components": [{"type": "AudioSource", "clip": "linked"}]}]})");
   RunResult r = run({"--until", "0.1"});
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_NE(r.err.find("zorvika: sound: " + (dir_ / "content/sounds/../../outside.wav").string() +
-                       ": it lies outside the content folder"),
+  EXPECT_NE(r.err.find("zorvika: sound: audio: cannot load '" + (dir_ / "content/sounds/../../outside.wav").string() +
+                       "': it lies outside the content folder"),
             std::string::npos)
       << r.err;
-  EXPECT_NE(r.err.find("linked.wav: it lies outside the content folder"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("linked.wav': it lies outside the content folder"), std::string::npos) << r.err;
 }
 
 namespace {

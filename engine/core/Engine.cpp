@@ -135,7 +135,7 @@ int Engine::soundClip(const std::string& name) {
   std::string problem;
   int id = -1;
   if (SceneFile::check(config_.contentDir, file, problem)) id = audio_->loadClip(file, problem);
-  else problem = file.string() + ": " + problem;
+  else problem = "audio: cannot load '" + file.string() + "': " + problem;
   if (id < 0) errors() << "zorvika: sound: " << problem << "\n";  // not the game log
   clips_[name] = id;
   return id;
