@@ -71,8 +71,8 @@ int App::runGame(const Options& options, const char* argv0, const AppExtensions&
          << config.scenes.size() - 1 << " (the scene list has " << config.scenes.size() << ")\n";
     return 2;
   }
-  Session session(options, std::move(config), std::move(commands), extensions, out_, err_);
-  return session.run();
+  auto session = std::make_unique<Session>(options, std::move(config), std::move(commands), extensions, out_, err_);
+  return runner_ ? runner_(std::move(session)) : session->run();
 }
 
 bool App::readScript(const Options& options, std::vector<ScriptCommand>& out) {

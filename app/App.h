@@ -2,7 +2,9 @@
 // (help, version, prefs), the script and content checks, then one Session.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <vector>
 
 #include "app/AppExtensions.h"
@@ -15,6 +17,7 @@ struct EngineConfig;
 namespace app {
 
 class Options;
+class Session;
 
 class App {
  public:
@@ -22,6 +25,11 @@ class App {
 
   // Returns the process exit code: 0 ok, 1 failure, 2 bad command line or script.
   int run(int argc, const char* const* argv, const AppExtensions& extensions = {});
+  // Where run() hands the session once everything before the first frame
+  // checked out; by default it runs it to the end. A browser keeps it and
+  // runs its frames itself.
+  using SessionRunner = std::function<int(std::unique_ptr<Session>)>;
+  void setSessionRunner(SessionRunner runner) { runner_ = std::move(runner); }
 
  private:
   int runGame(const Options& options, const char* argv0, const AppExtensions& extensions);
@@ -31,6 +39,7 @@ class App {
   std::ostream& out_;
   std::ostream& err_;
   std::istream& in_;
+  SessionRunner runner_;
 };
 
 }  // namespace app

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "app/DecimalText.h"
+
 namespace app {
 
 namespace {
@@ -35,8 +37,7 @@ bool parseInteger(const std::string& text, T min, T max, T& out) {
 
 bool parseSeconds(const std::string& text, double& out) {
   double value = 0.0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0.0) return false;
+  if (!readDecimal(text, value) || !std::isfinite(value) || value < 0.0) return false;
   out = value;
   return true;
 }

@@ -10,11 +10,14 @@
 namespace app {
 
 RunLoop::End RunLoop::run() {
-  const engine::FrameHooks hooks = makeHooks();
-  while (engine_.frame(hooks) && !reachedUntil()) {
+  while (step()) {
   }
-  return engine_.error().empty() ? End::Normal : End::SceneFailed;
+  return end();
 }
+
+bool RunLoop::step() { return engine_.frame(hooks_) && !reachedUntil(); }
+
+RunLoop::End RunLoop::end() const { return engine_.error().empty() ? End::Normal : End::SceneFailed; }
 
 engine::FrameHooks RunLoop::makeHooks() {
   engine::FrameHooks hooks;

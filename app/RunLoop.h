@@ -1,15 +1,12 @@
 // RunLoop: drives engine frames until the run ends (quit, --until, a closed
 // window or a failed scene load), wiring the script, an optional window and
-// the game's own input in.
+// the game's own input in. A browser calls step() once per animation frame.
 #pragma once
 
 #include <functional>
 #include <optional>
 
-namespace engine {
-class Engine;
-struct FrameHooks;
-}  // namespace engine
+#include "engine/core/Engine.h"
 
 namespace app {
 
@@ -24,9 +21,14 @@ class RunLoop {
   RunLoop(engine::Engine& engine, ScriptRunner& script, std::optional<double> until, Frontend* frontend = nullptr,
           GameModule* game = nullptr, std::function<void(engine::Engine&)> services = {})
       : engine_(engine), script_(script), until_(until), frontend_(frontend), game_(game),
-        services_(std::move(services)) {}
+        services_(std::move(services)), hooks_(makeHooks()) {}
+  RunLoop(const RunLoop&) = delete;
+  RunLoop& operator=(const RunLoop&) = delete;
 
   End run();
+  // Runs one frame; false once the run has ended (then see end()).
+  bool step();
+  End end() const;
 
  private:
   engine::FrameHooks makeHooks();
@@ -38,6 +40,7 @@ class RunLoop {
   Frontend* frontend_;
   GameModule* game_;
   std::function<void(engine::Engine&)> services_;  // outside SDKs: before the script, so it can click their widgets
+  engine::FrameHooks hooks_;
 };
 
 }  // namespace app

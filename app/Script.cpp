@@ -7,6 +7,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/DecimalText.h"
 #include "engine/core/Printable.h"
 
 namespace app {
@@ -64,8 +65,7 @@ std::string quote(const std::string& word) {
 }
 
 bool parseNumber(const std::string& text, double& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+  return readDecimal(text, out) && std::isfinite(out);
 }
 
 std::string trimRight(std::string s) {

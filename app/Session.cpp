@@ -24,25 +24,46 @@ nlohmann::ordered_json storeValue(const engine::PrefStore::Value& v) {
 
 }  // namespace
 
-Session::Session(const Options& options, engine::EngineConfig config, std::vector<ScriptCommand> script,
+Session::Session(Options options, engine::EngineConfig config, std::vector<ScriptCommand> script,
                  const AppExtensions& extensions, std::ostream& out, std::ostream& err)
-    : options_(options), config_(std::move(config)), script_(std::move(script)), extensions_(extensions),
+    : options_(std::move(options)), config_(std::move(config)), script_(std::move(script)), extensions_(extensions),
       out_(out), err_(err) {}
 
 Session::~Session() {
   if (sdk_) sdk_->halt();  // no SDK callback may reach the game while it goes
+  loop_.reset();
+  script_runner_.reset();
   frontend_.reset();
   engine_.reset();
 }
 
 int Session::run() {
-  if (!openEvents()) return 1;
+  if (start())
+    while (step()) {
+    }
+  return finish();
+}
+
+bool Session::start() {
+  failed_ = true;
+  if (!openEvents()) return false;
   buildEngine(config_);
   wireEvents();
   applyWrites();
-  if (!openFrontend() || !loadFirstScene()) return 1;
-  return loop();
+  if (!openFrontend() || !loadFirstScene()) return false;
+  GameModule* game = extensions_.game;
+  script_runner_ = std::make_unique<ScriptRunner>(*engine_, *events_, std::move(script_), game);
+  if (frontend_)
+    script_runner_->setScreenshotHook(
+        [this](const std::string& file, std::string& error) { return frontend_->screenshot(file, error); });
+  if (options_.autoplay && game) game->autoplay(*engine_, "on");
+  loop_ = std::make_unique<RunLoop>(*engine_, *script_runner_, options_.until, frontend_.get(), game,
+                                    [this](engine::Engine& engine) { sdk_->frame(engine); });
+  failed_ = false;
+  return true;
 }
+
+bool Session::step() { return loop_ && loop_->step(); }
 
 bool Session::openEvents() {
   if (!options_.events) {
@@ -69,6 +90,7 @@ void Session::buildEngine(engine::EngineConfig config) {
   const std::filesystem::path storeFile = options_.store ? *options_.store : engine::PrefStore::defaultPath();
   sdk_ = std::make_unique<SdkHost>(options_, config.contentDir, storeFile, extensions_.game, *events_, err_);
   auto store = engine::PrefStore::open(storeFile, err_);
+  if (storeCommitHook_) store->setCommitHook(storeCommitHook_);
   engine_ = std::make_unique<engine::Engine>(std::move(config), std::move(store));
   engine_->screen().setSize(options_.screenWidth, options_.screenHeight);
   engine_->screen().setOrientation(options_.orientation);
@@ -110,16 +132,10 @@ bool Session::loadFirstScene() {
   return false;
 }
 
-int Session::loop() {
+int Session::finish() {
+  if (failed_ || !loop_) return 1;
   GameModule* game = extensions_.game;
-  ScriptRunner script(*engine_, *events_, std::move(script_), game);
-  if (frontend_)
-    script.setScreenshotHook(
-        [this](const std::string& file, std::string& error) { return frontend_->screenshot(file, error); });
-  if (options_.autoplay && game) game->autoplay(*engine_, "on");
-  RunLoop loop(*engine_, script, options_.until, frontend_.get(), game,
-               [this](engine::Engine& engine) { sdk_->frame(engine); });
-  if (loop.run() == RunLoop::End::SceneFailed) {
+  if (loop_->end() == RunLoop::End::SceneFailed) {
     printError(engine_->error());
     return 1;
   }

@@ -1,8 +1,11 @@
 // Session: one run of the game: opens the store and the event stream, builds
 // and wires the engine, loads the first scene, runs frames and closes down.
+// run() does it all; a browser calls start(), then step() once per animation
+// frame until it is false, then finish().
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -17,11 +20,13 @@
 namespace app {
 
 class Frontend;
+class RunLoop;
+class ScriptRunner;
 class SdkHost;
 
 class Session {
  public:
-  Session(const Options& options, engine::EngineConfig config, std::vector<ScriptCommand> script,
+  Session(Options options, engine::EngineConfig config, std::vector<ScriptCommand> script,
           const AppExtensions& extensions, std::ostream& out, std::ostream& err);
   ~Session();
   Session(const Session&) = delete;
@@ -29,6 +34,13 @@ class Session {
 
   // The process exit code: 0 after a normal end, 1 when something failed.
   int run();
+  // Everything before the first frame; false when it failed (finish() then
+  // gives the exit code).
+  bool start();
+  bool step();  // one frame; false once the run has ended
+  int finish();
+  // Set before start(): called after every store write committed to disk.
+  void setStoreCommitHook(std::function<void()> hook) { storeCommitHook_ = std::move(hook); }
 
  private:
   bool openEvents();
@@ -37,10 +49,9 @@ class Session {
   void applyWrites();
   bool openFrontend();
   bool loadFirstScene();
-  int loop();
   void printError(const std::string& text);
 
-  const Options& options_;
+  Options options_;
   engine::EngineConfig config_;
   std::vector<ScriptCommand> script_;
   const AppExtensions& extensions_;
@@ -54,6 +65,10 @@ class Session {
   // report to it until they are gone.
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<Frontend> frontend_;
+  std::unique_ptr<ScriptRunner> script_runner_;
+  std::unique_ptr<RunLoop> loop_;
+  std::function<void()> storeCommitHook_;
+  bool failed_ = false;
 };
 
 }  // namespace app

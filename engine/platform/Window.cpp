@@ -1,8 +1,13 @@
 // Window: SDL2 window + OpenGL ES 3.0 context, event polling into WindowInput.
+// In a browser the window is the page's canvas (sized by the page, in device
+// pixels) and the browser's back gesture is the back key.
 #include "engine/platform/Window.h"
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <utility>
@@ -119,6 +124,30 @@ void mapKey(SDL_Keycode sym, std::vector<Key>& out) {
   }
 }
 
+#ifdef __EMSCRIPTEN__
+// Keeps one history entry of our own on top, so the back gesture stays on the
+// page and is counted instead.
+void trapBackGesture() {
+  EM_ASM({
+    Module.zorvikaBacks = 0;
+    history.pushState({zorvika : 1}, "");
+    window.addEventListener('popstate', function() {
+      Module.zorvikaBacks++;
+      history.pushState({zorvika : 1}, "");
+    });
+  });
+}
+
+void takeBackGestures(std::vector<Key>& out) {
+  int n = EM_ASM_INT({
+    var n = Module.zorvikaBacks | 0;
+    Module.zorvikaBacks = 0;
+    return n;
+  });
+  for (int i = 0; i < n; ++i) out.push_back(Key::Escape);
+}
+#endif
+
 }  // namespace
 
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -129,8 +158,12 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   error.clear();
   // With nothing to show on, go straight to the fallback (trying X11 and
   // Wayland first only prints noise).
+#ifdef __EMSCRIPTEN__
+  const bool noDisplay = false;  // the page's canvas
+#else
   const bool noDisplay = !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") &&
                          !SDL_getenv("SDL_VIDEODRIVER");
+#endif
   bool ok = false;
   if (noDisplay) {
     // Without the fallback SDL would try other drivers (console, offscreen)
@@ -149,11 +182,16 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   if (!ok) return nullptr;
   if (impl->driver == "offscreen") impl->offscreen = true;
   SDL_GL_MakeCurrent(impl->window, impl->context);
+#ifdef __EMSCRIPTEN__
+  impl->vsync = true;  // the browser's animation frames pace the loop
+  trapBackGesture();
+#else
   if (options.vsync) {
     impl->vsync = SDL_GL_SetSwapInterval(1) == 0;
   } else {
     SDL_GL_SetSwapInterval(0);
   }
+#endif
   SDL_StartTextInput();
   error.clear();
   return std::unique_ptr<Window>(new Window(std::move(impl)));
@@ -213,6 +251,9 @@ void Window::pollEvents(WindowInput& in) {
       default: break;
     }
   }
+#ifdef __EMSCRIPTEN__
+  takeBackGestures(in.keysPressed);
+#endif
   // The size may have changed while events were handled.
   SDL_GetWindowSize(impl_->window, &winW, &winH);
   SDL_GL_GetDrawableSize(impl_->window, &drawW, &drawH);

@@ -51,6 +51,15 @@ constexpr const char* kInitSql =
     "COMMIT;";
 static_assert(kApplicationId == 1515147862 && kSchemaVersion == 1, "keep kInitSql in step");
 
+#ifdef __EMSCRIPTEN__
+// A browser's file system copies each changed file whole to lasting storage
+// after every write: a WAL would grow to megabytes between checkpoints, and
+// it needs shared memory the browser does not have.
+constexpr const char* kJournalModeSql = "PRAGMA journal_mode = DELETE";
+#else
+constexpr const char* kJournalModeSql = "PRAGMA journal_mode = WAL";
+#endif
+
 constexpr const char* kPutIntSql =
     "INSERT INTO prefs(key, ival, sval) VALUES(?1, ?2, NULL) "
     "ON CONFLICT(key) DO UPDATE SET ival = excluded.ival, sval = NULL";
@@ -324,8 +333,10 @@ bool isPlainFile(const std::string& path) {
 
 // rename(2) that never replaces an existing target.
 bool renameNoReplace(const std::string& from, const std::string& to) {
+#ifndef __EMSCRIPTEN__  // no renameat2 there, and nobody else writes its files
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
   struct stat st {};
   if (::lstat(to.c_str(), &st) == 0) {
     errno = EEXIST;
@@ -407,6 +418,7 @@ struct PrefStore::Impl {
   std::vector<std::string> created;  // files this open made, until it succeeds
   std::function<void(const std::string&, const Value&)> onWrite;
   std::function<void()> onFlush;
+  std::function<void()> onCommit;
 
   ~Impl() { closeDb(); }
 
@@ -462,7 +474,7 @@ struct PrefStore::Impl {
       // WAL where the file system allows it; the rollback journal with
       // synchronous=NORMAL is just as safe against a killed process.
       StmtPtr mode;
-      if (Outcome o = prepare(conn.get(), "PRAGMA journal_mode = WAL", mode); !o.ok()) return o;
+      if (Outcome o = prepare(conn.get(), kJournalModeSql, mode); !o.ok()) return o;
       int rc = sqlite3_step(mode.get());
       if (rc != SQLITE_ROW && rc != SQLITE_DONE) return sqliteFailure(conn.get(), rc);
     }
@@ -533,9 +545,10 @@ struct PrefStore::Impl {
     Outcome failure = rc == SQLITE_DONE ? Outcome{} : sqliteFailure(db.get(), rc);
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
-    if (rc == SQLITE_DONE)
+    if (rc == SQLITE_DONE) {
       ++writes;
-    else
+      if (onCommit) onCommit();
+    } else
       goInMemory(failure.reason);
   }
 
@@ -574,6 +587,7 @@ struct PrefStore::Impl {
         syncSqliteFile(db.get(), SQLITE_FCNTL_JOURNAL_POINTER);
         syncSqliteFile(db.get(), SQLITE_FCNTL_FILE_POINTER);
         syncFolder(file);
+        if (onCommit) onCommit();
       }
     }
     if (onFlush) onFlush();
@@ -684,6 +698,8 @@ void PrefStore::setObserver(std::function<void(const std::string& key, const Val
   impl_->onWrite = std::move(onWrite);
   impl_->onFlush = std::move(onFlush);
 }
+
+void PrefStore::setCommitHook(std::function<void()> onCommit) { impl_->onCommit = std::move(onCommit); }
 
 bool PrefStore::persistent() const { return impl_->db != nullptr; }
 

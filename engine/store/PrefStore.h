@@ -70,6 +70,11 @@ class PrefStore {
   void setObserver(std::function<void(const std::string& key, const Value& value)> onWrite,
                    std::function<void()> onFlush);
 
+  // Called after every write committed to disk and after every flush that
+  // reached the disk: where a file system keeps files in memory until told
+  // (a browser's), the hook copies them to lasting storage. May be empty.
+  void setCommitHook(std::function<void()> onCommit);
+
   bool persistent() const;  // false when running in memory only
   // Write transactions this instance committed to disk (for tests and diagnostics).
   std::uint64_t diskWrites() const;

@@ -1,0 +1,57 @@
+// Entry point of the browser build: the same app, game and window frontend as
+// main.cpp, one frame per animation frame, the store on lasting storage.
+#include <emscripten.h>
+
+#include <iostream>
+#include <memory>
+
+#include "app/App.h"
+#include "app/Session.h"
+#include "app/WindowFrontend.h"
+#include "app/ZorvikaGame.h"
+#include "engine/platform/BrowserStorage.h"
+
+namespace {
+
+// Lives as long as the page: the browser calls back into it every frame.
+struct WebRun {
+  app::ZorvikaGame game;
+  app::AppExtensions extensions;
+  app::App app{std::cout, std::cerr, std::cin};
+  std::unique_ptr<app::Session> session;
+};
+
+void ended(int code) {
+  EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0); }, code);
+}
+
+void frame(void* arg) {
+  auto* run = static_cast<WebRun*>(arg);
+  if (run->session->step()) return;
+  emscripten_cancel_main_loop();
+  ended(run->session->finish());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  static WebRun run;
+  run.extensions.game = &run.game;
+  run.extensions.window = &app::WindowFrontend::open;
+  run.app.setSessionRunner([](std::unique_ptr<app::Session> session) {
+    run.session = std::move(session);
+    return 0;
+  });
+  const int code = run.app.run(argc, argv, run.extensions);
+  if (!run.session) {
+    ended(code);
+    return code;
+  }
+  run.session->setStoreCommitHook(&engine::BrowserStorage::sync);
+  if (!run.session->start()) {
+    ended(run.session->finish());
+    return 1;
+  }
+  emscripten_set_main_loop_arg(frame, &run, 0, false);
+  return 0;
+}

@@ -1,0 +1,49 @@
+// The browser build's lasting storage: mounts IndexedDB behind /store before
+// main() runs, copies changes back on request, reports a refusal once.
+(function () {
+  var folder = '/store';
+  var state = { usable: false, busy: false, again: false, told: false };
+
+  function refuse(why) {
+    state.usable = false;
+    if (state.told) return;
+    state.told = true;
+    var text = 'This browser does not keep saved progress (' + why + '); the game runs on without it.';
+    if (Module.notice) Module.notice(text);
+    else console.warn(text);
+  }
+
+  function copyOut() {
+    state.busy = true;
+    state.again = false;
+    FS.syncfs(false, function (err) {
+      state.busy = false;
+      if (err) return refuse(String(err && err.message || err));
+      if (state.again) copyOut();
+    });
+  }
+
+  Module.zorvikaStorage = {
+    sync: function () {
+      if (!state.usable) return;
+      if (state.busy) state.again = true;
+      else copyOut();
+    },
+    usable: function () { return state.usable; }
+  };
+
+  Module.preRun = [].concat(Module.preRun || [], function () {
+    FS.mkdir(folder);
+    // Without IndexedDB the folder stays in memory (emscripten would abort).
+    var idb = null;
+    try { idb = typeof indexedDB != 'undefined' ? indexedDB : null; } catch (e) { idb = null; }
+    if (!idb) return refuse('no IndexedDB');
+    FS.mount(IDBFS, {}, folder);
+    addRunDependency('zorvika-storage');
+    FS.syncfs(true, function (err) {
+      if (err) refuse(String(err && err.message || err));
+      else state.usable = true;
+      removeRunDependency('zorvika-storage');
+    });
+  });
+})();
