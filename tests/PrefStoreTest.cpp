@@ -769,6 +769,31 @@ TEST(PrefStore, ObserverSeesEverySetAndFlush) {
   EXPECT_EQ(err.str(), "");
 }
 
+// The hook a browser build copies its files out from: one call per write that
+// reached the disk and per flush that did, none for a set that changed
+// nothing, none once the store lives in memory.
+TEST(PrefStore, CommitHookFollowsWhatReachedTheDisk) {
+  TempDir dir;
+  std::ostringstream err;
+  auto store = PrefStore::open(dir / "prefs.db", err);
+  int commits = 0;
+  store->setCommitHook([&] { ++commits; });
+  store->setInt("a", 1);
+  store->setInt("a", 1);
+  store->setString("b", "x");
+  EXPECT_EQ(commits, 2);
+  store->flush();
+  EXPECT_EQ(commits, 3);
+  EXPECT_EQ(commits, static_cast<int>(store->diskWrites()) + 1);
+
+  auto memory = PrefStore::inMemory();
+  memory->setCommitHook([&] { ++commits; });
+  memory->setInt("a", 2);
+  memory->flush();
+  EXPECT_EQ(commits, 3);
+  EXPECT_EQ(err.str(), "");
+}
+
 TEST(PrefStore, InMemoryStoreNeverTouchesDisk) {
   auto store = PrefStore::inMemory();
   EXPECT_FALSE(store->persistent());

@@ -53,7 +53,9 @@ var Module = (function () {
       window.zorvikaErrors.push(line);
       console.warn(line);
     },
+    notices: [],
     notice: function (text) {
+      Module.notices.push(text);
       notice.textContent = text;
       notice.hidden = false;
     },

@@ -28,13 +28,15 @@ class HeadlessChromium:
         self.console = []  # the page's warnings, errors and uncaught exceptions, as text
         self.socket = websocket.create_connection(self._page_socket(), timeout=120, suppress_origin=True)
         self.call("Runtime.enable")
+        self.call("Page.enable")  # before_each_page needs it
 
     def _page_socket(self):
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         deadline = time.time() + 60
         while time.time() < deadline:
             if os.path.exists(port_file):
-                lines = open(port_file).read().split()
+                with open(port_file) as f:
+                    lines = f.read().split()
                 if lines:
                     pages = json.load(urllib.request.urlopen("http://127.0.0.1:%s/json/list" % lines[0]))
                     for page in pages:
@@ -75,10 +77,16 @@ class HeadlessChromium:
         self.call("Page.addScriptToEvaluateOnNewDocument", source=source)
 
     def open(self, url):
-        self.call("Page.navigate", url=url)
+        self._leave(lambda: self.call("Page.navigate", url=url))
 
     def reload(self):
-        self.call("Page.reload", ignoreCache=False)
+        self._leave(lambda: self.call("Page.reload", ignoreCache=False))
+
+    def _leave(self, go):
+        """Runs `go` and waits for the new document, so nothing reads the old one."""
+        self.evaluate("window.leftBehind = true")
+        go()
+        self.wait_for("!window.leftBehind && document.readyState != 'loading'", 60, "the new page")
 
     def evaluate(self, expression):
         result = self.call("Runtime.evaluate", expression=expression, returnByValue=True)

@@ -29,7 +29,8 @@
       if (state.busy) state.again = true;
       else copyOut();
     },
-    usable: function () { return state.usable; }
+    usable: function () { return state.usable; },
+    busy: function () { return state.busy || state.again; }
   };
 
   Module.preRun = [].concat(Module.preRun || [], function () {
