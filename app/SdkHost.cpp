@@ -30,7 +30,8 @@ Json adEvent(const ads::AdEvent& e) {
 
 Json gamesEvent(const games::GamesEvent& e) {
   Json out{{"call", e.call}};
-  for (const auto& [name, value] : e.args) std::visit([&](const auto& v) { out[name] = v; }, value);
+  // Not a structured binding: the browser build's compiler cannot capture one.
+  for (const auto& arg : e.args) std::visit([&](const auto& v) { out[arg.first] = v; }, arg.second);
   return out;
 }
 
@@ -44,7 +45,13 @@ SdkHost::SdkHost(const Options& options, const std::filesystem::path& contentDir
   for (const auto& p : problems) err << "zorvika: " << p << "\n";
   if (!services.ads) err << "zorvika: running without ads\n";
   if (!services.games) err << "zorvika: running without the games service\n";
+#ifdef __EMSCRIPTEN__
+  // No threads in a browser: what falls due runs inside the frame's advance().
+  const auto delivery = sdk::Dispatcher::Mode::Inline;
+  (void)options.headless;
+#else
   const auto delivery = options.headless ? sdk::Dispatcher::Mode::WorkerInStep : sdk::Dispatcher::Mode::Worker;
+#endif
   if (services.ads) {
     ads::AdConfig c;
     c.delivery = delivery;

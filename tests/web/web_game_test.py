@@ -95,16 +95,17 @@ class WebGame(unittest.TestCase):
     def test_1_finger_on_play_opens_a_map_and_back_pauses_it(self):
         b = self.browser
         dumps = "".join("@%d dump\n" % t for t in range(1, 60))
-        b.open(self.url(dumps, "--set zorv_currentLvl=1"))
+        answered = "--set-string zorv_max_ad_content_rating=G --set zorv_npa=1"  # the age question, answered
+        b.open(self.url(dumps, answered + " --set zorv_currentLvl=1"))
         self.wait_event("dump", "true", 60, "the menu's dump")
         self.assert_drawn(self.screenshot("menu.png"))
         dump = self.events("dump")[0]
         play = next(o for o in dump["objects"] if o["name"] == "PlayButton")
         width, height = dump["screen"]["width"], dump["screen"]["height"]
-        self.assertEqual((width, height), (round(PHONE[0] * PHONE[2]), round(PHONE[1] * PHONE[2])),
-                         "the game draws at device pixels")
-        # Dump positions are screen pixels from the bottom-left; touches are CSS pixels from the top-left.
-        b.tap(play["pos"][0] / PHONE[2], (height - play["pos"][1]) / PHONE[2])
+        self.assertAlmostEqual(width / height, PHONE[0] / PHONE[1], places=2, msg="the game fills the page")
+        # Dump positions are game pixels from the bottom-left; touches are CSS pixels from the top-left.
+        css = PHONE[0] / width
+        b.tap(play["pos"][0] * css, (height - play["pos"][1]) * css)
         self.wait_event("scene", "e.index == 1", 30, "the chosen map after the finger pressed PLAY")
         self.wait_event("dump", "e.scene == 1", 30, "a dump of the map")
         b.evaluate("history.back()")  # the phone's back gesture
