@@ -23,6 +23,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench/support/Figures.h"
@@ -165,12 +166,13 @@ struct AllocationCount {
 };
 std::map<int, AllocationCount> allocationsByMap;
 
-// Objects and balls on the tap layer: a frame changing neither spawned,
-// destroyed or removed nothing.
-std::pair<std::size_t, int> shape(engine::Scene& scene) {
+// Objects, balls on the tap layer and the newest object: a frame changing
+// none spawned, tapped or removed nothing (a spawn and a removal in one
+// frame leave the count as it was, not the newest object).
+std::tuple<std::size_t, int, std::uint64_t> shape(engine::Scene& scene) {
   int tapLayer = 0;
   for (const auto& o : scene.objects()) tapLayer += o->layer() == 8;
-  return {scene.objects().size(), tapLayer};
+  return {scene.objects().size(), tapLayer, scene.objects().empty() ? 0 : scene.objects().back()->id()};
 }
 
 void BM_AllocationsIn600Frames(benchmark::State& state) {

@@ -83,6 +83,7 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> components_;
   double removeAt_ = -1.0;  // engine clock at which to remove; < 0: not scheduled
   bool allStarted_ = false;  // every component has had onStart (the scene skips it then)
+  bool doomed_ = false;      // in this frame's removal list
 };
 
 }  // namespace engine

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include <unordered_set>
-
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsScene.h"
 
@@ -29,6 +27,8 @@ void Scene::createPending() {
     std::vector<Component*> batch;
     batch.swap(uncreated_);
     for (Component* c : batch) c->onCreate();
+    // The buffer goes back: each copy made in play would grow a fresh one.
+    if (uncreated_.empty()) batch.clear(), uncreated_.swap(batch);
   }
 }
 
@@ -64,6 +64,7 @@ GameObject& Scene::copyTree(const GameObject& original, GameObject* parent) {
   copy.transform().setLocalPosition(original.transform().localPosition());
   copy.transform().setLocalRotation(original.transform().localRotation());
   copy.transform().setLocalScale(original.transform().localScale());
+  copy.components_.reserve(original.components().size());
   for (const auto& c : original.components()) copy.addComponent(c->clone());
   // Children are copied from a snapshot: the copy itself must not be visited.
   std::vector<Transform*> children = original.transform().children();
@@ -146,27 +147,32 @@ void Scene::update() {
 }
 
 void Scene::destroyTree(GameObject& object, std::vector<GameObject*>& out) {
+  // A marked object came earlier with its whole subtree: first come wins,
+  // so the removal order stays deterministic.
+  if (object.doomed_) return;
+  object.doomed_ = true;
   out.push_back(&object);
   for (Transform* child : object.transform().children()) destroyTree(child->gameObject(), out);
 }
 
 void Scene::processRemovals(double now) {
-  std::vector<GameObject*> doomed;
+  // A member list and a mark on the object, not a local list and a hash set:
+  // both allocated in every frame that removed something.
+  std::vector<GameObject*>& doomed = doomed_;
+  doomed.clear();
   for (const auto& o : objects_)
     if (o->removeAt_ >= 0.0 && o->removeAt_ <= now) destroyTree(*o, doomed);
   if (doomed.empty()) return;
-  // Keep the removal order deterministic: first come, duplicates dropped.
-  std::unordered_set<GameObject*> set;
-  std::erase_if(doomed, [&](GameObject* o) { return !set.insert(o).second; });
   {
     Engine::HookScope hooks(engine_);
     for (GameObject* o : doomed)
       for (auto& c : o->components_) c->onRemove();
   }
-  std::erase_if(uncreated_, [&](Component* c) { return set.contains(&c->gameObject()); });
+  std::erase_if(uncreated_, [](Component* c) { return c->gameObject().doomed_; });
   // Detach before destroying so no destructor walks a freed parent.
   for (GameObject* o : doomed) o->transform().setParent(nullptr);
-  std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return set.contains(o.get()); });
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->doomed_; });
+  doomed.clear();
 }
 
 bool Scene::clear(std::string& error) {

@@ -88,6 +88,7 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<Material>> materials_;
   std::vector<Component*> uncreated_;
+  std::vector<GameObject*> doomed_;  // processRemovals' list, kept for its capacity
   Environment environment_;
   // Declared last: destroyed first, after clear() has removed every collider.
   std::unique_ptr<PhysicsScene> physics_;

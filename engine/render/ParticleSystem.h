@@ -35,6 +35,11 @@ class ParticleSystem final : public ComponentOf<ParticleSystem> {
   bool matchRenderer = true;  // take the colour of the nearest mesh renderer above (the ball's)
   int playCount = 0;  // how often play() ran (inspector, tests)
 
+  ParticleSystem() = default;
+  ParticleSystem(const ParticleSystem&) = default;
+  ParticleSystem& operator=(const ParticleSystem&) = default;
+  ~ParticleSystem() override;
+
   void play();
   bool playing() const { return !particles_.empty(); }
   const std::vector<Particle>& particles() const { return particles_; }

@@ -37,7 +37,11 @@ void UiSystem::drawOrder(Scene& scene, std::vector<GameObject*>& out) {
   for (const auto& obj : scene.objects())
     if (auto* canvas = obj->getComponent<Canvas>(); canvas && canvas->isActiveAndEnabled())
       canvases.emplace_back(canvas->order, obj.get());
-  std::stable_sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Stable insertion sort: a handful of canvases, and std::stable_sort takes a
+  // temporary buffer from the heap on every call (every touch release).
+  for (std::size_t i = 1; i < canvases.size(); ++i)
+    for (std::size_t j = i; j > 0 && canvases[j].first < canvases[j - 1].first; --j)
+      std::swap(canvases[j], canvases[j - 1]);
   for (const auto& entry : canvases) collect(*entry.second, out);
 }
 

@@ -80,7 +80,8 @@ void EnemyManager2::PlayParticle() {
   int n = templateNumber();
   if (n == 0) return;
   const std::string effect = std::string(kBallTags[n - 1]) + "Particle";
-  std::vector<engine::ParticleSystem*> systems;
+  static thread_local std::vector<engine::ParticleSystem*> systems;  // kept: one hit per tap
+  systems.clear();
   gameObject().getComponentsInChildren(systems, false);
   for (engine::ParticleSystem* p : systems)
     if (p->gameObject().name() == effect) p->play();
