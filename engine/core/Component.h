@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace engine {
 
@@ -17,7 +18,7 @@ class Transform;
 class Component {
  public:
   Component() = default;
-  Component(const Component& other) : enabled_(other.enabled_), info_(other.info_) {}
+  Component(const Component& other) : enabled_(other.enabled_), info_(other.info_), hooks_(other.hooks_) {}
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
 
@@ -49,6 +50,11 @@ class Component {
   // physics bodies are not copied; the copy makes its own in onCreate.
   virtual std::unique_ptr<Component> clone() const = 0;
 
+  // Which per-step and per-frame hooks the class overrides; the scene calls
+  // no others (most components have neither, and the walks run every frame).
+  enum Hook : unsigned { kFixedUpdateHook = 1, kUpdateHook = 2, kAllHooks = 3 };
+  unsigned hooks() const { return hooks_; }
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -58,6 +64,7 @@ class Component {
   bool started_ = false;
   const ClassInfo* info_ = nullptr;
   const void* typeKey_ = nullptr;
+  unsigned hooks_ = kAllHooks;  // classes not made through ComponentOf keep every hook
 
   template <class T>
   friend class ComponentOf;
@@ -69,8 +76,8 @@ class ComponentOf : public Component {
  public:
   static const void* staticTypeKey() { return &kKey; }
 
-  ComponentOf() { typeKey_ = &kKey; }
-  ComponentOf(const ComponentOf& other) : Component(other) { typeKey_ = &kKey; }
+  ComponentOf() { typeKey_ = &kKey, hooks_ = overriddenHooks(); }
+  ComponentOf(const ComponentOf& other) : Component(other) { typeKey_ = &kKey, hooks_ = overriddenHooks(); }
 
   std::unique_ptr<Component> clone() const override {
     return std::make_unique<T>(static_cast<const T&>(*this));
@@ -78,6 +85,11 @@ class ComponentOf : public Component {
 
  private:
   static constexpr char kKey = 0;
+  // A hook T does not override still names Component's own member.
+  static constexpr unsigned overriddenHooks() {
+    return (std::is_same_v<decltype(&T::onFixedUpdate), void (Component::*)()> ? 0u : kFixedUpdateHook) |
+           (std::is_same_v<decltype(&T::onUpdate), void (Component::*)()> ? 0u : kUpdateHook);
+  }
 };
 
 }  // namespace engine

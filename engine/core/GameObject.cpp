@@ -27,6 +27,7 @@ bool GameObject::activeInHierarchy() const {
 Component& GameObject::addComponent(std::unique_ptr<Component> component) {
   component->owner_ = this;
   allStarted_ = false;
+  hooks_ |= component->hooks();
   components_.push_back(std::move(component));
   scene_.queueCreate(*components_.back());
   return *components_.back();

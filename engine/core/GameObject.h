@@ -84,6 +84,7 @@ class GameObject {
   double removeAt_ = -1.0;  // engine clock at which to remove; < 0: not scheduled
   bool allStarted_ = false;  // every component has had onStart (the scene skips it then)
   bool doomed_ = false;      // in this frame's removal list
+  unsigned hooks_ = 0;       // the hooks any of its components overrides
 };
 
 }  // namespace engine

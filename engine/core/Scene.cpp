@@ -2,19 +2,25 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsScene.h"
 
 namespace engine {
 
+namespace {
+std::atomic<std::uint64_t> scenesMade{0};
+}
+
 Scene::Scene(Engine& engine, int index)
-    : engine_(engine), index_(index), physics_(std::make_unique<PhysicsScene>()) {}
+    : engine_(engine), index_(index), serial_(++scenesMade), physics_(std::make_unique<PhysicsScene>()) {}
 
 Scene::~Scene() { removeAll(); }
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), nextId_++));
+  ++version_;
   GameObject& obj = *objects_.back();
   if (parent) obj.transform().setParent(&parent->transform());
   return obj;
@@ -97,17 +103,20 @@ const Material* Scene::material(std::string_view name) const {
 }
 
 template <class F>
-void Scene::forEachLiveComponent(F f) {
+void Scene::forEachLiveComponent(unsigned hook, F f) {
   Engine::HookScope hooks(engine_);
   // Index loops: hooks may append objects (copies) and those wait for the next frame.
+  // Objects and components without the hook are passed over before the
+  // hierarchy walk: most have none (measured: these walks were 10 % of a
+  // frame beside Bullet's step with 200 balls).
   const std::size_t count = objects_.size();
   for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
     GameObject& obj = *objects_[i];
-    if (!obj.activeInHierarchy()) continue;
+    if (!(obj.hooks_ & hook) || !obj.activeInHierarchy()) continue;
     const std::size_t n = obj.components_.size();
     for (std::size_t j = 0; j < n && j < obj.components_.size(); ++j) {
       Component& c = *obj.components_[j];
-      if (c.enabled()) f(c);
+      if ((c.hooks() & hook) && c.enabled()) f(c);
     }
   }
 }
@@ -135,13 +144,13 @@ void Scene::startPending() {
 }
 
 void Scene::fixedUpdate() {
-  forEachLiveComponent([](Component& c) {
+  forEachLiveComponent(Component::kFixedUpdateHook, [](Component& c) {
     if (c.started_) c.onFixedUpdate();
   });
 }
 
 void Scene::update() {
-  forEachLiveComponent([](Component& c) {
+  forEachLiveComponent(Component::kUpdateHook, [](Component& c) {
     if (c.started_) c.onUpdate();
   });
 }
@@ -173,6 +182,7 @@ void Scene::processRemovals(double now) {
   for (GameObject* o : doomed) o->transform().setParent(nullptr);
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->doomed_; });
   doomed.clear();
+  ++version_;
 }
 
 bool Scene::clear(std::string& error) {
@@ -190,6 +200,7 @@ void Scene::removeAll() {
   uncreated_.clear();
   for (auto& o : objects_) o->transform().setParent(nullptr);
   objects_.clear();
+  ++version_;
 }
 
 }  // namespace engine

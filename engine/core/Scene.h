@@ -50,6 +50,11 @@ class Scene {
   // The same into `out` (cleared first), which keeps its capacity.
   void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  // Changes whenever an object or a component is added or removed, so that
+  // lists derived from objects() can be kept between frames; `serial` tells
+  // scenes apart (a new scene may reuse an old one's address).
+  std::uint64_t structureVersion() const { return version_; }
+  std::uint64_t serial() const { return serial_; }
 
   // Copies `original` and its descendants as a new top-level object at the
   // given world position and rotation. Components get onCreate at once and
@@ -75,16 +80,18 @@ class Scene {
  private:
   friend class GameObject;
   // Every added component waits here for its onCreate (loads and copies alike).
-  void queueCreate(Component& c) { uncreated_.push_back(&c); }
+  void queueCreate(Component& c) { uncreated_.push_back(&c), ++version_; }
   GameObject& copyTree(const GameObject& original, GameObject* parent);
   void destroyTree(GameObject& object, std::vector<GameObject*>& out);
   void removeAll();
   template <class F>
-  void forEachLiveComponent(F f);
+  void forEachLiveComponent(unsigned hook, F f);
 
   Engine& engine_;
   int index_;
   std::uint64_t nextId_ = 1;
+  std::uint64_t serial_;
+  std::uint64_t version_ = 0;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<Material>> materials_;
   std::vector<Component*> uncreated_;

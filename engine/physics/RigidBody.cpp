@@ -9,7 +9,9 @@
 namespace engine {
 
 Collider* RigidBody::collider() const {
-  Collider* c = gameObject().getComponent<Collider>();
+  // Components stay on their object until it goes, so the first found is kept.
+  if (!cache_.collider) cache_.collider = gameObject().getComponent<Collider>();
+  Collider* c = cache_.collider;
   return c && c->body() != PhysicsWorld::kNoBody ? c : nullptr;
 }
 

@@ -33,7 +33,17 @@ class RigidBody final : public ComponentOf<RigidBody> {
   bool frozen() const;
 
  private:
+  // The object's collider once found: a lookup of the non-final Collider
+  // class is a dynamic_cast over every component, and the built-in player
+  // reads every ball's velocity each frame. A copy finds its own.
+  struct ColliderCache {
+    Collider* collider = nullptr;
+    ColliderCache() = default;
+    ColliderCache(const ColliderCache&) {}
+    ColliderCache& operator=(const ColliderCache&) { return *this; }
+  };
   Collider* collider() const;
+  mutable ColliderCache cache_;
 };
 
 }  // namespace engine

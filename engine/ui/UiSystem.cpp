@@ -14,10 +14,34 @@
 
 namespace engine {
 
-void UiSystem::layout(Scene& scene, int w, int h) {
+namespace {
+// The widgets of a scene in object order, taken again only when the scene's
+// objects or components change: layout runs twice a frame, and a lookup on
+// every object of a map (200 balls and their bursts among them) was most of it.
+struct LayoutList {
+  std::uint64_t serial = 0, version = 0;
+  std::vector<std::pair<RectTransform*, InputField*>> widgets;
+};
+
+const LayoutList& layoutList(const Scene& scene) {
+  static thread_local LayoutList list;
+  if (list.serial == scene.serial() && list.version == scene.structureVersion()) return list;
+  list.serial = scene.serial();
+  list.version = scene.structureVersion();
+  list.widgets.clear();
   for (const auto& obj : scene.objects()) {
-    if (auto* rt = obj->getComponent<RectTransform>()) rt->layout(w, h);
-    if (auto* field = obj->getComponent<InputField>()) field->syncLinked();
+    auto* rt = obj->getComponent<RectTransform>();
+    auto* field = obj->getComponent<InputField>();
+    if (rt || field) list.widgets.emplace_back(rt, field);
+  }
+  return list;
+}
+}  // namespace
+
+void UiSystem::layout(Scene& scene, int w, int h) {
+  for (const auto& [rt, field] : layoutList(scene).widgets) {
+    if (rt) rt->layout(w, h);
+    if (field) field->syncLinked();
   }
 }
 

@@ -28,6 +28,14 @@ float stepsAhead(engine::Engine& engine) {
   return static_cast<float>(ahead) * engine::PhysicsScene::kStep;
 }
 
+// 1 to 5 for the ball tags in kBallTags, 0 for anything else.
+int ballTag(const engine::GameObject& object) {
+  const std::string& tag = object.tag();
+  for (int n = 1; n <= 5; ++n)
+    if (tag == kBallTags[n - 1]) return n;
+  return 0;
+}
+
 bool onScreen(const engine::Vec3& p, const engine::Screen& s) {
   return p.z > 0.0f && p.x >= 0.0f && p.y >= 0.0f && p.x <= static_cast<float>(s.width()) &&
          p.y <= static_cast<float>(s.height());
@@ -65,24 +73,28 @@ std::optional<engine::Vec3> AutoPlayer::target(engine::Engine& engine, const eng
   float lead = stepsAhead(engine);
   std::optional<engine::Vec3> best;
   float bestDistance = std::numeric_limits<float>::max();
+  int bestTag = 0;
   bool haveOrder = false;
-  for (const char* tag : kBallTags) {
-    scene.findAllWithTag(tag, balls_);
-    for (engine::GameObject* ball : balls_) {
-      if (ball->layer() != kBallLayer || ball->removalPending() || !ball->activeInHierarchy()) continue;
-      engine::Vec3 at = ball->transform().position();
-      if (auto* body = ball->getComponent<engine::RigidBody>()) at += body->velocity() * lead;
-      float distance = (at - home).length();
-      if (distance >= bestDistance) continue;
-      engine::Vec3 p = camera->worldToScreenPoint(at, screen.width(), screen.height());
-      // A release over a button would press it: leave such balls alone.
-      if (!onScreen(p, screen)) continue;
-      if (!haveOrder) engine::UiSystem::drawOrder(scene, order_);
-      haveOrder = true;
-      if (engine::UiSystem::buttonAt(order_, p.x, p.y, screen.height())) continue;
-      best = p;
-      bestDistance = distance;
-    }
+  // One walk over the objects, not one tag search per colour: a tie in
+  // distance goes to the earlier tag, then the earlier object, as before.
+  for (const auto& object : scene.objects()) {
+    engine::GameObject* ball = object.get();
+    if (ball->layer() != kBallLayer) continue;
+    const int tag = ballTag(*ball);
+    if (tag == 0 || ball->removalPending() || !ball->activeInHierarchy()) continue;
+    engine::Vec3 at = ball->transform().position();
+    if (auto* body = ball->getComponent<engine::RigidBody>()) at += body->velocity() * lead;
+    float distance = (at - home).length();
+    if (distance > bestDistance || (distance == bestDistance && tag >= bestTag)) continue;
+    engine::Vec3 p = camera->worldToScreenPoint(at, screen.width(), screen.height());
+    // A release over a button would press it: leave such balls alone.
+    if (!onScreen(p, screen)) continue;
+    if (!haveOrder) engine::UiSystem::drawOrder(scene, order_);
+    haveOrder = true;
+    if (engine::UiSystem::buttonAt(order_, p.x, p.y, screen.height())) continue;
+    best = p;
+    bestDistance = distance;
+    bestTag = tag;
   }
   return best;
 }

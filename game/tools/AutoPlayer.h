@@ -33,6 +33,5 @@ class AutoPlayer {
   float lastY_ = 0.0f;
   bool touching_ = false;  // our tap is down this frame
   // Kept between frames so that choosing a ball allocates nothing.
-  mutable std::vector<engine::GameObject*> balls_;
   mutable std::vector<engine::GameObject*> order_;
 };
