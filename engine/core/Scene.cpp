@@ -102,17 +102,30 @@ const Material* Scene::material(std::string_view name) const {
   return nullptr;
 }
 
+template <class Keep>
+const std::vector<GameObject*>& Scene::objectsWhere(ObjectList& list, Keep keep) {
+  if (list.version != version_) {
+    list.version = version_;
+    list.objects.clear();
+    for (const auto& o : objects_)
+      if (keep(*o)) list.objects.push_back(o.get());
+  }
+  return list.objects;
+}
+
 template <class F>
 void Scene::forEachLiveComponent(unsigned hook, F f) {
   Engine::HookScope hooks(engine_);
-  // Index loops: hooks may append objects (copies) and those wait for the next frame.
-  // Objects and components without the hook are passed over before the
-  // hierarchy walk: most have none (measured: these walks were 10 % of a
-  // frame beside Bullet's step with 200 balls).
-  const std::size_t count = objects_.size();
-  for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
-    GameObject& obj = *objects_[i];
-    if (!(obj.hooks_ & hook) || !obj.activeInHierarchy()) continue;
+  // Only objects with a component overriding the hook, from a list kept until
+  // objects or components change: most objects have none, and the walks over
+  // all of them were a tenth of a frame beside Bullet's step with 200 balls.
+  // Copies made by hooks wait for the next frame (they are not in the list),
+  // as components added now do (not started yet).
+  ObjectList& list = hook == Component::kUpdateHook ? updaters_ : steppers_;
+  const auto& objects = objectsWhere(list, [hook](const GameObject& o) { return (o.hooks_ & hook) != 0; });
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    GameObject& obj = *objects[i];
+    if (!obj.activeInHierarchy()) continue;
     const std::size_t n = obj.components_.size();
     for (std::size_t j = 0; j < n && j < obj.components_.size(); ++j) {
       Component& c = *obj.components_[j];
@@ -123,11 +136,12 @@ void Scene::forEachLiveComponent(unsigned hook, F f) {
 
 void Scene::startPending() {
   Engine::HookScope hooks(engine_);
-  // As forEachLiveComponent, but objects whose components have all started
-  // are passed over: this runs twice a frame and there is rarely anything to do.
-  const std::size_t count = objects_.size();
-  for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
-    GameObject& obj = *objects_[i];
+  // As forEachLiveComponent, over the objects not all started: this runs
+  // twice a frame and there is rarely anything to do. The list is a copy:
+  // onStart may make objects, and those wait for the next pass.
+  startQueue_ = objectsWhere(unstarted_, [](const GameObject& o) { return !o.allStarted_; });
+  for (GameObject* object : startQueue_) {
+    GameObject& obj = *object;
     if (obj.allStarted_ || !obj.activeInHierarchy()) continue;
     const std::size_t n = obj.components_.size();
     for (std::size_t j = 0; j < n && j < obj.components_.size(); ++j) {
@@ -137,10 +151,12 @@ void Scene::startPending() {
         c.onStart();
       }
     }
-    if (i < objects_.size() && objects_[i].get() == &obj)
-      obj.allStarted_ = std::all_of(obj.components_.begin(), obj.components_.end(),
-                                    [](const auto& c) { return c->started_; });
+    obj.allStarted_ = std::all_of(obj.components_.begin(), obj.components_.end(),
+                                  [](const auto& c) { return c->started_; });
   }
+  // Started ones leave the kept list (an added component puts them back:
+  // it changes the structure version, and the list is taken again).
+  std::erase_if(unstarted_.objects, [](const GameObject* o) { return o->allStarted_; });
 }
 
 void Scene::fixedUpdate() {

@@ -84,6 +84,13 @@ class Scene {
   GameObject& copyTree(const GameObject& original, GameObject* parent);
   void destroyTree(GameObject& object, std::vector<GameObject*>& out);
   void removeAll();
+  // Objects in creation order that pass a test, kept until the structure changes.
+  struct ObjectList {
+    std::uint64_t version = ~std::uint64_t{0};
+    std::vector<GameObject*> objects;
+  };
+  template <class Keep>
+  const std::vector<GameObject*>& objectsWhere(ObjectList& list, Keep keep);
   template <class F>
   void forEachLiveComponent(unsigned hook, F f);
 
@@ -96,6 +103,8 @@ class Scene {
   std::vector<std::unique_ptr<Material>> materials_;
   std::vector<Component*> uncreated_;
   std::vector<GameObject*> doomed_;  // processRemovals' list, kept for its capacity
+  ObjectList updaters_, steppers_, unstarted_;
+  std::vector<GameObject*> startQueue_;
   Environment environment_;
   // Declared last: destroyed first, after clear() has removed every collider.
   std::unique_ptr<PhysicsScene> physics_;

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -400,6 +401,12 @@ bool holds(const Value& v, std::string_view s) {
   return std::holds_alternative<std::string>(v) && std::get<std::string>(v) == s;
 }
 
+// Revisions come from one counter, so no two stores ever show the same one.
+std::uint64_t nextRevision() {
+  static std::atomic<std::uint64_t> counter{0};
+  return ++counter;
+}
+
 // Never hand SQLite a null pointer for an empty string: it would bind NULL.
 const char* textOf(std::string_view s) { return s.data() ? s.data() : ""; }
 
@@ -415,6 +422,7 @@ struct PrefStore::Impl {
   Cache cache;
   bool reported = false;
   std::uint64_t writes = 0;
+  std::uint64_t revision = nextRevision();
   std::vector<std::string> created;  // files this open made, until it succeeds
   std::function<void(const std::string&, const Value&)> onWrite;
   std::function<void()> onFlush;
@@ -565,6 +573,7 @@ struct PrefStore::Impl {
         it = cache.emplace(std::string(key), std::move(v)).first;
       else
         it->second = std::move(v);
+      revision = nextRevision();
     }
     if (onWrite) onWrite(it->first, it->second);
   }
@@ -680,6 +689,8 @@ std::string PrefStore::getString(std::string_view key) const {
   const std::string* v = std::get_if<std::string>(&it->second);
   return v ? *v : std::string{};
 }
+
+std::uint64_t PrefStore::revision() const { return impl_->revision; }
 
 bool PrefStore::hasKey(std::string_view key) const { return impl_->cache.find(key) != impl_->cache.end(); }
 

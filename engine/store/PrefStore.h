@@ -64,6 +64,9 @@ class PrefStore {
   void setString(std::string_view key, std::string_view value);  // creates or replaces (also an int)
   void flush();  // makes everything durable on disk (full WAL checkpoint + sync)
   std::map<std::string, Value> all() const;  // every key and value, sorted by key (bytewise)
+  // Changes with every value that changes, and differs between stores: a
+  // reader may keep what it read while the revision holds.
+  std::uint64_t revision() const;
 
   // Called after every set (also one that changes nothing) with the key and the
   // value now held, and after every flush. Either may be empty.

@@ -16,30 +16,34 @@ namespace engine {
 
 namespace {
 // The widgets of a scene in object order, taken again only when the scene's
-// objects or components change: layout runs twice a frame, and a lookup on
-// every object of a map (200 balls and their bursts among them) was most of it.
-struct LayoutList {
+// objects or components change: layout runs twice a frame and hit tests on
+// every tap, and a lookup on every object of a map (200 balls and their
+// bursts among them) was most of their work.
+struct WidgetLists {
   std::uint64_t serial = 0, version = 0;
-  std::vector<std::pair<RectTransform*, InputField*>> widgets;
+  std::vector<std::pair<RectTransform*, InputField*>> widgets;  // objects with either
+  std::vector<std::pair<Canvas*, GameObject*>> canvases;
 };
 
-const LayoutList& layoutList(const Scene& scene) {
-  static thread_local LayoutList list;
-  if (list.serial == scene.serial() && list.version == scene.structureVersion()) return list;
-  list.serial = scene.serial();
-  list.version = scene.structureVersion();
-  list.widgets.clear();
+const WidgetLists& widgetLists(const Scene& scene) {
+  static thread_local WidgetLists lists;
+  if (lists.serial == scene.serial() && lists.version == scene.structureVersion()) return lists;
+  lists.serial = scene.serial();
+  lists.version = scene.structureVersion();
+  lists.widgets.clear();
+  lists.canvases.clear();
   for (const auto& obj : scene.objects()) {
     auto* rt = obj->getComponent<RectTransform>();
     auto* field = obj->getComponent<InputField>();
-    if (rt || field) list.widgets.emplace_back(rt, field);
+    if (rt || field) lists.widgets.emplace_back(rt, field);
+    if (auto* canvas = obj->getComponent<Canvas>()) lists.canvases.emplace_back(canvas, obj.get());
   }
-  return list;
+  return lists;
 }
 }  // namespace
 
 void UiSystem::layout(Scene& scene, int w, int h) {
-  for (const auto& [rt, field] : layoutList(scene).widgets) {
+  for (const auto& [rt, field] : widgetLists(scene).widgets) {
     if (rt) rt->layout(w, h);
     if (field) field->syncLinked();
   }
@@ -58,9 +62,8 @@ void UiSystem::drawOrder(Scene& scene, std::vector<GameObject*>& out) {
   // Kept between calls: hit tests run on every touch release.
   static thread_local std::vector<std::pair<int, GameObject*>> canvases;
   canvases.clear();
-  for (const auto& obj : scene.objects())
-    if (auto* canvas = obj->getComponent<Canvas>(); canvas && canvas->isActiveAndEnabled())
-      canvases.emplace_back(canvas->order, obj.get());
+  for (const auto& [canvas, obj] : widgetLists(scene).canvases)
+    if (canvas->isActiveAndEnabled()) canvases.emplace_back(canvas->order, obj);
   // Stable insertion sort: a handful of canvases, and std::stable_sort takes a
   // temporary buffer from the heap on every call (every touch release).
   for (std::size_t i = 1; i < canvases.size(); ++i)
@@ -100,9 +103,7 @@ void UiSystem::handleInput(Scene& scene, const Input& input, int w, int h) {
   if (input.touchBegan()) {
     // Focus follows presses: the field under the finger, or none.
     InputField* hit = nullptr;
-    for (const auto& obj : scene.objects()) {
-      auto* field = obj->getComponent<InputField>();
-      auto* rt = obj->getComponent<RectTransform>();
+    for (const auto& [rt, field] : widgetLists(scene).widgets) {
       if (!field) continue;
       field->focused = false;
       if (rt && field->isActiveAndEnabled() && rt->rect(h).contains(p.x, p.y)) hit = field;
@@ -110,8 +111,7 @@ void UiSystem::handleInput(Scene& scene, const Input& input, int w, int h) {
     if (hit) hit->focused = true;
   }
   if (!input.typedText().empty() || input.keyDown(Key::Backspace))
-    for (const auto& obj : scene.objects()) {
-      auto* field = obj->getComponent<InputField>();
+    for (const auto& [rt, field] : widgetLists(scene).widgets) {
       if (!field || !field->focused || !field->isActiveAndEnabled()) continue;
       if (input.keyDown(Key::Backspace)) field->backspace();
       field->type(input.typedText());

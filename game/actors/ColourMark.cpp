@@ -44,7 +44,14 @@ const char* ColourMark::spriteOf(int mark) {
   return kSprites[static_cast<std::size_t>(mark)];
 }
 
-bool ColourMark::switchedOn(const engine::PrefStore& store) { return store.getInt(prefs::kColourMarks) == 1; }
+bool ColourMark::switchedOn(const engine::PrefStore& store) {
+  // Every ball asks every frame: the key's lookup was a tenth of the frame's
+  // work outside the physics step with 200 balls, so it is kept per revision.
+  static thread_local std::uint64_t seen = 0;
+  static thread_local bool on = false;
+  if (store.revision() != seen) seen = store.revision(), on = store.getInt(prefs::kColourMarks) == 1;
+  return on;
+}
 
 void ColourMark::onStart() {
   if (auto* image = gameObject().getComponent<engine::Image>()) plainSprite = image->sprite.name;
