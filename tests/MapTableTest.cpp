@@ -1,6 +1,6 @@
 // MapTable: the views that read the one map table (the levels dialog, the
 // scene of each map, the unlock chain, the record keys) hold exactly the
-// rows the spec lists, spelt as the stored keys are.
+// nine rows of the game, spelt as the stored keys are.
 #include <gtest/gtest.h>
 
 #include <string>
