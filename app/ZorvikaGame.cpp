@@ -1,4 +1,5 @@
 // ZorvikaGame: the built-in player knows two modes, on and off.
+// Any other mode word is refused, so the script runner can report it.
 #include "app/ZorvikaGame.h"
 
 #include "game/GameClasses.h"

@@ -1,4 +1,5 @@
 // Date: the local clock and the strict YYYY-MM-DD parse.
+// The parse refuses days a month does not have, so --today cannot name one.
 #include "engine/core/Date.h"
 
 #include <cctype>

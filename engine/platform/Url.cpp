@@ -1,4 +1,5 @@
 // Url: SDL's URL opener.
+// A refusal carries SDL's reason, so the caller can log why a link did not open.
 #include "engine/platform/Url.h"
 
 #include <SDL.h>

@@ -1,4 +1,5 @@
 // Age: the gate stores its answers in three keys; nothing else is kept.
+// The age is computed in 64 bits, so no year the parse accepts can overflow it.
 #include "game/menu/Age.h"
 
 #include <charconv>

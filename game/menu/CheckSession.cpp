@@ -1,4 +1,5 @@
 // CheckSession: the counter freezes at 4, so the prompt can show only once.
+// Every start of the menu scene counts, the returns from a game included.
 #include "game/menu/CheckSession.h"
 
 #include "engine/core/Engine.h"

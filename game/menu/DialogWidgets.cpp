@@ -1,4 +1,5 @@
 // DialogWidgets: widgets are looked up by name every time they are switched.
+// A widget missing from the scene is logged by the lookup and skipped.
 #include "game/menu/DialogWidgets.h"
 
 #include "engine/ui/Button.h"
