@@ -130,7 +130,8 @@ bool Options::parseOption(const std::string& name, const std::vector<std::string
     if (name == "--version" && action == Action::Run) action = Action::Version;
     if (name == "--headless") headless = true;
     if (name == "--fullscreen") fullscreen = true;
-    if (name == "--autoplay") autoplay = true;
+    // An optional mode word; plain --autoplay stays "on".
+    if (name == "--autoplay") autoplay = i + 1 < args.size() && args[i + 1] == "human" ? args[++i] : "on";
     if (name == "--report") report = true;
     return true;
   }
@@ -161,7 +162,8 @@ std::string Options::helpText() {
          "  --version                show the version\n"
          "  --headless               run without a window or sound device\n"
          "  --fullscreen             start the window full screen\n"
-         "  --autoplay               let the built-in player play (as the script's autoplay on)\n"
+         "  --autoplay [human]       let the built-in player play (as the script's autoplay on);\n"
+         "                           human: with a person's reaction, pace and aim\n"
          "  --report                 print the game's result on stdout at the end\n"
          "  --store FILE             preference store (default: the user's data folder)\n"
          "  --seed N                 random seed (default 1)\n"

@@ -26,7 +26,7 @@ class Options {
   Action action = Action::Run;
   bool headless = false;
   bool fullscreen = false;
-  bool autoplay = false;  // the built-in player plays from the first frame
+  std::string autoplay;   // the built-in player's mode from the first frame: "on" or "human"; empty: off
   bool report = false;    // print the game's result at the end
   std::optional<std::filesystem::path> store;
   std::uint64_t seed = 1;

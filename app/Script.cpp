@@ -31,7 +31,7 @@ constexpr CommandSpec kCommands[] = {
     {"click", Kind::Click, 1, "click NAME"},
     {"press", Kind::Press, 1, "press HANDLER"},
     {"type", Kind::Type, -1, "type NAME TEXT"},
-    {"autoplay", Kind::Autoplay, 1, "autoplay on|off"},
+    {"autoplay", Kind::Autoplay, 1, "autoplay on|human|off"},
     {"dump", Kind::Dump, 0, "dump"},
     {"screenshot", Kind::Screenshot, 1, "screenshot FILE"},
     {"quit", Kind::Quit, 0, "quit"},
@@ -193,11 +193,10 @@ bool Script::readKey(ScriptCommand& c, std::string& problem) {
 }
 
 bool Script::readSwitch(ScriptCommand& c, std::string& problem) {
-  if (c.name != "on" && c.name != "off") {
-    problem = "autoplay takes on or off, got " + quote(c.name);
+  if (c.name != "on" && c.name != "human" && c.name != "off") {
+    problem = "autoplay takes on, human or off, got " + quote(c.name);
     return false;
   }
-  c.on = c.name == "on";
   return true;
 }
 

@@ -17,10 +17,9 @@ struct ScriptCommand {
   float x = 0.0f;
   float y = 0.0f;
   float seconds = 0.0f;  // hold
-  std::string name;      // object, tag, handler or file
+  std::string name;      // object, tag, handler, file or autoplay mode
   std::string text;      // type
   engine::Key key = engine::Key::Escape;
-  bool on = false;       // autoplay
 
   // Input commands run before the frame's physics and hooks; the rest
   // (dump, screenshot, quit, kill) after its removals, so they see the frame.

@@ -141,8 +141,7 @@ void ScriptRunner::type(const ScriptCommand& c) {
 }
 
 void ScriptRunner::autoplay(const ScriptCommand& c) {
-  const std::string mode = c.on ? "on" : "off";
-  if (!game_ || !game_->autoplay(engine_, mode)) warn(c, "the game in this build has no autoplay " + mode);
+  if (!game_ || !game_->autoplay(engine_, c.name)) warn(c, "the game in this build has no autoplay " + c.name);
 }
 
 void ScriptRunner::screenshot(const ScriptCommand& c) {

@@ -1,6 +1,9 @@
-// ZorvikaGame: the built-in player knows two modes, on and off.
-// Any other mode word is refused, so the script runner can report it.
+// ZorvikaGame: the built-in player knows three modes: on (perfect aim every
+// few frames), human (a person's reaction, pace and aim) and off. Any other
+// mode word is refused, so the script runner can report it.
 #include "app/ZorvikaGame.h"
+
+#include "engine/core/Engine.h"
 
 #include "game/GameClasses.h"
 #include "game/services/ServiceSettings.h"
@@ -10,9 +13,11 @@ namespace app {
 
 void ZorvikaGame::registerClasses(engine::Registry& registry) { game::registerClasses(registry); }
 
-bool ZorvikaGame::autoplay(engine::Engine& /*engine*/, std::string_view mode) {
-  if (mode != "on" && mode != "off") return false;
-  player_.setEnabled(mode == "on");
+bool ZorvikaGame::autoplay(engine::Engine& engine, std::string_view mode) {
+  if (mode == "on") player_.setMode(AutoPlayer::Mode::Perfect);
+  else if (mode == "human") player_.setMode(AutoPlayer::Mode::Human, engine.seed());
+  else if (mode == "off") player_.setMode(AutoPlayer::Mode::Off);
+  else return false;
   return true;
 }
 

@@ -1,5 +1,10 @@
 // AutoPlayer: wins a well-tuned map that is lost without it, taps as press
-// and release, and never taps while halted, when disabled or under a button.
+// and release, and never taps while halted, when disabled or under a button;
+// the human mode waits its reaction, keeps its pace and aims a little off,
+// drawing nothing from the game's random stream.
+#include <cmath>
+
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "tests/GameFixture.h"
 
@@ -9,6 +14,18 @@ class AutoPlayerTest : public GameFixture {
  protected:
   bool won() { return object("SuccessDialog").getComponent<engine::Image>()->enabled(); }
   int offers() { return store().getInt(prefs::kEnemyPalieteKartu); }
+  // Frames (counted from 1) in which the finger went down, over `n` frames.
+  std::vector<int> pressFrames(int n) {
+    std::vector<int> out;
+    bool before = false;
+    for (int i = 1; i <= n; ++i) {
+      frame();
+      bool down = engine().input().touchCount() > 0;
+      if (down && !before) out.push_back(i);
+      before = down;
+    }
+    return out;
+  }
 };
 
 TEST_F(AutoPlayerTest, WinsAMapThatIsLostWithoutIt) {
@@ -72,6 +89,41 @@ TEST_F(AutoPlayerTest, NeverTapsABallUnderAButton) {
   frames(5);
   EXPECT_EQ(pm().GetScore(), 0);
   EXPECT_TRUE(pm().enemyDestroyEnabled);
+}
+
+TEST_F(AutoPlayerTest, HumanWaitsItsReactionAndAimsAFewPixelsOff) {
+  start(1);
+  autoPlayer_.setMode(AutoPlayer::Mode::Human, 7);
+  engine::GameObject& ball = placeBall(1, {0, 0.5f, 0}, 3);
+  const engine::Vec3 at = pm().camera->getComponent<engine::Camera>()->worldToScreenPoint(
+      ball.transform().position(), engine().screen().width(), engine().screen().height());
+  int frame = framesUntil([&] { return engine().input().touchCount() > 0; }, 60);
+  // In sight from the first frame it is drawn in, tapped once 0.25 s have passed.
+  EXPECT_GE(frame, 15);
+  EXPECT_LE(frame, 17);
+  engine::Vec3 p = engine().input().pointerPosition();
+  float off = std::hypot(p.x - at.x, p.y - at.y);
+  EXPECT_LE(off, HumanHand::kAimError + 0.01f);
+  EXPECT_GT(off, 0.0f);
+}
+
+TEST_F(AutoPlayerTest, HumanTapsAtMostFiveTimesASecondAndLeavesTheGameStreamAlone) {
+  start(1);
+  for (int i = 0; i < 20; ++i) placeBall(1 + i % 5, {-6.0f + 0.6f * static_cast<float>(i), 0.5f, 2.0f}, 0);
+  const engine::Random game = engine().random();
+  auto run = [&](AutoPlayer::Mode mode) {
+    autoPlayer_.setMode(mode, 7);
+    return pressFrames(120);
+  };
+  std::vector<int> human = run(AutoPlayer::Mode::Human);
+  ASSERT_GE(human.size(), 7u);  // 0.25 s to react, then a tap every 0.2 to 0.25 s
+  EXPECT_LE(human.size(), 9u);
+  for (std::size_t i = 1; i < human.size(); ++i) EXPECT_GE(human[i] - human[i - 1], 12) << i;
+  engine::Random after = engine().random(), expected = game;
+  EXPECT_EQ(after.nextU32(), expected.nextU32()) << "the hand drew from the game's stream";
+  autoPlayer_.setEnabled(false);
+  frames(2);
+  EXPECT_GT(run(AutoPlayer::Mode::Perfect).size(), human.size()) << "the perfect player is no faster";
 }
 
 }  // namespace

@@ -181,11 +181,14 @@ TEST(WindowScreenshot, MapInPlayAndItsDialogAreDrawn) {
 
 TEST(MapReplay, SameSeedSameGame) {
   const MapCase road{2, 2, "Road"};
-  Outcome a = play(road, "--autoplay --until 40", "replay-a");
-  Outcome b = play(road, "--autoplay --until 40", "replay-b");
-  ASSERT_EQ(a.status, 0);
-  EXPECT_FALSE(a.events.empty());
-  EXPECT_EQ(a.events, b.events);
+  for (const char* mode : {"", "human"}) {
+    const std::string args = std::string("--autoplay ") + mode + " --until 40";
+    Outcome a = play(road, args, std::string("replay-a") + mode);
+    Outcome b = play(road, args, std::string("replay-b") + mode);
+    ASSERT_EQ(a.status, 0) << mode;
+    EXPECT_FALSE(a.events.empty());
+    EXPECT_EQ(a.events, b.events) << mode;
+  }
 }
 
 }  // namespace

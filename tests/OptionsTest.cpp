@@ -56,6 +56,18 @@ TEST(Options, EveryOptionReachesItsField) {
   EXPECT_EQ(*o.today, (engine::Date{2024, 2, 29}));
 }
 
+// Plain --autoplay stays "on"; only the mode word "human" is taken as its value.
+TEST(Options, AutoplayTakesAnOptionalHumanMode) {
+  EXPECT_EQ(parsed({}).autoplay, "");
+  EXPECT_EQ(parsed({"--autoplay"}).autoplay, "on");
+  EXPECT_EQ(parsed({"--autoplay", "--headless"}).autoplay, "on");
+  EXPECT_EQ(parsed({"--autoplay", "human", "--headless"}).autoplay, "human");
+  Options o;
+  std::string error;
+  EXPECT_FALSE(Options::parse({"--autoplay", "off"}, o, error));
+  EXPECT_EQ(error, "zorvika: unexpected argument 'off' (see --help)");
+}
+
 TEST(Options, StoreWritesKeepCommandLineOrder) {
   Options o = parsed({"--set", "b=-7", "--set-string", "a=x=y z", "--set", "c=2147483647", "--set-string", "e="});
   ASSERT_EQ(o.writes.size(), 4u);

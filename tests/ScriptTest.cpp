@@ -21,7 +21,7 @@ TEST(Script, ParsesEveryCommandSkippingCommentsAndBlankLines) {
                       "@1.5 click PlayButton\n"
                       "@2 press OnPlayClick\n"
                       "@2 type NameField  Ada  # not a comment  \n"
-                      "@3 autoplay on\n"
+                      "@3 autoplay human\n"
                       "@3 dump\n"
                       "@3 screenshot shot.png\n"
                       "@4 quit\n"
@@ -41,7 +41,7 @@ TEST(Script, ParsesEveryCommandSkippingCommentsAndBlankLines) {
   EXPECT_EQ(c[5].kind, Kind::Press);
   EXPECT_EQ(c[6].name, "NameField");
   EXPECT_EQ(c[6].text, "Ada  # not a comment");
-  EXPECT_TRUE(c[7].on);
+  EXPECT_EQ(c[7].name, "human");
   EXPECT_EQ(c[9].name, "shot.png");
   EXPECT_EQ(c[11].kind, Kind::Kill);
   EXPECT_TRUE(c[4].isInput() && c[7].isInput());
@@ -75,7 +75,7 @@ TEST(Script, MalformedLineNamesItsNumber) {
       {"@1 click\n", "script:1: click takes 1 argument(s) (click NAME), got 0"},
       {"@1 type\n", "script:1: type takes a NAME and TEXT (type NAME TEXT), got 0"},
       {"@1 key space\n", "script:1: unknown key 'space' (expected escape, f3, backspace, return, left or right)"},
-      {"@1 autoplay yes\n", "script:1: autoplay takes on or off, got 'yes'"},
+      {"@1 autoplay yes\n", "script:1: autoplay takes on, human or off, got 'yes'"},
       {"@1 tap 1e39 5\n", "script:1: X and Y must be from -100000 to 100000 pixels (tap X Y)"},
       {"@1 hold 5 -100001 1\n", "script:1: X and Y must be from -100000 to 100000 pixels (hold X Y S)"},
       {"@1 hold 5 5 1e39\n", "script:1: hold takes at most 100000 seconds (hold X Y S)"},

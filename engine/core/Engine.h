@@ -75,6 +75,8 @@ class Engine {
   int soundClip(const std::string& name);
   std::ostream& errors();
   const std::filesystem::path& contentDir() const { return config_.contentDir; }
+  // The run's seed, for helpers that keep a stream of their own beside random().
+  std::uint64_t seed() const { return config_.seed; }
 
   bool hasScene() const { return scene_ != nullptr; }
   Scene& scene() { return *scene_; }

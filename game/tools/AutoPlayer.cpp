@@ -43,30 +43,50 @@ bool onScreen(const engine::Vec3& p, const engine::Screen& s) {
 
 }  // namespace
 
+void AutoPlayer::setMode(Mode mode, std::uint64_t seed) {
+  if (mode == Mode::Human && mode_ != Mode::Human) hand_.reset(seed);
+  mode_ = mode;
+}
+
 void AutoPlayer::feed(engine::Engine& engine) {
   engine::Input& input = engine.input();
+  const bool human = mode_ == Mode::Human;
   if (framesSinceTap_ < kFramesPerTap) ++framesSinceTap_;
-  engine::GameObject* player = enabled_ && engine.hasScene() ? engine.scene().findWithTag("Player") : nullptr;
+  if (human) hand_.beginFrame(engine.clock().nowPrecise());
+  engine::GameObject* player = enabled() && engine.hasScene() ? engine.scene().findWithTag("Player") : nullptr;
   PlayerManager* game = player ? player->getComponent<PlayerManager>() : nullptr;
+  const bool may = game && game->enemyDestroyEnabled && (human ? hand_.ready() : framesSinceTap_ >= kFramesPerTap);
   std::optional<engine::Vec3> point;
-  if (game && game->enemyDestroyEnabled && framesSinceTap_ >= kFramesPerTap) point = target(engine, *player, *game);
-  if (!point) {
-    // Only end our own tap: a script's or the mouse's touch is not ours to lift.
-    if (touching_) input.setTouch(false, lastX_, lastY_);
-    touching_ = false;
-    return;
+  // The hand keeps track of every ball in view, whether it may tap or not.
+  if (may || (human && game)) point = target(engine, *player, *game);
+  if (point && human && may) {
+    point = hand_.tap(*point);
+    // Its aim error must not land the release on a button either.
+    if (engine::UiSystem::buttonAt(order_, point->x, point->y, engine.screen().height())) point.reset();
   }
-  lastX_ = point->x;
-  lastY_ = point->y;
+  if (!point || !may) return lift(input);
+  press(input, *point);
+}
+
+void AutoPlayer::press(engine::Input& input, engine::Vec3 p) {
+  lastX_ = p.x;
+  lastY_ = p.y;
   framesSinceTap_ = 0;
   touching_ = true;
   input.setTouch(true, lastX_, lastY_);
 }
 
+void AutoPlayer::lift(engine::Input& input) {
+  // Only end our own tap: a script's or the mouse's touch is not ours to lift.
+  if (touching_) input.setTouch(false, lastX_, lastY_);
+  touching_ = false;
+}
+
 std::optional<engine::Vec3> AutoPlayer::target(engine::Engine& engine, const engine::GameObject& player,
-                                               const PlayerManager& game) const {
+                                               const PlayerManager& game) {
   auto* camera = game.camera ? game.camera->getComponent<engine::Camera>() : nullptr;
   if (!camera) return std::nullopt;
+  const bool human = mode_ == Mode::Human;
   engine::Scene& scene = engine.scene();
   const engine::Screen& screen = engine.screen();
   engine::Vec3 home = player.transform().position();
@@ -85,10 +105,13 @@ std::optional<engine::Vec3> AutoPlayer::target(engine::Engine& engine, const eng
     engine::Vec3 at = ball->transform().position();
     if (auto* body = ball->getComponent<engine::RigidBody>()) at += body->velocity() * lead;
     float distance = (at - home).length();
-    if (distance > bestDistance || (distance == bestDistance && tag >= bestTag)) continue;
+    const bool farther = distance > bestDistance || (distance == bestDistance && tag >= bestTag);
+    if (!human && farther) continue;
     engine::Vec3 p = camera->worldToScreenPoint(at, screen.width(), screen.height());
     // A release over a button would press it: leave such balls alone.
     if (!onScreen(p, screen)) continue;
+    // The hand sees every ball in view, the nearest or not.
+    if (human && (!hand_.sight(ball->id()) || farther)) continue;
     if (!haveOrder) engine::UiSystem::drawOrder(scene, order_);
     haveOrder = true;
     if (engine::UiSystem::buttonAt(order_, p.x, p.y, screen.height())) continue;

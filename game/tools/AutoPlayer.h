@@ -1,37 +1,48 @@
 // AutoPlayer: plays a map by itself for demos and soak runs, tapping the
-// live ball nearest the player through the play camera every few frames.
+// live ball nearest the player through the play camera, every few frames
+// with perfect aim or within a person's limits (HumanHand).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "engine/math/Vec3.h"
+#include "game/tools/HumanHand.h"
 
 namespace engine {
 class Engine;
 class GameObject;
+class Input;
 }
 class PlayerManager;
 
 class AutoPlayer {
  public:
   static constexpr int kFramesPerTap = 2;
+  enum class Mode { Off, Perfect, Human };
 
-  void setEnabled(bool on) { enabled_ = on; }
-  bool enabled() const { return enabled_; }
+  // The human hand draws from its own stream, seeded from `seed`.
+  void setMode(Mode mode, std::uint64_t seed = 0);
+  void setEnabled(bool on) { setMode(on ? Mode::Perfect : Mode::Off); }
+  bool enabled() const { return mode_ != Mode::Off; }
+  Mode mode() const { return mode_; }
   // Once per frame, in the input phase: a tap or a release.
   void feed(engine::Engine& engine);
 
  private:
   // Screen point of the live ball nearest the player that a tap can reach.
   std::optional<engine::Vec3> target(engine::Engine& engine, const engine::GameObject& player,
-                                     const PlayerManager& game) const;
+                                     const PlayerManager& game);
+  void press(engine::Input& input, engine::Vec3 p);
+  void lift(engine::Input& input);
 
-  bool enabled_ = false;
+  Mode mode_ = Mode::Off;
+  HumanHand hand_;
   int framesSinceTap_ = kFramesPerTap;
   float lastX_ = 0.0f;
   float lastY_ = 0.0f;
   bool touching_ = false;  // our tap is down this frame
   // Kept between frames so that choosing a ball allocates nothing.
-  mutable std::vector<engine::GameObject*> order_;
+  std::vector<engine::GameObject*> order_;
 };
