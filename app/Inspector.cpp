@@ -36,6 +36,7 @@ Json Inspector::dump(engine::Engine& engine) {
   Json out;
   out["scene"] = engine.hasScene() ? Json(engine.scene().index()) : Json(nullptr);
   out["screen"] = {{"width", engine.screen().width()}, {"height", engine.screen().height()}};
+  out["frame"] = engine.clock().frameCount();  // frames since start: two dumps give a frame rate
   Json objects = Json::array();
   if (engine.hasScene())
     for (const auto& o : engine.scene().objects()) objects.push_back(object(*o));

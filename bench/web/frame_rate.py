@@ -1,0 +1,70 @@
+"""Frame rate of one autoplayed map in play, in headless Chromium (the
+browser build at a phone's 915x412 CSS pixels, device-pixel ratio 2.6) and in
+the desktop window build under a virtual display, on the same machine.
+Usage: frame_rate.py PAGE_DIR DESKTOP_BINARY [FROM TO]   (engine seconds)"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.parse
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
+from headless_chromium import HeadlessChromium  # noqa: E402
+from web_game_test import serve  # noqa: E402
+
+SCENE, MAP = 2, 2  # Road: its crowd grows the most under the built-in player
+ARGS = ("--scene %d --set zorv_currentLvl=%d --autoplay --seed 3"
+        " --set-string zorv_max_ad_content_rating=G --set zorv_npa=1" % (SCENE, MAP))
+
+
+def rate(dumps):
+    """Frames per second between the first two dumps, and the live balls then."""
+    a, b = dumps[0], dumps[1]
+    balls = [sum(1 for o in d["objects"] if o["tag"].startswith("Enemy") and o["active"]) for d in (a, b)]
+    return (b["frame"] - a["frame"]) / (b["t"] - a["t"]), balls
+
+
+def browser(page, start, end):
+    server = serve(page)
+    b = HeadlessChromium()
+    try:
+        b.phone(915, 412, 2.6)
+        query = urllib.parse.urlencode({"args": ARGS, "script": "@%g dump\n@%g dump\n" % (start, end)})
+        b.open("http://127.0.0.1:%d/index.html?%s" % (server.server_address[1], query))
+        deadline = time.time() + end * 3 + 60
+        while time.time() < deadline:
+            lines = b.evaluate("window.zorvikaEvents || []")
+            dumps = [json.loads(l) for l in lines if '"event":"dump"' in l]
+            if len(dumps) >= 2:
+                return rate(dumps)
+            time.sleep(1)
+        raise RuntimeError("the page gave no two dumps")
+    finally:
+        b.close()
+        server.shutdown()
+
+
+def desktop(binary, start, end):
+    with tempfile.TemporaryDirectory() as tmp:
+        script = os.path.join(tmp, "s.txt")
+        with open(script, "w") as f:
+            f.write("@%g dump\n@%g dump\n@%g quit\n" % (start, end, end + 0.1))
+        events = os.path.join(tmp, "e.jsonl")
+        subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 2379x1071x24", binary, "--store",
+                        os.path.join(tmp, "p.db"), "--script", script, "--events", events] + ARGS.split(),
+                       check=True, stderr=subprocess.DEVNULL)
+        with open(events) as f:
+            dumps = [json.loads(l) for l in f if '"event":"dump"' in l]
+        return rate(dumps)
+
+
+if __name__ == "__main__":
+    page, binary = sys.argv[1], sys.argv[2]
+    start, end = (float(sys.argv[3]), float(sys.argv[4])) if len(sys.argv) > 4 else (60.0, 80.0)
+    for name, run in (("browser (headless Chromium, 915x412 @ 2.6)", lambda: browser(page, start, end)),
+                      ("desktop window (Xvfb, 2379x1071)", lambda: desktop(binary, start, end))):
+        fps, balls = run()
+        print("%-45s %6.1f frames/s  (%d to %d live balls, engine %g to %g s)" % (name, fps, balls[0], balls[1],
+                                                                                start, end))
