@@ -37,7 +37,7 @@ class ParticleSystem final : public ComponentOf<ParticleSystem> {
 
   ParticleSystem() = default;
   ParticleSystem(const ParticleSystem&) = default;
-  ParticleSystem& operator=(const ParticleSystem&) = default;
+  ParticleSystem& operator=(const ParticleSystem&) = delete;  // as the base class: components are not assigned
   ~ParticleSystem() override;
 
   void play();
