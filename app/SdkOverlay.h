@@ -2,8 +2,8 @@
 // games-service stand-ins show (interstitial, rewarded video, leaderboard).
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Registry.h"
+#include "engine/core/ComponentOf.h"
+#include "engine/core/ClassBuilder.h"
 
 namespace app {
 

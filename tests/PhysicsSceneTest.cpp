@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
-#include "engine/physics/Collider.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/store/PrefStore.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/physics/Collider.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/Image.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/physics/RigidBody.h"

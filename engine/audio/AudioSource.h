@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/Registry.h"
+#include "engine/core/ComponentOf.h"
+#include "engine/core/ClassBuilder.h"
 
 namespace engine {
 

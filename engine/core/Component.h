@@ -5,7 +5,6 @@
 
 #include <memory>
 #include <string>
-#include <type_traits>
 
 namespace engine {
 
@@ -68,28 +67,6 @@ class Component {
 
   template <class T>
   friend class ComponentOf;
-};
-
-// Supplies clone() through the copy constructor of the concrete class.
-template <class T>
-class ComponentOf : public Component {
- public:
-  static const void* staticTypeKey() { return &kKey; }
-
-  ComponentOf() { typeKey_ = &kKey, hooks_ = overriddenHooks(); }
-  ComponentOf(const ComponentOf& other) : Component(other) { typeKey_ = &kKey, hooks_ = overriddenHooks(); }
-
-  std::unique_ptr<Component> clone() const override {
-    return std::make_unique<T>(static_cast<const T&>(*this));
-  }
-
- private:
-  static constexpr char kKey = 0;
-  // A hook T does not override still names Component's own member.
-  static constexpr unsigned overriddenHooks() {
-    return (std::is_same_v<decltype(&T::onFixedUpdate), void (Component::*)()> ? 0u : kFixedUpdateHook) |
-           (std::is_same_v<decltype(&T::onUpdate), void (Component::*)()> ? 0u : kUpdateHook);
-  }
 };
 
 }  // namespace engine

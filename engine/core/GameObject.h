@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/ComponentOf.h"
 #include "engine/core/Transform.h"
 
 namespace engine {

@@ -1,8 +1,6 @@
-// Collider: builds its body from the object's transform, scale and RigidBody.
+// Collider: builds its body from the object's transform, scale and RigidBody,
+// and hands it back to the physics scene on removal. Shapes size themselves.
 #include "engine/physics/Collider.h"
-
-#include <algorithm>
-#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsScene.h"
@@ -35,15 +33,5 @@ void Collider::onCreate() {
 }
 
 void Collider::onRemove() { scene().physics().remove(*this); }
-
-float SphereCollider::radius() const {
-  Vec3 s = gameObject().transform().lossyScale();
-  return radiusValue * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-}
-
-Vec3 BoxCollider::halfExtents() const {
-  Vec3 s = gameObject().transform().lossyScale();
-  return {std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};
-}
 
 }  // namespace engine

@@ -1,11 +1,11 @@
-// Collider: a sphere or box shape on an object, static unless the object
-// also has a RigidBody; may be a trigger volume. Owns its physics body.
+// Collider: the base of the sphere and box shapes on an object, static unless
+// the object also has a RigidBody; may be a trigger volume. Owns its physics body.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/Component.h"
-#include "engine/core/Registry.h"
+#include "engine/core/ClassBuilder.h"
 
 namespace engine {
 
@@ -47,34 +47,6 @@ class Collider : public Component {
   int syncedEnabled_ = -1;
   Vec3 syncedPosition_;
   Quat syncedRotation_;
-};
-
-class SphereCollider : public Collider {
- public:
-  static void describe(ClassBuilder<SphereCollider>& b) {
-    b.field("radius", &SphereCollider::radiusValue);
-    describeCommon(b);
-  }
-  float radiusValue = 0.5f;  // "radius" in scene files, scaled by the object's largest scale
-  std::unique_ptr<Component> clone() const override { return std::make_unique<SphereCollider>(*this); }
-
- protected:
-  bool sphere() const override { return true; }
-  float radius() const override;
-};
-
-class BoxCollider : public Collider {
- public:
-  static void describe(ClassBuilder<BoxCollider>& b) {
-    b.field("size", &BoxCollider::size);
-    describeCommon(b);
-  }
-  Vec3 size{1, 1, 1};  // scaled by the object's scale
-  std::unique_ptr<Component> clone() const override { return std::make_unique<BoxCollider>(*this); }
-
- protected:
-  bool sphere() const override { return false; }
-  Vec3 halfExtents() const override;
 };
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 // the game forces, velocities and the freeze/release constraints.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Registry.h"
+#include "engine/core/ComponentOf.h"
+#include "engine/core/ClassBuilder.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 // depth; a camera also turns screen points into world rays (taps).
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/core/ComponentOf.h"
 #include "engine/math/Mat4.h"
-#include "engine/core/Registry.h"
+#include "engine/core/ClassBuilder.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 // with a material and, on spheres, a surface mark; switchable on and off.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/core/ComponentOf.h"
 #include "engine/core/Material.h"
-#include "engine/core/Registry.h"
+#include "engine/core/ClassBuilder.h"
 #include "engine/render/RenderFrame.h"
 
 namespace engine {

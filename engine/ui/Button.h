@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/math/Color.h"
-#include "engine/core/Component.h"
+#include "engine/core/ComponentOf.h"
 #include "engine/core/FieldValue.h"
-#include "engine/core/Registry.h"
+#include "engine/core/ClassBuilder.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 // pixels, origin bottom-left). Canvases draw after the 3D world, by order.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Registry.h"
+#include "engine/core/ComponentOf.h"
+#include "engine/core/ClassBuilder.h"
 
 namespace engine {
 

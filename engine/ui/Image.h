@@ -3,9 +3,9 @@
 #pragma once
 
 #include "engine/math/Color.h"
-#include "engine/core/Component.h"
+#include "engine/core/ComponentOf.h"
 #include "engine/core/Material.h"
-#include "engine/core/Registry.h"
+#include "engine/core/ClassBuilder.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 // so a dialog stays in place at any window size.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Registry.h"
+#include "engine/core/ComponentOf.h"
+#include "engine/core/ClassBuilder.h"
 
 namespace engine {
 

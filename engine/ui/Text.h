@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/math/Color.h"
-#include "engine/core/Component.h"
-#include "engine/core/Registry.h"
+#include "engine/core/ComponentOf.h"
+#include "engine/core/ClassBuilder.h"
 #include "engine/render/RenderFrame.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 // a tap would, reward included.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Registry.h"
+#include "engine/core/ComponentOf.h"
+#include "engine/core/ClassBuilder.h"
 
 class Destroy : public engine::ComponentOf<Destroy> {
  public:

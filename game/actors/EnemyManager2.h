@@ -2,8 +2,8 @@
 // map's play volume and destroys it as a hit: effect, sound, reward, removal.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Registry.h"
+#include "engine/core/ComponentOf.h"
+#include "engine/core/ClassBuilder.h"
 
 namespace engine {
 class AudioSource;

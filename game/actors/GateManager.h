@@ -2,8 +2,8 @@
 // step, until it reaches the open height; a reset puts it back.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Registry.h"
+#include "engine/core/ComponentOf.h"
+#include "engine/core/ClassBuilder.h"
 #include "engine/math/Vec3.h"
 
 class GateManager : public engine::ComponentOf<GateManager> {

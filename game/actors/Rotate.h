@@ -2,8 +2,8 @@
 // frame, for as long as its scene runs.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Registry.h"
+#include "engine/core/ComponentOf.h"
+#include "engine/core/ClassBuilder.h"
 
 class Rotate : public engine::ComponentOf<Rotate> {
  public:

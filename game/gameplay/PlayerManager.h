@@ -5,10 +5,10 @@
 #include <array>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/ComponentOf.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Material.h"
-#include "engine/core/Registry.h"
+#include "engine/core/ClassBuilder.h"
 
 namespace engine {
 class RigidBody;

@@ -2,8 +2,8 @@
 // continue offer, success dialog, restart). Keeps no state of its own.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Registry.h"
+#include "engine/core/ComponentOf.h"
+#include "engine/core/ClassBuilder.h"
 
 class PlayerManager;
 

@@ -2,8 +2,8 @@
 // of its anchor, growing and drifting diagonally, until it doubles in size.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Registry.h"
+#include "engine/core/ComponentOf.h"
+#include "engine/core/ClassBuilder.h"
 
 class RewardTextAnimator : public engine::ComponentOf<RewardTextAnimator> {
  public:

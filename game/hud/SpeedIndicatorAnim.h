@@ -2,8 +2,8 @@
 // frame towards a rise or fall target, never jumping.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Registry.h"
+#include "engine/core/ComponentOf.h"
+#include "engine/core/ClassBuilder.h"
 
 class SpeedIndicatorAnim : public engine::ComponentOf<SpeedIndicatorAnim> {
  public:

@@ -2,8 +2,8 @@
 // confirmation with its age table, and the two answers to the consent question.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Registry.h"
+#include "engine/core/ComponentOf.h"
+#include "engine/core/ClassBuilder.h"
 #include "engine/ui/Text.h"
 
 namespace Zorvika {

@@ -2,8 +2,8 @@
 // four and opens the rate dialog on the fourth.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Registry.h"
+#include "engine/core/ComponentOf.h"
+#include "engine/core/ClassBuilder.h"
 
 class CheckSession : public engine::ComponentOf<CheckSession> {
  public:

@@ -2,9 +2,9 @@
 // hides with the dialog, says whether marks are on, and flips the setting.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/core/ComponentOf.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Registry.h"
+#include "engine/core/ClassBuilder.h"
 
 class ColourMarksSwitch : public engine::ComponentOf<ColourMarksSwitch> {
  public:

@@ -4,9 +4,9 @@
 // pictures of the sound button.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/core/ComponentOf.h"
 #include "engine/core/Material.h"
-#include "engine/core/Registry.h"
+#include "engine/core/ClassBuilder.h"
 
 namespace Zorvika {
 

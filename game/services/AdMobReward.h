@@ -6,9 +6,9 @@
 #include <atomic>
 #include <memory>
 
-#include "engine/core/Component.h"
-#include "engine/core/Registry.h"
-#include "sdk/runtime/Signal.h"
+#include "engine/core/ComponentOf.h"
+#include "engine/core/ClassBuilder.h"
+#include "sdk/runtime/Subscription.h"
 
 namespace ads {
 class RewardedVideo;

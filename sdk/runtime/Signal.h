@@ -1,6 +1,5 @@
-// Signal: an SDK event that handlers subscribe to. Raised from any thread;
-// a Subscription ends its handler for good: once reset or destroyed, no call
-// of that handler is running or will start, so an owner may then go.
+// Signal: an SDK event that handlers subscribe to, raised from any thread.
+// Owns the handlers; each subscribe hands back the Subscription that ends one.
 #pragma once
 
 #include <cstdint>
@@ -11,32 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "sdk/runtime/Subscription.h"
+
 namespace sdk {
-
-class Subscription {
- public:
-  Subscription() = default;
-  explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
-  Subscription(Subscription&& other) noexcept : cancel_(std::exchange(other.cancel_, {})) {}
-  Subscription& operator=(Subscription&& other) noexcept {
-    if (this != &other) {
-      reset();
-      cancel_ = std::exchange(other.cancel_, {});
-    }
-    return *this;
-  }
-  Subscription(const Subscription&) = delete;
-  Subscription& operator=(const Subscription&) = delete;
-  ~Subscription() { reset(); }
-
-  void reset() {
-    if (auto cancel = std::exchange(cancel_, {})) cancel();
-  }
-  bool active() const { return static_cast<bool>(cancel_); }
-
- private:
-  std::function<void()> cancel_;
-};
 
 template <class... Args>
 class Signal {
