@@ -30,6 +30,12 @@ engine::GameObject* SceneLookup::object(std::string_view name) const {
   return obj;
 }
 
+engine::GameObject* SceneLookup::tagged(std::string_view tag) const {
+  engine::GameObject* obj = owner_.scene().findWithTag(tag);
+  if (!obj) warn("no object tagged '" + std::string(tag) + "'");
+  return obj;
+}
+
 void SceneLookup::lacks(std::string_view name, const char* mangledType) const {
   warn("object '" + std::string(name) + "' has no " + shortTypeName(mangledType));
 }

@@ -1,7 +1,7 @@
-// SceneLookup: scene objects and their widgets found by name for one handler
-// of a component. A name that finds nothing is written to the engine log,
-// naming the object and the handler, and yields null: the caller skips that
-// step, so content that lacks a widget never crashes the game.
+// SceneLookup: scene objects and their widgets found by name or tag for one
+// handler of a component. A lookup that finds nothing is written to the engine
+// log, naming the object and the handler, and yields null: the caller skips
+// that step, so content that lacks an object or widget never crashes the game.
 #pragma once
 
 #include <string>
@@ -18,15 +18,28 @@ class SceneLookup {
   SceneLookup(const engine::Component& owner, const char* handler) : owner_(owner), handler_(handler) {}
 
   engine::GameObject* object(std::string_view name) const;
+  // The first object with `tag`.
+  engine::GameObject* tagged(std::string_view tag) const;
+
+  // The component T on a looked-up object; null (and logged) when it has none.
+  template <class T>
+  T* component(engine::GameObject* obj) const {
+    if (!obj) return nullptr;
+    T* c = obj->getComponent<T>();
+    if (!c) lacks(obj->name(), typeid(T).name());
+    return c;
+  }
 
   // The component T on the object `name`; null (and logged) when either is missing.
   template <class T>
   T* get(std::string_view name) const {
-    engine::GameObject* obj = object(name);
-    if (!obj) return nullptr;
-    T* c = obj->getComponent<T>();
-    if (!c) lacks(name, typeid(T).name());
-    return c;
+    return component<T>(object(name));
+  }
+
+  // The component T on the first object tagged `tag`; null (and logged) when either is missing.
+  template <class T>
+  T* getTagged(std::string_view tag) const {
+    return component<T>(tagged(tag));
   }
 
  private:

@@ -13,6 +13,7 @@
 #include "engine/store/PrefStore.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/core/Scene.h"
+#include "game/SceneLookup.h"
 #include "game/actors/Bounds.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/hud/TextManager.h"
@@ -23,11 +24,6 @@ namespace {
 constexpr int kDyingLayer = 1;
 constexpr float kDyingSeconds = 2.0f;
 constexpr const char* kBallTags[] = {"Enemy1", "Enemy2", "Enemy3", "Enemy4", "Enemy5"};
-
-template <class T>
-T* componentOf(engine::GameObject* object) {
-  return object ? object->getComponent<T>() : nullptr;
-}
 
 }  // namespace
 
@@ -47,9 +43,10 @@ void EnemyManager2::onStart() {
   // Read from the store, not the controller: a won game may already have
   // chosen the next map.
   currentLvl = engine().store().getInt(prefs::kCurrentLvl);
-  textReward = componentOf<TextManager>(scene().find("TextPoints"));
-  audioRef = componentOf<engine::AudioSource>(scene().findWithTag("Internal"));
-  pManager = componentOf<PlayerManager>(scene().findWithTag("Player"));
+  const game::SceneLookup find(*this, "onStart");
+  textReward = find.get<TextManager>("TextPoints");
+  audioRef = find.getTagged<engine::AudioSource>("Internal");
+  pManager = find.getTagged<PlayerManager>("Player");
   // A copy starts as a fresh ball, whatever became of its template.
   isDying = false;
   slotReleased = false;

@@ -15,6 +15,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
+#include "game/SceneLookup.h"
 #include "game/actors/ColourMark.h"
 #include "game/actors/EnemyManager2.h"
 #include "game/actors/GateManager.h"
@@ -50,18 +51,6 @@ int addCoins(int a, int b) {
   if (sum > INT_MAX) return INT_MAX;
   if (sum < INT_MIN) return INT_MIN;
   return static_cast<int>(sum);
-}
-
-template <class T>
-T* tagged(engine::Scene& scene, const char* tag) {
-  GameObject* object = scene.findWithTag(tag);
-  return object ? object->getComponent<T>() : nullptr;
-}
-
-template <class T>
-T* named(engine::Scene& scene, const char* name) {
-  GameObject* object = scene.find(name);
-  return object ? object->getComponent<T>() : nullptr;
 }
 
 }  // namespace
@@ -239,11 +228,12 @@ void PlayerManager::onStart() { setUp(); }
 
 void PlayerManager::setUp() {
   engine::PrefStore& store = engine().store();
+  const game::SceneLookup find(*this, "onStart");
   enemyCreate = true;
-  for (const TemplateSlot& t : kTemplates) this->*t.object = scene().findWithTag(t.originalTag);
+  for (const TemplateSlot& t : kTemplates) this->*t.object = find.tagged(t.originalTag);
   store.setInt(prefs::kEnemyPalieteKartu, 0);
   ballCountScore = store.getInt(prefs::kOverallScore);
-  showScore();
+  showScore(find);
   currentLvl = store.getInt(prefs::kCurrentLvl);
   iniTime = now();
   setActive(cameraEnd, false);
@@ -367,9 +357,10 @@ void PlayerManager::rampStage() {
 void PlayerManager::takeStep(int n) {
   writeStep(n);
   this->*kStepFlags[static_cast<std::size_t>(n - 1)] = true;
-  if (auto* text = tagged<RewardTextAnimator>(scene(), "DifText")) text->ActivateAnimation();
+  const game::SceneLookup find(*this, "onUpdate");
+  if (auto* text = find.getTagged<RewardTextAnimator>("DifText")) text->ActivateAnimation();
   difficultyNo = n;
-  if (auto* gauge = tagged<SpeedIndicatorAnim>(scene(), "SpeedInd")) gauge->ActivateAnim(static_cast<float>(n));
+  if (auto* gauge = find.getTagged<SpeedIndicatorAnim>("SpeedInd")) gauge->ActivateAnim(static_cast<float>(n));
 }
 
 void PlayerManager::writeStep(int n) {
@@ -395,9 +386,10 @@ void PlayerManager::successStage() {
   Success();
   PauseEnemies();
   enemyDestroyEnabled = false;
-  setText("SuccessCoinsText", sessionScore);
-  setText("SuccessTimeText", static_cast<int>(elapsed()));
-  if (auto* controls = tagged<GamePlayControls>(scene(), "Internal")) controls->ShowSuccessDialog();
+  const game::SceneLookup find(*this, "onUpdate");
+  setText(find, "SuccessCoinsText", sessionScore);
+  setText(find, "SuccessTimeText", static_cast<int>(elapsed()));
+  if (auto* controls = find.getTagged<GamePlayControls>("Internal")) controls->ShowSuccessDialog();
 }
 
 // ---- endings, coins, statistics ---------------------------------------------
@@ -416,7 +408,8 @@ void PlayerManager::onTriggerEnter(GameObject& /*other*/) {
     setActive(cameraPause, false);
     setActive(camera, true);
   }
-  if (auto* controls = named<GamePlayControls>(scene(), "InternalServices")) controls->ShowContinueDialog();
+  if (auto* controls = game::SceneLookup(*this, "onTriggerEnter").get<GamePlayControls>("InternalServices"))
+    controls->ShowContinueDialog();
 }
 
 void PlayerManager::GameOver() {
@@ -425,38 +418,40 @@ void PlayerManager::GameOver() {
   isLost = true;
   holdClock();
   setActive(cameraEnd, true);
-  setText("CoinsLastText", sessionScore);
+  const game::SceneLookup find(*this, "GameOver");
+  setText(find, "CoinsLastText", sessionScore);
   // The time played up to the loss, not the time the offer stood open.
   int seconds = static_cast<int>(elapsed());
-  setText("TimeLastText", seconds);
-  setText("DifficultyLastText", difficultyNo);
-  writeResults(seconds);
+  setText(find, "TimeLastText", seconds);
+  setText(find, "DifficultyLastText", difficultyNo);
+  writeResults(find, seconds);
   for (int colour : {2, 0, 1, 3, 4, 5}) {
     const Colour& c = kColours[static_cast<std::size_t>(colour)];
-    setText(c.statsText, this->*c.stats);
+    setText(find, c.statsText, this->*c.stats);
   }
   enemyDestroyEnabled = false;
 }
 
-void PlayerManager::writeResults(int seconds) {
+void PlayerManager::writeResults(const game::SceneLookup& find, int seconds) {
   const MapRecordKeys* keys = MapTable::records(currentLvl);
   if (!keys) return;
   engine::PrefStore& store = engine().store();
   int bestScore = store.getInt(keys->score);
   int bestTime = store.getInt(keys->time);
   int bestDifficulty = store.getInt(keys->difficulty);
-  writeBest(keys->score, bestScore, sessionScore, "CoinsBestText");
-  writeBest(keys->time, bestTime, seconds, "TimeBestText");
-  writeBest(keys->difficulty, bestDifficulty, difficultyNo, "DifficultyBestText");
+  writeBest(find, keys->score, bestScore, sessionScore, "CoinsBestText");
+  writeBest(find, keys->time, bestTime, seconds, "TimeBestText");
+  writeBest(find, keys->difficulty, bestDifficulty, difficultyNo, "DifficultyBestText");
 }
 
-void PlayerManager::writeBest(const char* key, int stored, int value, const char* textName) {
+void PlayerManager::writeBest(const game::SceneLookup& find, const char* key, int stored, int value,
+                              const char* textName) {
   // A tie keeps the stored record untouched.
   if (stored < value) {
     engine().store().setInt(key, value);
-    setText(textName, value);
+    setText(find, textName, value);
   } else {
-    setText(textName, stored);
+    setText(find, textName, stored);
   }
 }
 
@@ -483,8 +478,9 @@ void PlayerManager::UpdateStat(int matNo) {
   }
   ballCountScore = addCoins(ballCountScore, reward);
   sessionScore = addCoins(sessionScore, reward);
-  storeScore();
-  if (auto* text = tagged<TextManager>(scene(), "RewTxt")) text->ActivateText(reward);
+  const game::SceneLookup find(*this, "UpdateStat");
+  storeScore(find);
+  if (auto* text = find.getTagged<TextManager>("RewTxt")) text->ActivateText(reward);
 }
 
 void PlayerManager::SaveStats() {
@@ -495,13 +491,13 @@ void PlayerManager::SaveStats() {
 
 void PlayerManager::SetScore(int score) {
   ballCountScore = score;
-  storeScore();
+  storeScore(game::SceneLookup(*this, "SetScore"));
 }
 
 // Every change of the balance is stored at once: a closed or killed app keeps its coins.
-void PlayerManager::storeScore() {
+void PlayerManager::storeScore(const game::SceneLookup& find) {
   engine().store().setInt(prefs::kOverallScore, ballCountScore);
-  showScore();
+  showScore(find);
 }
 
 int PlayerManager::GetEnemyCount() const {
@@ -510,12 +506,12 @@ int PlayerManager::GetEnemyCount() const {
   return count;
 }
 
-void PlayerManager::showScore() {
-  if (auto* text = tagged<engine::Text>(scene(), "Score")) text->content = std::to_string(ballCountScore);
+void PlayerManager::showScore(const game::SceneLookup& find) {
+  if (auto* text = find.getTagged<engine::Text>("Score")) text->content = std::to_string(ballCountScore);
 }
 
-void PlayerManager::setText(const char* objectName, int value) const {
-  if (auto* text = named<engine::Text>(scene(), objectName)) text->content = std::to_string(value);
+void PlayerManager::setText(const game::SceneLookup& find, const char* objectName, int value) const {
+  if (auto* text = find.get<engine::Text>(objectName)) text->content = std::to_string(value);
 }
 
 // ---- pause, continue, restart ---------------------------------------------------
@@ -592,13 +588,14 @@ void PlayerManager::ResetGame() {
   velocityZ = velocityZInit;
   for (const TemplateSlot& t : kTemplates) this->*t.count = 0;
   clonesLimit = clonesLimitInit;
+  const game::SceneLookup find(*this, "ResetGame");
   if (currentLvl == 1)
     for (const char* gate : kGates)
-      if (auto* g = named<GateManager>(scene(), gate)) g->ResetGates();
+      if (auto* g = find.get<GateManager>(gate)) g->ResetGates();
   for (bool PlayerManager::*flag : kStepFlags) this->*flag = false;
   // As at the start of the scene: a game lost before its first step reached none.
   difficultyNo = 0;
-  if (auto* gauge = tagged<SpeedIndicatorAnim>(scene(), "SpeedInd")) gauge->ActivateAnimDecrease(0.1f);
+  if (auto* gauge = find.getTagged<SpeedIndicatorAnim>("SpeedInd")) gauge->ActivateAnimDecrease(0.1f);
 }
 
 void PlayerManager::ResetCameras() {

@@ -13,6 +13,9 @@
 namespace engine {
 class RigidBody;
 }
+namespace game {
+class SceneLookup;
+}
 
 class PlayerManager : public engine::ComponentOf<PlayerManager> {
  public:
@@ -83,11 +86,11 @@ class PlayerManager : public engine::ComponentOf<PlayerManager> {
   void takeStep(int n);
   void writeStep(int n);
   void successStage();
-  void writeResults(int seconds);
-  void writeBest(const char* key, int stored, int value, const char* textName);
-  void showScore();
-  void storeScore();
-  void setText(const char* objectName, int value) const;
+  void writeResults(const game::SceneLookup& find, int seconds);
+  void writeBest(const game::SceneLookup& find, const char* key, int stored, int value, const char* textName);
+  void showScore(const game::SceneLookup& find);
+  void storeScore(const game::SceneLookup& find);
+  void setText(const game::SceneLookup& find, const char* objectName, int value) const;
   std::array<std::vector<engine::GameObject*>, 5> findBalls() const;
 
   float delayTime = 3.0f;

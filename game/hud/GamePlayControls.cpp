@@ -8,8 +8,8 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/store/PrefStore.h"
-#include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
+#include "game/SceneLookup.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/services/AdMobReward.h"
 #include "game/state/PrefKeys.h"
@@ -42,20 +42,20 @@ constexpr Widget kSuccessDialog[] = {
 };
 
 template <class T>
-void enable(engine::GameObject& object, bool on) {
-  if (auto* c = object.getComponent<T>()) c->setEnabled(on);
+void enable(const game::SceneLookup& find, engine::GameObject* object, bool on) {
+  if (auto* c = find.component<T>(object)) c->setEnabled(on);
 }
 
 template <std::size_t N>
-void switchWidgets(engine::Scene& scene, const Widget (&widgets)[N], bool on) {
+void switchWidgets(const game::SceneLookup& find, const Widget (&widgets)[N], bool on) {
   for (const Widget& w : widgets) {
-    engine::GameObject* object = scene.find(w.name);
+    engine::GameObject* object = find.object(w.name);
     if (!object) continue;
-    if (w.part == Part::Image) enable<engine::Image>(*object, on);
-    if (w.part == Part::Text) enable<engine::Text>(*object, on);
+    if (w.part == Part::Image) enable<engine::Image>(find, object, on);
+    if (w.part == Part::Text) enable<engine::Text>(find, object, on);
     if (w.part == Part::ButtonAndImage) {
-      enable<engine::Button>(*object, on);
-      enable<engine::Image>(*object, on);
+      enable<engine::Button>(find, object, on);
+      enable<engine::Image>(find, object, on);
     }
   }
 }
@@ -77,36 +77,38 @@ void GamePlayControls::describe(engine::ClassBuilder<GamePlayControls>& b) {
       .handler("OnClickCancelSuccess", &GamePlayControls::OnClickCancelSuccess);
 }
 
-PlayerManager* GamePlayControls::player() const {
-  engine::GameObject* object = scene().findWithTag("Player");
-  return object ? object->getComponent<PlayerManager>() : nullptr;
+PlayerManager* GamePlayControls::player(const char* handler) const {
+  return game::SceneLookup(*this, handler).getTagged<PlayerManager>("Player");
 }
 
 void GamePlayControls::OnClickExit() {
   // Like the back key: a lost or won game is left only through its own dialog.
-  if (PlayerManager* p = player(); p && !p->IsLostOrWon()) p->PauseGame();
+  if (PlayerManager* p = player("OnClickExit"); p && !p->IsLostOrWon()) p->PauseGame();
 }
 
 void GamePlayControls::OnNoClickExit() {
   // Only a paused game has an exit question to answer; "no" never continues a lost one.
-  if (PlayerManager* p = player(); p && !p->IsLostOrWon()) p->ResumeGame();
+  if (PlayerManager* p = player("OnNoClickExit"); p && !p->IsLostOrWon()) p->ResumeGame();
 }
 
-void GamePlayControls::OnYesClickExit() { leaveForMenu(); }
+void GamePlayControls::OnYesClickExit() { leaveForMenu("OnYesClickExit"); }
 
 void GamePlayControls::RestartClick() {
   // The scene is already on its way out: a second press would save the game twice.
   if (engine().leavingScene()) return;
-  if (PlayerManager* p = player()) p->SaveStats();
-  if (PlayerManager* p = player()) p->ResetGame();
-  if (PlayerManager* p = player()) p->ResetCameras();
-  if (PlayerManager* p = player()) p->ResumeGame();
+  if (PlayerManager* p = player("RestartClick")) {
+    p->SaveStats();
+    p->ResetGame();
+    p->ResetCameras();
+    p->ResumeGame();
+  }
   HideContinueDialog();
   HideSuccessDialog();
 }
 
 void GamePlayControls::ShowContinueDialog() {
-  PlayerManager* p = player();
+  const game::SceneLookup find(*this, "ShowContinueDialog");
+  PlayerManager* p = find.getTagged<PlayerManager>("Player");
   int coins = p ? p->GetScore() : 0;
   engine::PrefStore& store = engine().store();
   int offers = store.getInt(prefs::kEnemyPalieteKartu) + 1;
@@ -114,54 +116,55 @@ void GamePlayControls::ShowContinueDialog() {
   // Counted at once, so a killed app cannot make the next offer cheaper.
   store.flush();
   int price = kPricePerOffer * offers;
-  if (engine::GameObject* text = scene().find("GoldRequiredText"))
-    if (auto* t = text->getComponent<engine::Text>()) t->content = std::to_string(price);
-  setButtonInteractable("UseGoldButton", coins >= price);
-  if (offers > kVideoOffers) setButtonInteractable("WatchVideoButton", false);
-  switchContinueDialog(true);
+  if (auto* t = find.get<engine::Text>("GoldRequiredText")) t->content = std::to_string(price);
+  setButtonInteractable(find, "UseGoldButton", coins >= price);
+  if (offers > kVideoOffers) setButtonInteractable(find, "WatchVideoButton", false);
+  switchWidgets(find, kContinueDialog, true);
 }
 
-void GamePlayControls::HideContinueDialog() { switchContinueDialog(false); }
+void GamePlayControls::HideContinueDialog() {
+  switchWidgets(game::SceneLookup(*this, "HideContinueDialog"), kContinueDialog, false);
+}
 
 void GamePlayControls::OnClickContinue() {
-  if (!player()) return;
-  int coins = player()->GetScore();
+  PlayerManager* p = player("OnClickContinue");
+  if (!p) return;
+  int coins = p->GetScore();
   // The counter already holds this offer: the price is the one shown.
   int price = kPricePerOffer * engine().store().getInt(prefs::kEnemyPalieteKartu);
   if (coins < price) return;
-  player()->SetScore(coins - price);
-  player()->DestroyEnemies();
-  player()->ResumeGame();
+  p->SetScore(coins - price);
+  p->DestroyEnemies();
+  p->ResumeGame();
   HideContinueDialog();
 }
 
 void GamePlayControls::OnClickWatchVideo() {
-  engine::GameObject* services = scene().find("InternalServices");
-  if (AdMobReward* video = services ? services->getComponent<AdMobReward>() : nullptr) video->ShowRewardedAd();
+  if (auto* video = game::SceneLookup(*this, "OnClickWatchVideo").get<AdMobReward>("InternalServices"))
+    video->ShowRewardedAd();
 }
 
 void GamePlayControls::OnClickCancelContinue() {
-  if (PlayerManager* p = player()) p->GameOver();
+  if (PlayerManager* p = player("OnClickCancelContinue")) p->GameOver();
   HideContinueDialog();
 }
 
-void GamePlayControls::ShowSuccessDialog() { switchSuccessDialog(true); }
+void GamePlayControls::ShowSuccessDialog() {
+  switchWidgets(game::SceneLookup(*this, "ShowSuccessDialog"), kSuccessDialog, true);
+}
 
-void GamePlayControls::HideSuccessDialog() { switchSuccessDialog(false); }
+void GamePlayControls::HideSuccessDialog() {
+  switchWidgets(game::SceneLookup(*this, "HideSuccessDialog"), kSuccessDialog, false);
+}
 
-void GamePlayControls::OnClickCancelSuccess() { leaveForMenu(); }
+void GamePlayControls::OnClickCancelSuccess() { leaveForMenu("OnClickCancelSuccess"); }
 
-void GamePlayControls::leaveForMenu() {
+void GamePlayControls::leaveForMenu(const char* handler) {
   if (engine().leavingScene()) return;
-  if (PlayerManager* p = player()) p->SaveStats();
+  if (PlayerManager* p = player(handler)) p->SaveStats();
   engine().loadScene(kMenuScene);
 }
 
-void GamePlayControls::setButtonInteractable(const char* name, bool on) const {
-  engine::GameObject* object = scene().find(name);
-  if (auto* button = object ? object->getComponent<engine::Button>() : nullptr) button->interactable = on;
+void GamePlayControls::setButtonInteractable(const game::SceneLookup& find, const char* name, bool on) {
+  if (auto* button = find.get<engine::Button>(name)) button->interactable = on;
 }
-
-void GamePlayControls::switchContinueDialog(bool on) const { switchWidgets(scene(), kContinueDialog, on); }
-
-void GamePlayControls::switchSuccessDialog(bool on) const { switchWidgets(scene(), kSuccessDialog, on); }

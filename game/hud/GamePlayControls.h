@@ -6,6 +6,9 @@
 #include "engine/core/ClassBuilder.h"
 
 class PlayerManager;
+namespace game {
+class SceneLookup;
+}
 
 class GamePlayControls : public engine::ComponentOf<GamePlayControls> {
  public:
@@ -26,10 +29,8 @@ class GamePlayControls : public engine::ComponentOf<GamePlayControls> {
 
  private:
   // Looked up anew for every call: the player object is scene content.
-  PlayerManager* player() const;
+  PlayerManager* player(const char* handler) const;
   // Saves the game and returns to the menu, once however often it is pressed.
-  void leaveForMenu();
-  void setButtonInteractable(const char* name, bool on) const;
-  void switchContinueDialog(bool on) const;
-  void switchSuccessDialog(bool on) const;
+  void leaveForMenu(const char* handler);
+  static void setButtonInteractable(const game::SceneLookup& find, const char* name, bool on);
 };

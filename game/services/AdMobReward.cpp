@@ -3,7 +3,7 @@
 #include "game/services/AdMobReward.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Scene.h"
+#include "game/SceneLookup.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/hud/GamePlayControls.h"
 #include "game/services/ConsentRequest.h"
@@ -30,14 +30,12 @@ void AdMobReward::HandleRewardBasedVideoRewarded() { rewarded = true; }
 
 void AdMobReward::onUpdate() {
   if (!rewarded) return;
-  engine::GameObject* playerObject = scene().findWithTag("Player");
-  if (PlayerManager* player = playerObject ? playerObject->getComponent<PlayerManager>() : nullptr) {
+  const game::SceneLookup find(*this, "onUpdate");
+  if (auto* player = find.getTagged<PlayerManager>("Player")) {
     player->DestroyEnemies();
     player->ResumeGame();
   }
-  engine::GameObject* services = scene().find("InternalServices");
-  if (GamePlayControls* controls = services ? services->getComponent<GamePlayControls>() : nullptr)
-    controls->HideContinueDialog();
+  if (auto* controls = find.get<GamePlayControls>("InternalServices")) controls->HideContinueDialog();
   rewarded = false;
   RequestRewardBasedVideo();
 }
