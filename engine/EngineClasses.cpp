@@ -1,4 +1,5 @@
 // EngineClasses: the names scene files use for engine components.
+// The game's own classes are registered by game/GameClasses, not here.
 #include "engine/EngineClasses.h"
 
 #include "engine/audio/AudioSource.h"

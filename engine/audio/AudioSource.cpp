@@ -1,4 +1,5 @@
 // AudioSource: voice lifetime and clip lookup through the engine's cache.
+// Owns one device voice for its lifetime; clips belong to the engine's cache.
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioDevice.h"

@@ -1,4 +1,5 @@
 // Clock: virtual and real frame timing.
+// Virtual time is derived from the frame count, so replays never drift.
 #include "engine/core/Clock.h"
 
 #include <algorithm>

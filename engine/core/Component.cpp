@@ -1,4 +1,5 @@
 // Component: the accessors that need the full GameObject and Scene types.
+// Kept out of the header so Component.h need not include either.
 #include "engine/core/Component.h"
 
 #include "engine/core/ClassInfo.h"

@@ -1,4 +1,5 @@
 // Engine: service ownership, scene loading and the frame loop.
+// Owns the services for the whole run; scenes come and go under it.
 #include "engine/core/Engine.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // GameObject: component ownership, activity and layer rules.
+// Components are owned here; the transform tree only links objects, never owns them.
 #include "engine/core/GameObject.h"
 
 #include <algorithm>

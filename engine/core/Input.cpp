@@ -1,4 +1,5 @@
 // Input: per-frame touch edges and key-down events.
+// Edges are computed from the previous frame, so a tap is seen exactly once.
 #include "engine/core/Input.h"
 
 #include <algorithm>

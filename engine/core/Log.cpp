@@ -1,4 +1,5 @@
 // Log: keeps every line and hands it to the sinks, on the main thread only.
+// Lines written on other threads wait until the main thread writes or delivers.
 #include "engine/core/Log.h"
 
 namespace engine {

@@ -1,4 +1,5 @@
 // Scene: object ownership, lookups, template copies, hook dispatch and removals.
+// Removals wait for the end of the frame, so a hook may remove any object.
 #include "engine/core/Scene.h"
 
 #include <algorithm>

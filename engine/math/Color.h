@@ -1,4 +1,5 @@
 // Color: linear RGBA with components from 0 to 1 (widgets, materials, sky).
+// Plain data; conversions to GL or text live with their users.
 #pragma once
 
 namespace engine {

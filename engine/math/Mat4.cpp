@@ -1,4 +1,5 @@
 // Mat4: matrix products, projections and the general inverse.
+// Column-major, as GL takes it, so matrices reach the shaders untransposed.
 #include "engine/math/Mat4.h"
 
 #include <cmath>

@@ -1,4 +1,5 @@
 // Quat: quaternion arithmetic and the Euler-angle convention of the engine.
+// Degrees only at the edges (angleAxis, euler, toEuler); the arithmetic is in radians.
 #include "engine/math/Quat.h"
 
 #include <algorithm>

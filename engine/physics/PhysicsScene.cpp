@@ -1,4 +1,5 @@
 // PhysicsScene: body/transform synchronisation and trigger dispatch.
+// Owns the physics world of one scene; the colliders own their bodies.
 #include "engine/physics/PhysicsScene.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // RigidBody: forwards to the body of the object's collider.
+// It holds no body of its own: without a collider every call does nothing.
 #include "engine/physics/RigidBody.h"
 
 #include "engine/physics/Collider.h"

@@ -1,4 +1,5 @@
 // Camera: view/projection matrices and screen-point rays.
+// Drawing is the renderer's; this file only turns the camera's fields into maths.
 #include "engine/render/Camera.h"
 
 #include <cmath>

@@ -1,4 +1,5 @@
 // ImageFile: PNG files to and from tightly packed RGBA8 pixels, top row first.
+// Pixels only: textures and screenshots are made by the callers.
 #pragma once
 
 #include <cstdint>

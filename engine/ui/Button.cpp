@@ -1,4 +1,5 @@
 // Button: handler dispatch through the registry.
+// The handler runs in a HookScope, as hooks do, so the scene knows it is in use.
 #include "engine/ui/Button.h"
 
 #include "engine/core/ClassInfo.h"

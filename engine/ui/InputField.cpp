@@ -1,4 +1,5 @@
 // InputField: editing rules (digit filter, length limit, UTF-8 safe backspace).
+// The linked Text and placeholder only show the value; this file owns the editing.
 #include "engine/ui/InputField.h"
 
 #include <cctype>

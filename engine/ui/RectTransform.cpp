@@ -1,4 +1,5 @@
 // RectTransform: anchor points and the screen rectangle of a widget.
+// Sizes scale with the screen height against the reference height.
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/GameObject.h"

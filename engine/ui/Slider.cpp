@@ -1,4 +1,5 @@
 // Slider: value clamping.
+// Only the value's range lives here; the scene renderer draws the bar.
 #include "engine/ui/Slider.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // GlShader: compile, link and report errors with the info log.
+// Failures come back as text for the caller to report; nothing is thrown.
 #include "engine/render/gl/GlShader.h"
 
 #include <string>

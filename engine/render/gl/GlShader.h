@@ -1,4 +1,5 @@
 // GlShader: one linked GLES 3.0 program (renderer-internal; includes GL).
+// Owns the GL program name; uniform values belong to the passes that use it.
 #pragma once
 
 #include <GLES3/gl3.h>

@@ -1,4 +1,5 @@
 // RenderShaders: the GLSL ES 3.00 sources of the renderer's programs.
+// Only the sources: compiling and linking them is GlShader's.
 #pragma once
 
 namespace engine::shaders {
