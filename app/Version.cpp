@@ -1,4 +1,5 @@
 // Version: the product name and version the app reports.
+// The version number comes from the build (ZORVIKA_VERSION), never from here.
 #include "app/Version.h"
 
 namespace app {

@@ -1,4 +1,5 @@
 // WindowFrontend: window input into the engine, scene into the renderer.
+// Owns the window and renderer for the run; the frame loop itself is RunLoop's.
 #include "app/WindowFrontend.h"
 
 #include <ostream>

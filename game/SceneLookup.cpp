@@ -1,4 +1,5 @@
 // SceneLookup: the warning line is "<Class>.<handler>: <what is missing>".
+// The lookups themselves fail soft; the caller decides what to skip.
 #include "game/SceneLookup.h"
 
 #include <cxxabi.h>

@@ -1,4 +1,5 @@
 // GPGSIds: the settings keys of the identifiers and their form.
+// ServiceSettings refuses a malformed id on reading, so the games service never sees one.
 #include "game/services/GPGSIds.h"
 
 #include <cctype>

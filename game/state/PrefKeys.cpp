@@ -1,4 +1,5 @@
 // PrefKeys: compile-time checks on the key list (no run-time code).
+// A duplicate key fails the build rather than sharing a stored value.
 #include "game/state/PrefKeys.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // AdEvent: the names the recorder writes for placements and actions.
+// The names are part of the recorded events; renaming one breaks their readers.
 #include "sdk/ads/AdEvent.h"
 
 namespace ads {

@@ -1,4 +1,5 @@
 // AdRequest: the builder keeps entries in call order; nothing is merged.
+// The request is read by the ad service; it owns no state beyond its entries.
 #include "sdk/ads/AdRequest.h"
 
 namespace ads {

@@ -1,4 +1,5 @@
 // Banner: forwards to the running service's slot for this placement.
+// Without a running service every call is a no-op.
 #include "sdk/ads/Banner.h"
 
 #include "sdk/ads/AdService.h"

@@ -1,4 +1,5 @@
 // ScoreBook: two small tables, read whole at open, upserted one row a call.
+// Owns the database file and its schema; what a score means is the games service's.
 #include "sdk/games/ScoreBook.h"
 
 #include <sqlite3.h>
