@@ -1,5 +1,5 @@
 // AppRun: helpers for tests that run the app in-process: a temporary
-// folder, files in and out, and a run's events as JSON.
+// folder, files in and out, one run of the app, and its events as JSON.
 #pragma once
 
 #include <unistd.h>
@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "app/App.h"
 
 namespace apprun {
 
@@ -72,5 +74,19 @@ struct RunResult {
     return p.empty() ? Json() : p.back()["values"];
   }
 };
+
+// Runs the app in-process on `args` (argv[0] first) with `script` on stdin.
+inline RunResult runApp(const std::vector<std::string>& args, const std::string& script,
+                        const app::AppExtensions& ext) {
+  std::vector<const char*> argv;
+  for (const auto& a : args) argv.push_back(a.c_str());
+  std::ostringstream out, err;
+  std::istringstream in(script);
+  RunResult r;
+  r.code = app::App(out, err, in).run(static_cast<int>(argv.size()), argv.data(), ext);
+  r.events = parseLines(out.str());
+  r.err = err.str();
+  return r;
+}
 
 }  // namespace apprun

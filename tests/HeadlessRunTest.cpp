@@ -144,15 +144,7 @@ class HeadlessRun : public ::testing::Test {
     if (headless) args.push_back("--headless");
     if (!script.empty()) args.insert(args.end(), {"--script", "-"});
     args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<const char*> argv;
-    for (const auto& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    std::istringstream in(script);
-    RunResult r;
-    r.code = app::App(out, err, in).run(static_cast<int>(argv.size()), argv.data(), ext);
-    r.events = parseLines(out.str());
-    r.err = err.str();
-    return r;
+    return apprun::runApp(args, script, ext);
   }
 
   const fs::path& store() const { return store_; }

@@ -100,15 +100,7 @@ class SdkHostRun : public ::testing::Test {
     std::vector<std::string> args = {"zorvika", "--headless", "--content", (dir_ / "content").string(),
                                      "--store", store, "--script", "-"};
     args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<const char*> argv;
-    for (const auto& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    std::istringstream in(script);
-    RunResult r;
-    r.code = app::App(out, err, in).run(static_cast<int>(argv.size()), argv.data(), ext);
-    r.events = apprun::parseLines(out.str());
-    r.err = err.str();
-    return r;
+    return apprun::runApp(args, script, ext);
   }
 
   // "placement action" for every ad event.
@@ -253,15 +245,7 @@ RunResult playGame(std::vector<std::string> extra, const std::string& script) {
   std::vector<std::string> args = {"zorvika", "--headless", "--seed", "3", "--today", "2024-05-01", "--content",
                                    content, "--store", store, "--script", "-"};
   args.insert(args.end(), extra.begin(), extra.end());
-  std::vector<const char*> argv;
-  for (const auto& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  std::istringstream in(script);
-  RunResult r;
-  r.code = app::App(out, err, in).run(static_cast<int>(argv.size()), argv.data(), ext);
-  r.events = apprun::parseLines(out.str());
-  r.err = err.str();
-  return r;
+  return apprun::runApp(args, script, ext);
 }
 
 std::vector<std::string> adLines(const RunResult& r) {
