@@ -9,6 +9,15 @@ namespace engine {
 
 namespace {
 
+// Shaders and programs keep their logs alike; only the two GL calls differ.
+std::string infoLog(GLuint id, decltype(&glGetShaderiv) getParam, decltype(&glGetShaderInfoLog) getLog) {
+  GLint len = 0;
+  getParam(id, GL_INFO_LOG_LENGTH, &len);
+  std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
+  getLog(id, len, nullptr, log.data());
+  return log.data();
+}
+
 GLuint compile(GLenum type, const char* source, const char* defines, std::string& error) {
   // Split after the #version line, which must come first.
   std::string src(source);
@@ -21,12 +30,8 @@ GLuint compile(GLenum type, const char* source, const char* defines, std::string
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    GLint len = 0;
-    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-    std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
-    glGetShaderInfoLog(s, len, nullptr, log.data());
-    error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-            " shader: " + log.data();
+    error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " +
+            infoLog(s, glGetShaderiv, glGetShaderInfoLog);
     glDeleteShader(s);
     return 0;
   }
@@ -56,11 +61,7 @@ bool GlShader::build(const char* vs, const char* fs, std::string& error, const c
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
   if (!ok) {
-    GLint len = 0;
-    glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-    std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
-    glGetProgramInfoLog(p, len, nullptr, log.data());
-    error = std::string("link: ") + log.data();
+    error = "link: " + infoLog(p, glGetProgramiv, glGetProgramInfoLog);
     glDeleteProgram(p);
     return false;
   }
