@@ -12,48 +12,19 @@
 #include <map>
 #include <string>
 
+#include "bench/support/BallCrowd.h"
 #include "bench/support/Figures.h"
 #include "bench/support/MapSession.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsScene.h"
-#include "engine/physics/RigidBody.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr int kLiveBalls = 200;
-constexpr int kBallLayer = 8;
 constexpr double kStep10 = 151.0;  // step 10 is taken 150 s into the game
 constexpr int kWindowFrames = 120;
-constexpr const char* kTags[] = {"Enemy1", "Enemy2", "Enemy3", "Enemy4", "Enemy5"};
-
-int liveBalls(engine::Scene& scene) {
-  int n = 0;
-  for (const auto& o : scene.objects())
-    if (o->layer() == kBallLayer && !o->removalPending() && o->tag().starts_with("Enemy") &&
-        !o->tag().ends_with("Orig"))
-      ++n;
-  return n;
-}
-
-// More of the game's own balls (template copies, as the spawner makes them),
-// one per spawn point and frame, spread a little so they do not overlap.
-void topUp(engine::Scene& scene, int frame) {
-  int live = liveBalls(scene);
-  for (int n = 1; n <= 5 && live < kLiveBalls; ++n) {
-    engine::GameObject* original = scene.findWithTag(std::string(kTags[n - 1]) + "Orig");
-    if (!original) continue;
-    const float side = static_cast<float>((frame * 7 + n * 3) % 11 - 5) * 0.25f;
-    engine::Vec3 at = original->transform().position() + engine::Vec3{side, 0.0f, -2.0f};
-    engine::GameObject& ball = scene.instantiate(*original, at, original->transform().rotation());
-    if (auto* body = ball.getComponent<engine::RigidBody>()) body->releaseAll();
-    ball.setLayer(kBallLayer);
-    ball.setTag(kTags[n - 1]);
-    ++live;
-  }
-}
 
 struct MapCase {
   const char* name;
@@ -80,19 +51,21 @@ void BM_FrameWith200Balls(benchmark::State& state) {
   }
   // The crowd would soon reach the player and end the game: its trigger is
   // switched off, so balls roll past and leave through the map's bounds.
-  if (engine::GameObject* player = session.engine().scene().findWithTag("Player"))
-    if (auto* trigger = player->getComponent<engine::Collider>()) trigger->setEnabled(false);
+  bench::disablePlayerTrigger(session.engine().scene());
   session.runUntil(kStep10 - 4.0);
   int frame = 0;
-  while (session.engine().clock().nowPrecise() < kStep10) topUp(session.engine().scene(), ++frame), session.frame();
+  while (session.engine().clock().nowPrecise() < kStep10) {
+    bench::topUpBalls(session.engine().scene(), kLiveBalls, ++frame);
+    session.frame();
+  }
   Best& b = best[m.name];
   for (auto _ : state) {
     double frameSeconds = 0.0;
     const double bullet0 = session.engine().scene().physics().world().bulletSeconds();
     int liveSum = 0;
     for (int i = 0; i < kWindowFrames; ++i) {
-      topUp(session.engine().scene(), ++frame);  // not timed: the bench's part
-      liveSum += liveBalls(session.engine().scene());
+      bench::topUpBalls(session.engine().scene(), kLiveBalls, ++frame);  // not timed: the bench's part
+      liveSum += bench::liveBalls(session.engine().scene());
       const auto t0 = Clock::now();
       session.frame();
       frameSeconds += std::chrono::duration<double>(Clock::now() - t0).count();

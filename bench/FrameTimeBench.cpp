@@ -1,15 +1,24 @@
-// Frame time of the renderer at 1280x720: 200 balls in view, a HUD and a
-// dialog (panel, texts, two buttons), including the buffer swap, vsync off,
-// beside a bare clear-and-swap frame. Skips when no GLES 3 window opens.
+// Frame time at 1280x720, vsync off, swap included: a map scene in play with
+// 200 of its balls and the continue dialog open (engine frame, scene renderer,
+// renderer), the renderer's synthetic sample frame, and a bare clear-and-swap
+// frame. Skips when no GLES 3 window opens. With ZORVIKA_BENCH_SCREENSHOT set
+// to a PNG path, the map frame is written there once measured.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "bench/support/BallCrowd.h"
 #include "bench/support/Figures.h"
+#include "bench/support/MapSession.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SceneRenderer.h"
+#include "game/hud/GamePlayControls.h"
 
 #include "engine/render/Renderer.h"
 #include "tests/support/SampleFrame.h"
@@ -83,7 +92,109 @@ void frame(benchmark::State& state, const char* key, int balls, bool dialog, boo
                  std::to_string(input.height));
 }
 
-// The target: 10 ms with the pass defaults (contact shadows).
+// ---- a map scene ---------------------------------------------------------------
+
+constexpr int kMapBalls = 200;
+
+// Road in play, its player's trigger off so the crowd rolls past, 200 balls
+// live and the continue dialog open, drawn as the window front end draws it.
+struct MapFrame {
+  std::unique_ptr<bench::MapSession> session;
+  SceneRenderer scene;
+  std::map<std::string, int> sprites;
+  int frame = 0;
+  bool wired = false;  // renderer hooks set
+  std::string error;
+};
+
+MapFrame& mapFrame(Context& c) {
+  static MapFrame m = [&c] {
+    MapFrame out;
+    out.session = std::make_unique<bench::MapSession>(2, 2, false);
+    if (!out.session->loaded()) {
+      out.error = out.session->error();
+      return out;
+    }
+    Engine& engine = out.session->engine();
+    out.session->runUntil(1.0);
+    bench::disablePlayerTrigger(engine.scene());
+    while (bench::liveBalls(engine.scene()) < kMapBalls || engine.clock().now() < 20.0f) {
+      bench::topUpBalls(engine.scene(), kMapBalls, ++out.frame);
+      out.session->frame();
+    }
+    for (const auto& o : engine.scene().objects())
+      if (auto* controls = o->getComponent<GamePlayControls>()) controls->ShowContinueDialog();
+    return out;
+  }();
+  if (m.session && m.session->loaded() && !m.wired) {
+    m.wired = true;
+    m.scene.setSpriteResolver([&c](const std::string& name) {
+      auto [it, fresh] = m.sprites.try_emplace(name, 0);
+      if (fresh) it->second = c.renderer->loadSprite(bench::contentDir() + "/images/" + name + ".png");
+      return it->second;
+    });
+    m.session->setRender([&c] {
+      Engine& engine = m.session->engine();
+      RenderFrame& f = m.scene.build(engine.scene(), engine.screen().width(), engine.screen().height(),
+                                     engine.clock().now());
+      f.outputWidth = engine.screen().deviceWidth();
+      f.outputHeight = engine.screen().deviceHeight();
+      c.renderer->render(f);
+    });
+  }
+  return m;
+}
+
+void BM_MapFrame200BallsDialog(benchmark::State& state) {
+  Context& c = context();
+  if (!c.renderer) {
+    state.SkipWithError(("no GLES 3 window: " + c.error).c_str());
+    return;
+  }
+  MapFrame& m = mapFrame(c);
+  if (!m.session || !m.session->loaded()) {
+    state.SkipWithError(("Road did not load: " + m.error).c_str());
+    return;
+  }
+  Scene& scene = m.session->engine().scene();
+  WindowInput input;
+  double seconds = 0.0;
+  int live = 0;
+  for (auto _ : state) {
+    bench::topUpBalls(scene, kMapBalls, ++m.frame);  // not timed: the bench's part
+    live = bench::liveBalls(scene);
+    const auto t0 = std::chrono::steady_clock::now();
+    m.session->frame();
+    c.window->swap();
+    c.window->pollEvents(input);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(s);
+    seconds += s;
+  }
+  const double mean = seconds / static_cast<double>(state.iterations());
+  auto [it, fresh] = best.try_emplace("map", mean);
+  if (!fresh) it->second = std::min(it->second, mean);
+  const RenderStats& s = c.renderer->stats();
+  state.counters["live_balls"] = live;
+  state.counters["calls"] = s.drawCalls;
+  state.counters["tris"] = s.triangles;
+  state.SetLabel(c.window->driver() + " Road");
+}
+
+// Writes the map frame for a look (ZORVIKA_BENCH_SCREENSHOT).
+void writeMapScreenshot() {
+  const char* file = std::getenv("ZORVIKA_BENCH_SCREENSHOT");
+  Context& c = context();
+  if (!file || !c.renderer) return;
+  MapFrame& m = mapFrame(c);
+  if (!m.session || !m.session->loaded()) return;
+  m.session->frame();
+  std::string error;
+  if (!c.renderer->screenshot(file, error)) std::fprintf(stderr, "screenshot: %s\n", error.c_str());
+  c.window->swap();
+}
+
+// The synthetic frame: 10 ms with the pass defaults (contact shadows).
 void BM_Frame200BallsDialog(benchmark::State& s) { frame(s, "dialog", 200, true, false); }
 // Nothing drawn: the floor of what a frame costs here.
 void BM_FrameClearSwap(benchmark::State& s) { frame(s, "bare", 0, false, false, true); }
@@ -96,6 +207,7 @@ void BM_FrameNoBalls(benchmark::State& s) { frame(s, "noballs", 0, false, false)
 
 }  // namespace
 
+BENCHMARK(BM_MapFrame200BallsDialog)->Unit(benchmark::kMillisecond)->UseManualTime()->MeasureProcessCPUTime()->MinTime(1.0)->Repetitions(3);
 BENCHMARK(BM_Frame200BallsDialog)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(3);
 BENCHMARK(BM_FrameClearSwap)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(3);
 BENCHMARK(BM_Frame200BallsDialogShadowMap)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
@@ -105,11 +217,15 @@ BENCHMARK(BM_FrameNoBalls)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTim
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  writeMapScreenshot();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   const std::string label = context().window ? " (" + context().window->driver() + ")" : "";
+  if (auto it = best.find("map"); it != best.end())
+    bench::figure("window frame, Road in play, 200 balls and the continue dialog, 1280x720" + label,
+                  it->second * 1e3, "ms", "<=", 10);
   if (auto it = best.find("dialog"); it != best.end())
-    bench::figure("window frame, 200 balls and a dialog, 1280x720" + label, it->second * 1e3, "ms", "<=", 10);
+    std::printf("  synthetic sample frame, 200 balls and a dialog: %.2f ms\n", it->second * 1e3);
   if (auto it = best.find("marks"); it != best.end())
     bench::figure("window frame, 200 marked balls and a dialog, 1280x720" + label, it->second * 1e3, "ms", "<=", 10);
   if (auto it = best.find("bare"); it != best.end())

@@ -2,6 +2,7 @@
 // the game's classes and, when asked, its built-in player, for the benches.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,8 @@ class MapSession {
   const std::string& error() const { return error_; }
   // One whole frame, the built-in player feeding its input first.
   bool frame();
+  // Runs in each frame's render phase, as a window front end draws.
+  void setRender(std::function<void()> render) { hooks_.render = std::move(render); }
   // Frames until the engine clock reaches `seconds`.
   void runUntil(double seconds);
   // A PlayerManager field read through the class registry (0 when absent).

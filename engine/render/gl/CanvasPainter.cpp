@@ -40,10 +40,12 @@ CanvasPainter::~CanvasPainter() {
 }
 
 bool CanvasPainter::init(const RendererOptions& options, std::string& error) {
-  const char* defines[kModes] = {"#define MODE_FLAT 1\n#define MODE_TEXT 0\n#define MODE_SPRITE 0\n",
-                                 "#define MODE_FLAT 0\n#define MODE_TEXT 0\n#define MODE_SPRITE 0\n",
-                                 "#define MODE_FLAT 0\n#define MODE_TEXT 0\n#define MODE_SPRITE 1\n",
-                                 "#define MODE_FLAT 0\n#define MODE_TEXT 1\n#define MODE_SPRITE 0\n"};
+  const char* defines[kModes] = {
+      "#define MODE_FLAT 1\n#define MODE_TEXT 0\n#define MODE_SPRITE 0\n#define MODE_SHADED 0\n",
+      "#define MODE_FLAT 0\n#define MODE_TEXT 0\n#define MODE_SPRITE 0\n#define MODE_SHADED 0\n",
+      "#define MODE_FLAT 0\n#define MODE_TEXT 0\n#define MODE_SPRITE 1\n#define MODE_SHADED 0\n",
+      "#define MODE_FLAT 0\n#define MODE_TEXT 1\n#define MODE_SPRITE 0\n#define MODE_SHADED 0\n",
+      "#define MODE_FLAT 0\n#define MODE_TEXT 0\n#define MODE_SPRITE 0\n#define MODE_SHADED 1\n"};
   for (int i = 0; i < kModes; ++i)
     if (!programs_[i].build(defines[i], error)) return false;
   if (!text_.init(options.fontPath, options.textCacheEntries, error)) return false;
@@ -94,6 +96,14 @@ const CanvasPainter::Program& CanvasPainter::use(Mode mode) {
   return p;
 }
 
+// Every edge on a whole pixel or off the screen: each pixel the rect touches
+// is covered whole, so the distance-field edge would change nothing.
+bool CanvasPainter::onPixelEdges(const UiRect& r) const {
+  auto whole = [](float v) { return std::floor(v) == v; };
+  return (r.x <= 0.0f || whole(r.x)) && (r.y <= 0.0f || whole(r.y)) &&
+         (r.x + r.w >= float(screenW_) || whole(r.x + r.w)) && (r.y + r.h >= float(screenH_) || whole(r.y + r.h));
+}
+
 void CanvasPainter::drawRect(const UiRect& r) {
   if (r.w <= 0.0f || r.h <= 0.0f) return;
   if (r.color.a <= 0.0f && (r.border <= 0.0f || r.borderColor.a <= 0.0f)) return;
@@ -103,9 +113,15 @@ void CanvasPainter::drawRect(const UiRect& r) {
   const float radius = std::clamp(r.radius, 0.0f, std::min(r.w, r.h) * 0.5f);
   const float shadow = std::max(0.0f, r.shadow);
   const float border = std::max(0.0f, r.border);
-  const bool flat = !tex && radius <= 0.0f && shadow <= 0.0f && border <= 0.0f && r.gradient == 0.0f;
-  const Program& p = use(tex ? kSprite : flat ? kFlat : kRound);
-  const float margin = flat ? 0.0f : shadow > 0.0f ? shadow * 1.5f + 1.0f : 1.0f;
+  const bool square = !tex && radius <= 0.0f && shadow <= 0.0f && border <= 0.0f;
+  const bool flat = square && r.gradient == 0.0f;
+  // A shaded dimmer over the whole screen cost llvmpipe more than all the
+  // balls through the rounded-rect shader (measured: 8 of 29 ms of CPU a
+  // frame); square and on whole pixels, it takes the gradient alone, with the
+  // same arithmetic, so the pixels are the same.
+  const bool shaded = square && !flat && onPixelEdges(r);
+  const Program& p = use(tex ? kSprite : flat ? kFlat : shaded ? kShaded : kRound);
+  const float margin = flat || shaded ? 0.0f : shadow > 0.0f ? shadow * 1.5f + 1.0f : 1.0f;
   glUniform4f(p.quad, r.x - margin, r.y - margin, r.w + 2 * margin, r.h + 2 * margin);
   glUniform4f(p.box, r.x, r.y, r.w, r.h);
   uniformColor(p.color, r.color);

@@ -37,7 +37,7 @@ class CanvasPainter {
 
  private:
   // One build of the UI shader each: llvmpipe runs every side of a branch.
-  enum Mode { kFlat, kRound, kSprite, kText, kModes };
+  enum Mode { kFlat, kRound, kSprite, kText, kShaded, kModes };
   struct Program {
     GlShader shader;
     GLint quad, screen, box, color, borderColor, radius, border, gradient, shadow, texture;
@@ -51,6 +51,7 @@ class CanvasPainter {
   void begin(int screenW, int screenH);
   const Program& use(Mode mode);
   void drawRect(const UiRect& r);
+  bool onPixelEdges(const UiRect& r) const;
   void drawText(const UiText& t);
   void applyClip(const UiClip& c);
   void drawFps(const std::string& line);

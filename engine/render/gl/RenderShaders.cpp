@@ -351,11 +351,20 @@ float roundBox(vec2 p, vec2 halfSize, float r) {
 }
 
 // Compiled as one of MODE_FLAT (a plain rectangle), MODE_ROUND (rounded,
-// border, gradient, shadow), MODE_SPRITE (MODE_ROUND with a texture) and
-// MODE_TEXT (alpha from the texture): llvmpipe runs every side of a branch.
+// border, gradient, shadow), MODE_SPRITE (MODE_ROUND with a texture),
+// MODE_SHADED (MODE_ROUND's gradient alone, for square rects covering whole
+// pixels) and MODE_TEXT (alpha from the texture): llvmpipe runs every side of
+// a branch.
 void main() {
 #if MODE_FLAT
   oColor = vec4(uColor.rgb * uColor.a, uColor.a);
+#elif MODE_SHADED
+  vec2 halfSize = uBox.zw * 0.5;
+  vec2 p = vPx - (uBox.xy + halfSize);
+  float t = clamp(p.y / max(halfSize.y, 1.0), -1.0, 1.0);
+  vec3 c = uColor.rgb * (1.0 + uGradient * t);
+  float a = uColor.a;
+  oColor = vec4(c * a, a);
 #elif MODE_TEXT
   vec2 uv = (vPx - uBox.xy) / uBox.zw;
   uv.y = 1.0 - uv.y;
