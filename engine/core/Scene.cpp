@@ -90,6 +90,7 @@ GameObject& Scene::instantiate(const GameObject& original, const Vec3& position,
 void Scene::remove(GameObject& object, float delaySeconds) {
   double at = engine_.clock().nowPrecise() + std::max(0.0f, delaySeconds);
   if (object.removeAt_ < 0.0 || at < object.removeAt_) object.removeAt_ = at;
+  nextRemovalAt_ = std::min(nextRemovalAt_, at);
 }
 
 Material& Scene::addMaterial(const Material& m) {
@@ -103,14 +104,19 @@ const Material* Scene::material(std::string_view name) const {
   return nullptr;
 }
 
+void Scene::queueCreate(Component& c) {
+  uncreated_.push_back(&c);
+  ++version_;
+  if (c.gameObject().id() <= seenId_) ++reshape_;
+}
+
 template <class Keep>
 const std::vector<GameObject*>& Scene::objectsWhere(ObjectList& list, Keep keep) {
-  if (list.version != version_) {
-    list.version = version_;
-    list.objects.clear();
-    for (const auto& o : objects_)
-      if (keep(*o)) list.objects.push_back(o.get());
-  }
+  refreshList(
+      list.stamp, [&list] { list.objects.clear(); },
+      [&list, &keep](GameObject& o) {
+        if (keep(o)) list.objects.push_back(&o);
+      });
   return list.objects;
 }
 
@@ -184,10 +190,14 @@ void Scene::destroyTree(GameObject& object, std::vector<GameObject*>& out) {
 void Scene::processRemovals(double now) {
   // A member list and a mark on the object, not a local list and a hash set:
   // both allocated in every frame that removed something.
+  // Nothing is due before the earliest time asked for: most frames skip the walk.
+  if (now < nextRemovalAt_) return;
   std::vector<GameObject*>& doomed = doomed_;
   doomed.clear();
+  nextRemovalAt_ = kNever;
   for (const auto& o : objects_)
     if (o->removeAt_ >= 0.0 && o->removeAt_ <= now) destroyTree(*o, doomed);
+    else if (o->removeAt_ >= 0.0) nextRemovalAt_ = std::min(nextRemovalAt_, o->removeAt_);
   if (doomed.empty()) return;
   {
     Engine::HookScope hooks(engine_);
@@ -200,6 +210,7 @@ void Scene::processRemovals(double now) {
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->doomed_; });
   doomed.clear();
   ++version_;
+  ++reshape_;
 }
 
 bool Scene::clear(std::string& error) {
@@ -218,6 +229,7 @@ void Scene::removeAll() {
   for (auto& o : objects_) o->transform().setParent(nullptr);
   objects_.clear();
   ++version_;
+  ++reshape_;
 }
 
 }  // namespace engine

@@ -20,24 +20,25 @@ namespace {
 // every tap, and a lookup on every object of a map (200 balls and their
 // bursts among them) was most of their work.
 struct WidgetLists {
-  std::uint64_t serial = 0, version = 0;
+  Scene::ListStamp stamp;
   std::vector<std::pair<RectTransform*, InputField*>> widgets;  // objects with either
   std::vector<std::pair<Canvas*, GameObject*>> canvases;
 };
 
-const WidgetLists& widgetLists(const Scene& scene) {
+const WidgetLists& widgetLists(Scene& scene) {
   static thread_local WidgetLists lists;
-  if (lists.serial == scene.serial() && lists.version == scene.structureVersion()) return lists;
-  lists.serial = scene.serial();
-  lists.version = scene.structureVersion();
-  lists.widgets.clear();
-  lists.canvases.clear();
-  for (const auto& obj : scene.objects()) {
-    auto* rt = obj->getComponent<RectTransform>();
-    auto* field = obj->getComponent<InputField>();
-    if (rt || field) lists.widgets.emplace_back(rt, field);
-    if (auto* canvas = obj->getComponent<Canvas>()) lists.canvases.emplace_back(canvas, obj.get());
-  }
+  scene.refreshList(
+      lists.stamp,
+      [] {
+        lists.widgets.clear();
+        lists.canvases.clear();
+      },
+      [](GameObject& obj) {
+        auto* rt = obj.getComponent<RectTransform>();
+        auto* field = obj.getComponent<InputField>();
+        if (rt || field) lists.widgets.emplace_back(rt, field);
+        if (auto* canvas = obj.getComponent<Canvas>()) lists.canvases.emplace_back(canvas, &obj);
+      });
   return lists;
 }
 }  // namespace

@@ -31,9 +31,8 @@ float stepsAhead(engine::Engine& engine) {
 // 1 to 5 for the ball tags in kBallTags, 0 for anything else.
 int ballTag(const engine::GameObject& object) {
   const std::string& tag = object.tag();
-  for (int n = 1; n <= 5; ++n)
-    if (tag == kBallTags[n - 1]) return n;
-  return 0;
+  if (tag.size() != 6 || tag.compare(0, 5, kBallTags[0], 5) != 0 || tag[5] < '1' || tag[5] > '5') return 0;
+  return tag[5] - '0';
 }
 
 bool onScreen(const engine::Vec3& p, const engine::Screen& s) {
