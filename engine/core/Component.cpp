@@ -2,6 +2,8 @@
 // Kept out of the header so Component.h need not include either.
 #include "engine/core/Component.h"
 
+#include <atomic>
+
 #include "engine/core/ClassInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -13,6 +15,11 @@ Scene& Component::scene() const { return owner_->scene(); }
 Engine& Component::engine() const { return owner_->scene().engine(); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+
+unsigned Component::nextKindBit() {
+  static std::atomic<unsigned> next{0};
+  return next++ % 64;
+}
 
 std::string Component::className() const { return info_ ? info_->name() : std::string("?"); }
 

@@ -17,7 +17,8 @@ class Transform;
 class Component {
  public:
   Component() = default;
-  Component(const Component& other) : enabled_(other.enabled_), info_(other.info_), hooks_(other.hooks_) {}
+  Component(const Component& other)
+      : enabled_(other.enabled_), info_(other.info_), hooks_(other.hooks_), kindBit_(other.kindBit_) {}
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
 
@@ -53,6 +54,10 @@ class Component {
   // no others (most components have neither, and the walks run every frame).
   enum Hook : unsigned { kFixedUpdateHook = 1, kUpdateHook = 2, kAllHooks = 3 };
   unsigned hooks() const { return hooks_; }
+  // A bit standing for the class among the 64 an object notes (classes share
+  // bits beyond 64): a lookup of a class the object has no bit for ends at once.
+  unsigned kindBit() const { return kindBit_; }
+  static unsigned nextKindBit();
 
  private:
   friend class GameObject;
@@ -64,6 +69,7 @@ class Component {
   const ClassInfo* info_ = nullptr;
   const void* typeKey_ = nullptr;
   unsigned hooks_ = kAllHooks;  // classes not made through ComponentOf keep every hook
+  unsigned kindBit_ = 0;
 
   template <class T>
   friend class ComponentOf;

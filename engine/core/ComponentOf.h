@@ -15,8 +15,15 @@ class ComponentOf : public Component {
  public:
   static const void* staticTypeKey() { return &kKey; }
 
-  ComponentOf() { typeKey_ = &kKey, hooks_ = overriddenHooks(); }
-  ComponentOf(const ComponentOf& other) : Component(other) { typeKey_ = &kKey, hooks_ = overriddenHooks(); }
+  static unsigned staticKindBit() {
+    static const unsigned bit = nextKindBit();
+    return bit;
+  }
+
+  ComponentOf() { typeKey_ = &kKey, hooks_ = overriddenHooks(), kindBit_ = staticKindBit(); }
+  ComponentOf(const ComponentOf& other) : Component(other) {
+    typeKey_ = &kKey, hooks_ = overriddenHooks(), kindBit_ = staticKindBit();
+  }
 
   std::unique_ptr<Component> clone() const override {
     return std::make_unique<T>(static_cast<const T&>(*this));

@@ -29,6 +29,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component) {
   component->owner_ = this;
   allStarted_ = false;
   hooks_ |= component->hooks();
+  kinds_ |= std::uint64_t{1} << component->kindBit();
   components_.push_back(std::move(component));
   scene_.queueCreate(*components_.back());
   return *components_.back();

@@ -51,6 +51,7 @@ class GameObject {
     // A final class has no subclasses, so its key alone decides (per frame
     // lookups over every object stay cheap).
     if constexpr (std::is_final_v<T> && std::is_base_of_v<ComponentOf<T>, T>) {
+      if (!(kinds_ & (std::uint64_t{1} << ComponentOf<T>::staticKindBit()))) return nullptr;
       for (const auto& c : components_)
         if (c->typeKey() == ComponentOf<T>::staticTypeKey()) return static_cast<T*>(c.get());
     } else {
@@ -85,6 +86,7 @@ class GameObject {
   bool allStarted_ = false;  // every component has had onStart (the scene skips it then)
   bool doomed_ = false;      // in this frame's removal list
   unsigned hooks_ = 0;       // the hooks any of its components overrides
+  std::uint64_t kinds_ = 0;  // the kind bits of its components
 };
 
 }  // namespace engine

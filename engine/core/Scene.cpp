@@ -207,10 +207,20 @@ void Scene::processRemovals(double now) {
   std::erase_if(uncreated_, [](Component* c) { return c->gameObject().doomed_; });
   // Detach before destroying so no destructor walks a freed parent.
   for (GameObject* o : doomed) o->transform().setParent(nullptr);
+  // The scene's own lists drop the removed objects rather than walk every
+  // object again (balls go in most frames of play).
+  ObjectList* lists[] = {&updaters_, &steppers_, &unstarted_};
+  bool current[3];
+  for (int i = 0; i < 3; ++i) {
+    current[i] = lists[i]->stamp.serial == serial_ && lists[i]->stamp.reshape == reshape_;
+    std::erase_if(lists[i]->objects, [](const GameObject* o) { return o->doomed_; });
+  }
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->doomed_; });
   doomed.clear();
   ++version_;
   ++reshape_;
+  for (int i = 0; i < 3; ++i)
+    if (current[i]) lists[i]->stamp.reshape = reshape_;
 }
 
 bool Scene::clear(std::string& error) {
