@@ -128,16 +128,21 @@ void Scene::forEachLiveComponent(unsigned hook, F f) {
   // all of them were a tenth of a frame beside Bullet's step with 200 balls.
   // Copies made by hooks wait for the next frame (they are not in the list),
   // as components added now do (not started yet).
-  ObjectList& list = hook == Component::kUpdateHook ? updaters_ : steppers_;
-  const auto& objects = objectsWhere(list, [hook](const GameObject& o) { return (o.hooks_ & hook) != 0; });
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    GameObject& obj = *objects[i];
-    if (!obj.activeInHierarchy()) continue;
-    const std::size_t n = obj.components_.size();
-    for (std::size_t j = 0; j < n && j < obj.components_.size(); ++j) {
-      Component& c = *obj.components_[j];
-      if ((c.hooks() & hook) && c.enabled()) f(c);
-    }
+  // The list holds the components themselves, so the others are never
+  // touched; an object's activity is read once, at its first component.
+  HookList& list = hook == Component::kUpdateHook ? updaters_ : steppers_;
+  refreshList(
+      list.stamp, [&list] { list.entries.clear(); },
+      [&list, hook](GameObject& o) {
+        if (!(o.hooks_ & hook)) return;
+        for (const auto& c : o.components_)
+          if (c->hooks() & hook) list.entries.emplace_back(&o, c.get());
+      });
+  const GameObject* object = nullptr;
+  bool active = false;
+  for (const auto& [obj, c] : list.entries) {
+    if (obj != object) object = obj, active = obj->activeInHierarchy();
+    if (active && c->enabled()) f(*c);
   }
 }
 
@@ -209,18 +214,18 @@ void Scene::processRemovals(double now) {
   for (GameObject* o : doomed) o->transform().setParent(nullptr);
   // The scene's own lists drop the removed objects rather than walk every
   // object again (balls go in most frames of play).
-  ObjectList* lists[] = {&updaters_, &steppers_, &unstarted_};
+  ListStamp* stamps[] = {&updaters_.stamp, &steppers_.stamp, &unstarted_.stamp};
   bool current[3];
-  for (int i = 0; i < 3; ++i) {
-    current[i] = lists[i]->stamp.serial == serial_ && lists[i]->stamp.reshape == reshape_;
-    std::erase_if(lists[i]->objects, [](const GameObject* o) { return o->doomed_; });
-  }
+  for (int i = 0; i < 3; ++i) current[i] = stamps[i]->serial == serial_ && stamps[i]->reshape == reshape_;
+  for (HookList* list : {&updaters_, &steppers_})
+    std::erase_if(list->entries, [](const auto& e) { return e.first->doomed_; });
+  std::erase_if(unstarted_.objects, [](const GameObject* o) { return o->doomed_; });
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->doomed_; });
   doomed.clear();
   ++version_;
   ++reshape_;
   for (int i = 0; i < 3; ++i)
-    if (current[i]) lists[i]->stamp.reshape = reshape_;
+    if (current[i]) stamps[i]->reshape = reshape_;
 }
 
 bool Scene::clear(std::string& error) {

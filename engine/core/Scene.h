@@ -127,7 +127,13 @@ class Scene {
   std::vector<GameObject*> doomed_;  // processRemovals' list, kept for its capacity
   static constexpr double kNever = 1e300;
   double nextRemovalAt_ = kNever;  // no object is due before this
-  ObjectList updaters_, steppers_, unstarted_;
+  // Components with a per-frame or per-step hook, with their objects.
+  struct HookList {
+    ListStamp stamp;
+    std::vector<std::pair<GameObject*, Component*>> entries;
+  };
+  HookList updaters_, steppers_;
+  ObjectList unstarted_;
   std::vector<GameObject*> startQueue_;
   Environment environment_;
   // Declared last: destroyed first, after clear() has removed every collider.
