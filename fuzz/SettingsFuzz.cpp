@@ -1,0 +1,24 @@
+// SettingsFuzz: feeds arbitrary bytes as content/settings.json to the
+// settings reader, so a malformed settings file only ever turns services off.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/services/ServiceSettings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The reader takes a file, as the game gives it one.
+  static const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("zorvika-settings-fuzz-" + std::to_string(::getpid()) + ".json");
+  std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
+                                                                static_cast<std::streamsize>(size));
+  std::vector<std::string> problems;
+  ServiceSettings settings = ServiceSettings::read(file, problems);
+  ServiceSettings::install(std::move(settings));
+  return 0;
+}
