@@ -75,6 +75,8 @@ const char* checkValue(Options& o, const std::string& name, const std::string& v
   } else if (name == "--until") {
     double s = 0.0;
     if (!parseSeconds(value, s)) return "seconds, a number from 0";
+    // As far as a script may reach: beyond, the float clock has lost its frames.
+    if (s > 100000.0) return "seconds, at most 100000";
     o.until = s;
   } else if (name == "--screen") {
     if (!parseScreen(value, o.screenWidth, o.screenHeight)) return "WIDTHxHEIGHT in pixels, like 1280x720";

@@ -55,6 +55,9 @@ const CommandSpec* findCommand(const std::string& name) {
 // Far off any screen (--screen takes at most 16384): such a point is a typo.
 constexpr double kMaxCoordinate = 100000.0;
 constexpr double kMaxHoldSeconds = 100000.0;
+// The last clock time a script may name, as --until: past it the float clock
+// has lost its frames long before.
+constexpr double kMaxTime = 100000.0;
 
 // A word of the script as a message quotes it: short and printable.
 std::string quote(const std::string& word) {
@@ -121,6 +124,10 @@ bool Script::parseLine(const std::string& line, int number, std::string& problem
   }
   if (!parseNumber(at.substr(1), c.time) || c.time < 0.0) {
     problem = "bad time " + quote(at) + ": expected @ and seconds from 0, like @1.5";
+    return false;
+  }
+  if (c.time > kMaxTime) {
+    problem = "bad time " + quote(at) + ": a script runs up to @100000 (seconds)";
     return false;
   }
   if (words.size() < 2) {

@@ -532,6 +532,43 @@ TEST(ZorvikaBinary, MalformedScriptStopsBeforeTheFirstFrame) {
   EXPECT_FALSE(fs::exists(dir / "p.db"));
 }
 
+// The real game's content: hostile options and scripts are refused with exit
+// 2 and a message naming the option or the line, before the store is made.
+TEST(ZorvikaBinary, HostileOptionsAndScriptsNameTheCulprit) {
+  struct Case {
+    std::string args;
+    std::string script;  // empty: no --script
+    std::string message;
+  };
+  const Case cases[] = {
+      {"--fps 0", "", "bad value '0' for --fps"},
+      {"--fps -60", "", "bad value '-60' for --fps"},
+      {"--until 1e300", "", "bad value '1e300' for --until"},
+      {"--seed 99999999999999999999999", "", "for --seed"},
+      {"--scene 99", "", "bad value '99' for --scene: expected a scene index from 0 to 8"},
+      {"--screen 0x0", "", "bad value '0x0' for --screen"},
+      {"", "@0 dump\n@1e300 quit\n", "script:2: bad time '@1e300'"},
+      {"", "@0 dump\n@nan quit\n", "script:2: bad time '@nan'"},
+      {"", std::string("@0 dump\n\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe", 18) + "\n", "script:2: expected @T"},
+      {"", "@0 tap 1 2\n@1 " + std::string(1 << 20, 'x') + "\n", "script:2: unknown command"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::string args = "--headless --content '" + std::string(ZORVIKA_SOURCE_DIR) + "/content' --store '" +
+                       (dir / "p.db").string() + "' " + c.args;
+    if (!c.script.empty()) {
+      writeFile(dir / "s.txt", c.script);
+      args += " --script '" + (dir / "s.txt").string() + "'";
+    }
+    Process p = runBinary(args, dir);
+    EXPECT_EQ(p.code, 2) << c.message;
+    EXPECT_NE(p.err.find(c.message), std::string::npos) << c.message << "\n  gave: " << p.err.substr(0, 300);
+    EXPECT_LT(p.err.size(), 400u) << "a message quotes a few bytes, not the input";
+    EXPECT_EQ(p.out, "");
+    EXPECT_FALSE(fs::exists(dir / "p.db")) << c.message;
+  }
+}
+
 TEST(ZorvikaBinary, KillKeepsCommittedWritesButSavesNothingMore) {
   TempDir dir;
   writeFile(dir / "content/scenes/index.json", R"({"scenes": ["a.json"]})");
