@@ -44,7 +44,10 @@ bool PathCheck::sameFile(const fs::path& a, const fs::path& b) {
 }
 
 bool PathCheck::run(const Options& options, const fs::path& store, std::string& error) {
-  if (std::string why = engine::PrefStore::pathProblem(store); !why.empty()) {
+  // Only a --store the user typed is a usage error: something odd at the
+  // default location must not stop the game, which then plays in memory and
+  // the store says why.
+  if (std::string why = options.store ? engine::PrefStore::pathProblem(store) : std::string(); !why.empty()) {
     error = "zorvika: cannot use '" + store.string() + "' as the preference store (--store): " + why +
             "; nothing was changed";
     return false;

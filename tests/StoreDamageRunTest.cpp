@@ -1,0 +1,177 @@
+// A bad store and the real game: a damaged, truncated, foreign or empty file,
+// a folder in its place and a read-only file or folder each give one clear
+// message and a game that plays; a file that is not a usable store is kept
+// aside byte for byte, never replaced.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/store/PrefStore.h"
+#include "tests/AppRun.h"
+
+namespace {
+
+using namespace apprun;
+
+struct Game {
+  int code = -1;
+  std::string err;
+  std::vector<Json> events;
+  bool played() const {
+    bool scene = false, prefs = false;
+    for (const auto& e : events) {
+      scene = scene || e["event"] == "scene";
+      prefs = prefs || e["event"] == "prefs";
+    }
+    return scene && prefs;
+  }
+};
+
+// A short game of Biohazard; `store` empty: the default path under `xdg`.
+// As root, `asNobody` drops to nobody first, so permissions hold.
+Game play(const TempDir& dir, const std::string& store, bool asNobody = false, const fs::path& xdg = {}) {
+  const fs::path out = dir / "out", events = dir / "run" / "e.jsonl";
+  fs::create_directories(events.parent_path());
+  fs::permissions(events.parent_path(), fs::perms::all);
+  std::string command = std::string("'") + ZORVIKA_BINARY + "' --headless --content '" + ZORVIKA_SOURCE_DIR +
+                        "/content' --set zorv_currentLvl=1 --scene 1 --autoplay --until 8 --events '" +
+                        events.string() + "'" + (store.empty() ? "" : " --store '" + store + "'") + " 2>'" +
+                        out.string() + "' >/dev/null </dev/null";
+  if (!xdg.empty()) command = "XDG_DATA_HOME='" + xdg.string() + "' " + command;
+  if (asNobody) command = "setpriv --reuid=65534 --regid=65534 --clear-groups " + command;
+  int status = std::system(command.c_str());
+  Game g;
+  g.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  g.err = readFile(out);
+  g.events = parseLines(readFile(events));
+  return g;
+}
+
+// The moved-aside copies of `file` (a WAL moves with its file, under the same name and suffix).
+std::vector<fs::path> asideOf(const fs::path& file) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(file.parent_path())) {
+    const std::string name = e.path().filename().string();
+    const bool companion = name.ends_with("-wal") || name.ends_with("-shm");
+    if (name.rfind(file.filename().string() + ".damaged-", 0) == 0 && !companion) out.push_back(e.path());
+  }
+  return out;
+}
+
+// A store with a few values, closed cleanly: the main file holds them all.
+std::string goodStoreBytes(const fs::path& file) {
+  {
+    std::ostringstream err;
+    auto store = engine::PrefStore::open(file, err);
+    for (int i = 0; i < 200; ++i) store->setInt("key" + std::to_string(i), i);
+  }
+  return readFile(file);
+}
+
+std::string foreignSqlite(const fs::path& file) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  sqlite3_exec(db, "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES ('mine');", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return readFile(file);
+}
+
+}  // namespace
+
+TEST(StoreDamageRun, UnusableFilesAreKeptAsideAndTheGamePlaysOnAFreshStore) {
+  struct Case {
+    const char* name;
+    std::function<std::string(const fs::path&)> make;  // writes the file, returns its bytes
+  };
+  const Case cases[] = {
+      {"random bytes", [](const fs::path& f) { writeFile(f, std::string(3000, '\x5a') + "not a store"); return readFile(f); }},
+      {"truncated store", [](const fs::path& f) {
+         std::string bytes = goodStoreBytes(f).substr(0, 4096 + 100);
+         writeFile(f, bytes);
+         return bytes;
+       }},
+      {"another program's database", foreignSqlite},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path file = dir / "p.db";
+    const std::string bytes = c.make(file);
+    Game g = play(dir, file.string());
+    EXPECT_EQ(g.code, 0) << g.err;
+    EXPECT_TRUE(g.played());
+    EXPECT_NE(g.err.find("is damaged or not a Zorvika preference store"), std::string::npos) << g.err;
+    EXPECT_NE(g.err.find("moved it aside to"), std::string::npos) << g.err;
+    std::vector<fs::path> aside = asideOf(file);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readFile(aside[0]), bytes) << "the old file was not kept as it was";
+    std::ostringstream err;
+    auto fresh = engine::PrefStore::open(file, err);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(fresh->getInt("zorv_currentLvl"), 1) << "the game's writes were not saved";
+  }
+}
+
+TEST(StoreDamageRun, EmptyFileIsANewStoreWithoutAWord) {
+  TempDir dir;
+  writeFile(dir / "p.db", "");
+  Game g = play(dir, (dir / "p.db").string());
+  EXPECT_EQ(g.code, 0);
+  EXPECT_TRUE(g.played());
+  EXPECT_EQ(g.err, "");
+  std::ostringstream err;
+  EXPECT_EQ(engine::PrefStore::open(dir / "p.db", err)->getInt("zorv_currentLvl"), 1);
+}
+
+// The default store path is not checked before the run as --store is: a
+// folder there is left alone and the game plays in memory.
+TEST(StoreDamageRun, FolderAtTheDefaultPathIsLeftAloneAndTheGamePlaysInMemory) {
+  TempDir dir;
+  const fs::path folder = dir / "xdg" / "zorvika" / "prefs.db";
+  writeFile(folder / "inside.txt", "mine");
+  Game g = play(dir, "", false, dir / "xdg");
+  EXPECT_EQ(g.code, 0) << g.err;
+  EXPECT_TRUE(g.played());
+  EXPECT_NE(g.err.find("cannot write " + folder.string()), std::string::npos) << g.err;
+  EXPECT_NE(g.err.find("progress will not be saved"), std::string::npos) << g.err;
+  EXPECT_EQ(readFile(folder / "inside.txt"), "mine");
+  EXPECT_TRUE(asideOf(folder).empty());
+}
+
+TEST(StoreDamageRun, ReadOnlyFileOrFolderKeepsItsValuesAndTheGamePlays) {
+  const bool root = ::geteuid() == 0;
+  if (root && std::system("command -v setpriv >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "as root, read-only permissions do not stop writes, and setpriv is missing to drop them";
+  for (const bool folderToo : {false, true}) {
+    SCOPED_TRACE(folderToo ? "read-only folder" : "read-only file");
+    TempDir dir;
+    const fs::path folder = dir / "store", file = folder / "p.db";
+    {
+      std::ostringstream err;
+      engine::PrefStore::open(file, err)->setInt("OverallScore", 4321);
+    }
+    const std::string bytes = readFile(file);
+    // Nobody (as root: the user the game runs as) may read but not write it.
+    fs::permissions(dir / "", fs::perms::others_exec | fs::perms::others_read, fs::perm_options::add);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(folder, folderToo ? fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                            fs::perms::others_exec
+                                      : fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    Game g = play(dir, file.string(), root);
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(g.code, 0) << g.err;
+    EXPECT_TRUE(g.played());
+    EXPECT_NE(g.err.find("cannot write " + file.string()), std::string::npos) << g.err;
+    int coins = -1;
+    for (const auto& e : g.events)
+      if (e["event"] == "prefs") coins = e["values"].value("OverallScore", -1);
+    EXPECT_GE(coins, 4321) << "the stored balance was not read";
+    EXPECT_EQ(readFile(file), bytes) << "a read-only store was changed";
+    EXPECT_TRUE(asideOf(file).empty());
+  }
+}
