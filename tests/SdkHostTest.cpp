@@ -202,7 +202,8 @@ TEST_F(SdkHostRun, BadSettingsAreNamedAndTurnOnlyTheirServiceOff) {
   settings(s.dump());
   RunResult r = run("@0 quit\n");
   EXPECT_NE(r.err.find("settings: ads.bannerUnitId is malformed"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("settings: gamesService.achievement_tube is missing"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("settings: gamesService.achievement_tube is missing in "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("/settings.json\n"), std::string::npos) << "the file is named: " << r.err;
   EXPECT_NE(r.err.find("running without ads"), std::string::npos) << r.err;
 
   s = Json::parse(apprun::readFile(fs::path(ZORVIKA_SOURCE_DIR) / "content/settings.json"));

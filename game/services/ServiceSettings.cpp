@@ -101,9 +101,12 @@ ServiceSettings ServiceSettings::read(const std::filesystem::path& file, std::ve
     problems.push_back("settings: " + file.string() + (in ? " is not a JSON object" : " cannot be read"));
     return out;
   }
+  const std::size_t before = problems.size();
   out.ads = readAds(root, problems);
   out.gamesService = readGames(root, problems);
   out.storeApplicationId = readStoreId(root, problems);
+  // Each field's line names the file too, so a fix knows where to look.
+  for (std::size_t i = before; i < problems.size(); ++i) problems[i] += " in " + file.string();
   return out;
 }
 
