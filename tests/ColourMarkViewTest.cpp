@@ -184,10 +184,14 @@ TEST(ColourMarkView, EveryPairOfBallsDiffersInGreyAndToADeuteranope) {
     float least;  // the share of a disc in which every pair must differ
   };
   // Facing the eye; turned so that marks are seen slantwise; and far balls,
-  // about 16 pixels across, as at the far end of the longest maps.
-  const Case cases[] = {{"facing", 1.2f, Quat{}, 0.10f},
-                        {"turned", 1.2f, Quat::angleAxis(40.0f, Vec3{1, 1, 0}.normalized()), 0.10f},
-                        {"far", 0.12f, Quat::angleAxis(25.0f, Vec3{0, 1, 1}.normalized()), 0.05f}};
+  // about 16 and 12 pixels across, as at the far end of the longest maps:
+  // there the marks are drawn bolder, and the dot and square (alike when
+  // tiny, at about 0.02) must keep apart as well as the rest.
+  const Quat slant = Quat::angleAxis(25.0f, Vec3{0, 1, 1}.normalized());
+  const Quat turned = Quat::angleAxis(40.0f, Vec3{1, 1, 0}.normalized());
+  const Case cases[] = {{"facing", 1.2f, Quat{}, 0.10f},     {"turned", 1.2f, turned, 0.10f},
+                        {"far", 0.12f, slant, 0.09f},        {"farthest", 0.09f, slant, 0.07f},
+                        {"farthest-turned", 0.09f, turned, 0.07f}};
   const std::pair<const char*, View> views[] = {{"grey", grey}, {"deuteranope", deuteranope}};
   for (const Case& c : cases)
     for (bool marks : {true, false}) {

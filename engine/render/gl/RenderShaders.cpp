@@ -197,32 +197,55 @@ float star(vec2 q) {
   float h = clamp(dot(q, ba) / dot(ba, ba), 0.0, r);
   return length(q - ba * h) * sign(q.y * ba.x - q.x * ba.y);
 }
-// SurfaceMark order: none, dot, cross, ring, triangle, square, star.
-float markDistance(vec2 q, float mark) {
+// SurfaceMark order: none, dot, cross, ring, triangle, square, star. Strokes
+// on a small ball keep at least a pixel and a half (`px`: one pixel in q
+// units) wide, and the dot shrinks while the square grows: tiny, both blur
+// into one blob.
+float markDistance(vec2 q, float mark, float px, float small) {
   if (mark < 0.5) return 1.0;
-  if (mark < 1.5) return length(q) - 0.38;
+  if (mark < 1.5) return length(q) - 0.38 + 0.1 * small;
   if (mark < 2.5) {
     vec2 r = vec2(q.x + q.y, q.x - q.y) * 0.70710678;
-    return min(box(r, vec2(0.62, 0.15)), box(r, vec2(0.15, 0.62)));
+    float w = mix(0.15, max(0.15, 0.8 * px), small);
+    return min(box(r, vec2(0.62, w)), box(r, vec2(w, 0.62)));
   }
-  if (mark < 3.5) return abs(length(q) - 0.44) - 0.13;
+  if (mark < 3.5) {
+    float w = mix(0.13, max(0.13, 0.8 * px), small);
+    return abs(length(q) - 0.44 - 0.5 * (w - 0.13)) - w;
+  }
   if (mark < 4.5) return triangle(q);
-  if (mark < 5.5) return box(q, vec2(0.36)) - 0.04;
+  if (mark < 5.5) return box(q, vec2(0.36 + 0.06 * small)) - 0.04;
   if (mark < 6.5) return star(q);
   return 1.0;
 }
-// How much of this pixel the mark covers, at point p of the unit ball in
-// its own frame: one copy on each cube face, so one always faces the eye;
-// a sixth larger than in the pictures, for balls far away.
-float markCoverage(vec3 p, float mark) {
+// Pixels across the ball: its angular size over the angle between two
+// neighbouring pixels' rays (object space keeps angles for a round ball).
+// Taken before any discard, so the derivatives see whole pixel quads.
+float ballPixels(vec3 eye, vec3 ray) {
+  vec3 r = normalize(ray);
+  float pixelAngle = max(length(dFdx(r)), length(dFdy(r)));
+  return 2.0 * asin(min(0.5 / length(eye), 1.0)) / max(pixelAngle, 1e-6);
+}
+// How much of this pixel the mark covers, at point p of the unit ball in its
+// own frame, seen along `view`: one copy on each cube face, so one always
+// faces the eye; a sixth larger than in the pictures. When `small` (0 from 24
+// pixels across up, 1 at 12 and below) the mark grows a little and the
+// slanted copies near the outline fade, leaving the facing one clear.
+float markCoverage(vec3 p, vec3 view, float mark, float small) {
   vec3 a = abs(p);
   vec2 q = (a.x >= max(a.y, a.z) ? p.yz / a.x : (a.y >= a.z ? p.xz / a.y : p.xy / a.z)) * 0.86;
-  float d = markDistance(q, mark);
-  return clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
+  q /= 1.0 + 0.08 * small;
+  float px = 0.5 * (length(dFdx(q)) + length(dFdy(q)));
+  float d = markDistance(q, mark, px, small);
+  float cover = clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
+  return cover * mix(1.0, smoothstep(0.45, 0.7, dot(normalize(p), view)), small);
 }
 #endif
 
 void main() {
+#if MARKS
+  float small = clamp((24.0 - ballPixels(vEyeObject, vObject - vEyeObject)) / 12.0, 0.0, 1.0);
+#endif
   // The ray from the eye through this box point, in object space, against
   // the sphere of radius 0.5: |o + t d|^2 = 0.25.
   vec3 o = vEyeObject;
@@ -242,8 +265,8 @@ void main() {
   vec3 n = normalize(m * (hit * invScale2));
   vec4 color = vColor;
 #if MARKS
-  // Painted in a deep shade of the ball's own colour.
-  color.rgb *= mix(1.0, 0.22, markCoverage(hit, vMark));
+  // Painted in a deep shade of the ball's own colour, deeper when small.
+  color.rgb *= mix(1.0, mix(0.22, 0.08, small), markCoverage(hit, normalize(o - hit), vMark, small));
 #endif
   oColor = shade(world, n, vShadow, color, vShininess);
 }
