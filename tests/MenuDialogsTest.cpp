@@ -3,6 +3,12 @@
 // leaderboard button signed in and out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
 #include "MenuFixture.h"
 #include "game/menu/StoreLink.h"
 
@@ -85,6 +91,41 @@ TEST_F(MenuDialogs, RateYesOpensTheStoreLinkOrRefusesABadIdentifier) {
     }
     EXPECT_EQ(store().getInt(prefs::kUserSessionCount), 1) << "answering does not touch the counter";
   }
+}
+
+// The settings reader drops a malformed id; the refusal still names the one
+// in the file, escaped and cut like other echoed text.
+TEST_F(MenuDialogs, RefusalNamesTheMalformedIdOfTheSettingsFile) {
+  struct Case {
+    std::string written;  // JSON text of the value
+    std::string named;    // as the log line quotes it
+  };
+  const std::string longId = std::string(70, 'a') + "/b";
+  const Case cases[] = {{"\"com.zorvika.arcade&x=1\"", "com.zorvika.arcade&x=1"},
+                        {"\"com zorvika\\u001b[2J\"", "com zorvika\\x1b[2J"},
+                        {"\"" + longId + "\"", std::string(64, 'a') + "... (72 bytes)"},
+                        {"\"\"", ""},
+                        {"42", ""}};
+  const std::string file = ::testing::TempDir() + "zorvika-bad-store-id-" + std::to_string(::getpid()) + ".json";
+  for (const Case& c : cases) {
+    boot();
+    std::ofstream(file) << "{\"storeApplicationId\": " << c.written << "}";
+    std::vector<std::string> problems;
+    ServiceSettings::install(ServiceSettings::read(file, problems));
+    EXPECT_FALSE(ServiceSettings::current().storeApplicationId) << c.written;
+    EXPECT_EQ(std::count_if(problems.begin(), problems.end(),
+                            [](const std::string& p) { return p.find("storeApplicationId") != std::string::npos; }),
+              1)
+        << c.written;
+    start();
+    menu()->ShowRate();
+    ASSERT_TRUE(button("RateYesButton")->press());
+    EXPECT_TRUE(engine().openedLinks().empty()) << c.written;
+    EXPECT_EQ(calls("store link refused"),
+              std::vector<std::string>{"store link refused: application id '" + c.named + "' is not a package name"})
+        << c.written;
+  }
+  std::filesystem::remove(file);
 }
 
 TEST_F(MenuDialogs, RatingPromptOnTheFourthStartOnly) {

@@ -4,6 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Printable.h"
 #include "engine/ui/Image.h"
 #include "engine/store/PrefStore.h"
 #include "engine/core/Scene.h"
@@ -184,9 +185,16 @@ void Menu::OnAdWatchBackClick() { switchWidgets(lookup("OnAdWatchBackClick"), di
 void Menu::ShowRate() { switchWidgets(lookup("ShowRate"), dialogs::kRate, true); }
 
 void Menu::OnRateYesClick() {
-  const std::string id = ServiceSettings::current().storeApplicationId.value_or("");
-  if (std::optional<std::string> link = storeLink(id)) engine().openLink(*link);
-  else engine().log().write("store link refused: application id '" + id + "' is not a package name");
+  const ServiceSettings& settings = ServiceSettings::current();
+  const std::string id = settings.storeApplicationId.value_or("");
+  if (std::optional<std::string> link = storeLink(id)) {
+    engine().openLink(*link);
+  } else {
+    // A malformed id was dropped at start-up: name the one in the file.
+    const std::string named = settings.storeApplicationId ? id : settings.storeApplicationIdAsWritten;
+    engine().log().write("store link refused: application id '" + engine::Printable::cut(named) +
+                         "' is not a package name");
+  }
   OnRateNoClick();
 }
 

@@ -81,9 +81,10 @@ bool readGames(const Json& root, Problems& problems) {
   return true;
 }
 
-std::optional<std::string> readStoreId(const Json& root, Problems& problems) {
+std::optional<std::string> readStoreId(const Json& root, std::string& asWritten, Problems& problems) {
   const std::string* v = text(root, nullptr, "storeApplicationId", problems);
   if (!v) return std::nullopt;
+  asWritten = *v;
   bool plain = !v->empty();
   for (char c : *v)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_') plain = false;
@@ -104,7 +105,7 @@ ServiceSettings ServiceSettings::read(const std::filesystem::path& file, std::ve
   const std::size_t before = problems.size();
   out.ads = readAds(root, problems);
   out.gamesService = readGames(root, problems);
-  out.storeApplicationId = readStoreId(root, problems);
+  out.storeApplicationId = readStoreId(root, out.storeApplicationIdAsWritten, problems);
   // Each field's line names the file too, so a fix knows where to look.
   for (std::size_t i = before; i < problems.size(); ++i) problems[i] += " in " + file.string();
   return out;

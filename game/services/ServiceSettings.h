@@ -20,6 +20,8 @@ class ServiceSettings {
   std::optional<AdUnits> ads;       // absent: the game runs without ads
   bool gamesService = false;        // GPGSIds filled and well formed
   std::optional<std::string> storeApplicationId;
+  // The id as the file has it, kept when malformed so messages can name it.
+  std::string storeApplicationIdAsWritten;
 
   // Reads the file; each setting that is missing or malformed adds one line
   // naming it to `problems`. Fills GPGSIds when the games ids are all good.
