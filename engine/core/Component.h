@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace engine {
 
@@ -58,6 +59,20 @@ class Component {
   // bits beyond 64): a lookup of a class the object has no bit for ends at once.
   unsigned kindBit() const { return kindBit_; }
   static unsigned nextKindBit();
+
+ protected:
+  // The hooks class T overrides: a hook it does not override still names
+  // Component's own member. ComponentOf applies it; other classes call
+  // takeHooksOf<Self>() in their constructors, or keep every hook.
+  template <class T>
+  static constexpr unsigned hooksOf() {
+    return (std::is_same_v<decltype(&T::onFixedUpdate), void (Component::*)()> ? 0u : kFixedUpdateHook) |
+           (std::is_same_v<decltype(&T::onUpdate), void (Component::*)()> ? 0u : kUpdateHook);
+  }
+  template <class T>
+  void takeHooksOf() {
+    hooks_ = hooksOf<T>();
+  }
 
  private:
   friend class GameObject;

@@ -20,9 +20,9 @@ class ComponentOf : public Component {
     return bit;
   }
 
-  ComponentOf() { typeKey_ = &kKey, hooks_ = overriddenHooks(), kindBit_ = staticKindBit(); }
+  ComponentOf() { typeKey_ = &kKey, hooks_ = hooksOf<T>(), kindBit_ = staticKindBit(); }
   ComponentOf(const ComponentOf& other) : Component(other) {
-    typeKey_ = &kKey, hooks_ = overriddenHooks(), kindBit_ = staticKindBit();
+    typeKey_ = &kKey, hooks_ = hooksOf<T>(), kindBit_ = staticKindBit();
   }
 
   std::unique_ptr<Component> clone() const override {
@@ -31,11 +31,6 @@ class ComponentOf : public Component {
 
  private:
   static constexpr char kKey = 0;
-  // A hook T does not override still names Component's own member.
-  static constexpr unsigned overriddenHooks() {
-    return (std::is_same_v<decltype(&T::onFixedUpdate), void (Component::*)()> ? 0u : kFixedUpdateHook) |
-           (std::is_same_v<decltype(&T::onUpdate), void (Component::*)()> ? 0u : kUpdateHook);
-  }
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@ class BoxCollider : public Collider {
     describeCommon(b);
   }
   Vec3 size{1, 1, 1};  // scaled by the object's scale
+  BoxCollider() { takeHooksOf<BoxCollider>(); }  // as SphereCollider
   std::unique_ptr<Component> clone() const override { return std::make_unique<BoxCollider>(*this); }
 
  protected:

@@ -16,6 +16,9 @@ class SphereCollider : public Collider {
     describeCommon(b);
   }
   float radiusValue = 0.5f;  // "radius" in scene files, scaled by the object's largest scale
+  // Not made through ComponentOf: without this every ball's collider would
+  // be called every frame and step for nothing.
+  SphereCollider() { takeHooksOf<SphereCollider>(); }
   std::unique_ptr<Component> clone() const override { return std::make_unique<SphereCollider>(*this); }
 
  protected:
