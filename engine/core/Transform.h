@@ -46,13 +46,15 @@ class Transform {
   // Both cached until this transform or an ancestor changes.
   const Mat4& localToWorld() const;
   const Mat4& worldToLocal() const;
+  // Grows whenever this transform or an ancestor changes: a value derived
+  // from the world placement holds while this does.
+  std::uint64_t pathVersion() const;
 
  private:
   // Every change takes a fresh number from one counter, so the largest number
   // along the path to the root grows whenever anything on that path changes
   // (re-parenting included): a cache stamped with it is valid while it holds.
   void touch() { version_ = ++counter_; }
-  std::uint64_t pathVersion() const;
   void assign(Vec3& field, const Vec3& value);
   void assign(Quat& field, const Quat& value);
 

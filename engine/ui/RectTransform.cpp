@@ -2,6 +2,8 @@
 // Sizes scale with the screen height against the reference height.
 #include "engine/ui/RectTransform.h"
 
+#include <cstring>
+
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -33,12 +35,18 @@ void anchorPoint(Anchor a, float& fx, float& fy) {
 
 void RectTransform::layout(int w, int h) {
   if (anchor == Anchor::None) return;
+  Transform& t = gameObject().transform();
+  if (laid_.width == w && laid_.height == h && laid_.anchor == anchor &&
+      std::memcmp(&laid_.anchoredPosition, &anchoredPosition, sizeof(Vec3)) == 0 &&
+      laid_.pathVersion == t.pathVersion())
+    return;
   float fx, fy;
   anchorPoint(anchor, fx, fy);
   float s = uiScale(h);
   Vec3 p{fx * static_cast<float>(w) + anchoredPosition.x * s, fy * static_cast<float>(h) + anchoredPosition.y * s,
          0.0f};
-  gameObject().transform().setPosition(p);
+  t.setPosition(p);
+  laid_ = {w, h, anchor, anchoredPosition, t.pathVersion()};
 }
 
 ScreenRect RectTransform::rect(int screenHeight) const {

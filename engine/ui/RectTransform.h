@@ -32,6 +32,18 @@ class RectTransform final : public ComponentOf<RectTransform> {
   void layout(int screenWidth, int screenHeight);
   // The widget's rectangle, centred on the object's position.
   ScreenRect rect(int screenHeight) const;
+
+ private:
+  // The last layout's inputs and the transform's path version after it: with
+  // all the same, placing again would store the same bits (layout runs twice
+  // a frame on every widget; it was a sixth of a headless game).
+  struct Laid {
+    int width = -1, height = -1;
+    Anchor anchor = Anchor::None;
+    Vec3 anchoredPosition;
+    std::uint64_t pathVersion = 0;
+  };
+  Laid laid_;
 };
 
 }  // namespace engine
