@@ -48,6 +48,11 @@ void Dispatcher::advance(double now) {
   {
     std::unique_lock lock(mutex_);
     if (now > now_) now_ = now;
+    // The worker only ever takes a due job: with none due and none running
+    // there is nothing to wake it for. Waking it every frame cost two thread
+    // switches a frame, and under load a frame often waited for the worker to
+    // be scheduled (a headless Road game made 73,000 futex calls).
+    if (mode_ != Mode::Inline && !running_ && (jobs_.empty() || jobs_.begin()->first.first > now_)) return;
     if (mode_ == Mode::WorkerInStep) {
       wake_.notify_all();
       // Jobs scheduled by due jobs with no delay are due too: wait them out.
