@@ -1,3 +1,4 @@
+#!/usr/bin/python3
 """Frame rate of one autoplayed map in play, in headless Chromium (the
 browser build at a phone's 915x412 CSS pixels, device-pixel ratio 2.6) and in
 the desktop window build under a virtual display, on the same machine.
@@ -14,15 +15,18 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from headless_chromium import HeadlessChromium  # noqa: E402
 from web_game_test import serve  # noqa: E402
 
-SCENE, MAP = 2, 2  # Road: its crowd grows the most under the built-in player
-ARGS = ("--scene %d --set zorv_currentLvl=%d --autoplay --seed 3"
+# Tube with the human-limited player: from about 130 s on its field fills
+# with 40 to 70 live balls, the crowd this benchmark is about.
+SCENE, MAP = 7, 8
+ARGS = ("--scene %d --set zorv_currentLvl=%d --autoplay human --seed 3"
         " --set-string zorv_max_ad_content_rating=G --set zorv_npa=1" % (SCENE, MAP))
 
 
 def rate(dumps):
     """Frames per second between the first two dumps, and the live balls then."""
     a, b = dumps[0], dumps[1]
-    balls = [sum(1 for o in d["objects"] if o["tag"].startswith("Enemy") and o["active"]) for d in (a, b)]
+    balls = [sum(1 for o in d["objects"] if o["tag"].startswith("Enemy") and not o["tag"].endswith("Orig")
+                 and o["active"]) for d in (a, b)]
     return (b["frame"] - a["frame"]) / (b["t"] - a["t"]), balls
 
 
@@ -62,7 +66,7 @@ def desktop(binary, start, end):
 
 if __name__ == "__main__":
     page, binary = sys.argv[1], sys.argv[2]
-    start, end = (float(sys.argv[3]), float(sys.argv[4])) if len(sys.argv) > 4 else (60.0, 80.0)
+    start, end = (float(sys.argv[3]), float(sys.argv[4])) if len(sys.argv) > 4 else (135.0, 145.0)
     for name, run in (("browser (headless Chromium, 915x412 @ 2.6)", lambda: browser(page, start, end)),
                       ("desktop window (Xvfb, 2379x1071)", lambda: desktop(binary, start, end))):
         fps, balls = run()
