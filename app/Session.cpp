@@ -11,7 +11,7 @@
 #include "app/ScriptRunner.h"
 #include "app/SdkHost.h"
 #include "app/Version.h"
-#include "engine/audio/AudioDevice.h"
+#include "engine/audio/server/AudioDevice.h"
 #include "engine/store/PrefStore.h"
 
 namespace app {

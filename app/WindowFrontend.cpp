@@ -6,7 +6,7 @@
 
 #include "app/Options.h"
 #include "engine/core/Engine.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/server/Renderer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneFile.h"
 #include "engine/platform/Url.h"

@@ -20,7 +20,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "game/hud/GamePlayControls.h"
 
-#include "engine/render/Renderer.h"
+#include "engine/render/server/Renderer.h"
 #include "tests/support/SampleFrame.h"
 #include "engine/platform/Window.h"
 

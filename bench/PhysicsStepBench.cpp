@@ -21,7 +21,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsScene.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/server/PhysicsWorld.h"
 #include "engine/store/PrefStore.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/core/Scene.h"

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/audio/AudioDevice.h"
+#include "engine/audio/server/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/store/PrefStore.h"
 

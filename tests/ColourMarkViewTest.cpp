@@ -16,7 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/math/Quat.h"
-#include "engine/render/ImageFile.h"
+#include "engine/render/server/ImageFile.h"
 #include "game/actors/ColourMark.h"
 #include "tests/support/TestWindow.h"
 

@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/render/ImageFile.h"
+#include "engine/render/server/ImageFile.h"
 #include "engine/store/PrefStore.h"
 
 namespace {

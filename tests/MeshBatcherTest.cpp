@@ -3,7 +3,7 @@
 // transparent ones back to front, shadow casters in view or not.
 #include <gtest/gtest.h>
 
-#include "engine/render/gl/MeshBatcher.h"
+#include "engine/render/server/gl/MeshBatcher.h"
 
 using namespace engine;
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/server/PhysicsWorld.h"
 
 using namespace engine;
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/ImageFile.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/server/ImageFile.h"
+#include "engine/render/server/Renderer.h"
 #include "tests/support/SampleFrame.h"
 #include "tests/support/TestWindow.h"
 

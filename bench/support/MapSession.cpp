@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "app/SceneIndex.h"
-#include "engine/audio/AudioDevice.h"
+#include "engine/audio/server/AudioDevice.h"
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Scene.h"
 #include "engine/store/PrefStore.h"

@@ -2,7 +2,7 @@
 // Owns one device voice for its lifetime; clips belong to the engine's cache.
 #include "engine/audio/AudioSource.h"
 
-#include "engine/audio/AudioDevice.h"
+#include "engine/audio/server/AudioDevice.h"
 #include "engine/core/Engine.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <ostream>
 
-#include "engine/audio/AudioDevice.h"
+#include "engine/audio/server/AudioDevice.h"
 #include "engine/EngineClasses.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/store/PrefStore.h"

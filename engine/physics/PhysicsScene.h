@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/server/PhysicsWorld.h"
 
 namespace engine {
 

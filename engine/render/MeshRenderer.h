@@ -5,7 +5,7 @@
 #include "engine/core/ComponentOf.h"
 #include "engine/core/Material.h"
 #include "engine/core/ClassBuilder.h"
-#include "engine/render/RenderFrame.h"
+#include "engine/render/server/RenderFrame.h"
 
 namespace engine {
 

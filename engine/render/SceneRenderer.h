@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/RenderFrame.h"
+#include "engine/render/server/RenderFrame.h"
 
 namespace engine {
 

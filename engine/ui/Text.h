@@ -7,7 +7,7 @@
 #include "engine/math/Color.h"
 #include "engine/core/ComponentOf.h"
 #include "engine/core/ClassBuilder.h"
-#include "engine/render/RenderFrame.h"
+#include "engine/render/server/RenderFrame.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderFrame.h"
+#include "engine/render/server/RenderFrame.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/Image.h"
 #include "game/state/PrefKeys.h"

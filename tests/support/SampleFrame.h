@@ -3,7 +3,7 @@
 // look-checks. Plain RenderFrame filling, as the scene layer would do it.
 #pragma once
 
-#include "engine/render/RenderFrame.h"
+#include "engine/render/server/RenderFrame.h"
 
 namespace engine {
 

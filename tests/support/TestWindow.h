@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/platform/Window.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/server/Renderer.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 
 #include <array>
 
-#include "engine/render/RenderFrame.h"
+#include "engine/render/server/RenderFrame.h"
 
 namespace engine {
 

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/RenderFrame.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/gl/GlShader.h"
-#include "engine/render/gl/TextCache.h"
+#include "engine/render/server/RenderFrame.h"
+#include "engine/render/server/Renderer.h"
+#include "engine/render/server/gl/GlShader.h"
+#include "engine/render/server/gl/TextCache.h"
 
 namespace engine {
 

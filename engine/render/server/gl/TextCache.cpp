@@ -1,6 +1,6 @@
 // TextCache: rasterise with TTF_RenderUTF8_Blended, convert to RGBA32, upload
 // with GL_UNPACK_ROW_LENGTH from the surface pitch; evict least recently used.
-#include "engine/render/gl/TextCache.h"
+#include "engine/render/server/gl/TextCache.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -1,6 +1,6 @@
 // FpsMeter: frames counted over a window of at least half a second, with
 // the worst frame of the window.
-#include "engine/render/FpsMeter.h"
+#include "engine/render/server/FpsMeter.h"
 
 #include <algorithm>
 #include <cstdio>

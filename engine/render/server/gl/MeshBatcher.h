@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/RenderFrame.h"
-#include "engine/render/gl/MeshLibrary.h"
+#include "engine/render/server/RenderFrame.h"
+#include "engine/render/server/gl/MeshLibrary.h"
 
 namespace engine {
 

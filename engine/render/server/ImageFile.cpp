@@ -1,6 +1,6 @@
 // ImageFile: stb_image_write / stb_image from Debian's libstb-dev, compiled
 // here (static, so nothing clashes with another copy).
-#include "engine/render/ImageFile.h"
+#include "engine/render/server/ImageFile.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC

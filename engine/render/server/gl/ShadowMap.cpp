@@ -1,11 +1,11 @@
 // ShadowMap: light-space fitting, the depth pass with a polygon offset, and
 // the bias matrix into texture space.
-#include "engine/render/gl/ShadowMap.h"
+#include "engine/render/server/gl/ShadowMap.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/gl/RenderShaders.h"
+#include "engine/render/server/gl/RenderShaders.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 // MeshBatcher: frustum culling by bounding sphere, a level of detail per
 // tessellated sphere, and a counting sort that gives one call per mesh.
-#include "engine/render/gl/MeshBatcher.h"
+#include "engine/render/server/gl/MeshBatcher.h"
 
 #include <algorithm>
 #include <cmath>

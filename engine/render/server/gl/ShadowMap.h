@@ -8,11 +8,11 @@
 #include <string>
 
 #include "engine/math/Mat4.h"
-#include "engine/render/RenderFrame.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/gl/GlShader.h"
-#include "engine/render/gl/MeshBatcher.h"
-#include "engine/render/gl/MeshLibrary.h"
+#include "engine/render/server/RenderFrame.h"
+#include "engine/render/server/Renderer.h"
+#include "engine/render/server/gl/GlShader.h"
+#include "engine/render/server/gl/MeshBatcher.h"
+#include "engine/render/server/gl/MeshLibrary.h"
 
 namespace engine {
 

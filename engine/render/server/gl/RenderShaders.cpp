@@ -1,6 +1,6 @@
 // RenderShaders: GLSL ES 3.00 sources. Attribute locations match MeshLibrary.
 // Kept as text in the binary so no shader file has to be found at run time.
-#include "engine/render/gl/RenderShaders.h"
+#include "engine/render/server/gl/RenderShaders.h"
 
 namespace engine::shaders {
 

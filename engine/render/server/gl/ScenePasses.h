@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/RenderFrame.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/gl/GlShader.h"
-#include "engine/render/gl/MeshBatcher.h"
-#include "engine/render/gl/MeshLibrary.h"
-#include "engine/render/gl/ShadowMap.h"
+#include "engine/render/server/RenderFrame.h"
+#include "engine/render/server/Renderer.h"
+#include "engine/render/server/gl/GlShader.h"
+#include "engine/render/server/gl/MeshBatcher.h"
+#include "engine/render/server/gl/MeshLibrary.h"
+#include "engine/render/server/gl/ShadowMap.h"
 
 namespace engine {
 

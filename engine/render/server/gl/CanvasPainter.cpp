@@ -1,11 +1,11 @@
 // CanvasPainter: one quad per rectangle or line of text, shaded by signed
 // distance; colours premultiplied, text tinted from white glyph textures.
-#include "engine/render/gl/CanvasPainter.h"
+#include "engine/render/server/gl/CanvasPainter.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/gl/RenderShaders.h"
+#include "engine/render/server/gl/RenderShaders.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // MeshLibrary: generates the unit sphere (subdivided octahedron: 288
 // triangles, and 128, 72, 32 for far balls), box, plane, cylinder and ramp,
 // and draws them instanced.
-#include "engine/render/gl/MeshLibrary.h"
+#include "engine/render/server/gl/MeshLibrary.h"
 
 #include <cmath>
 #include <cstddef>

@@ -4,7 +4,7 @@
 // buffers that keep their capacity so a steady-state step allocates nothing.
 // Sections: handles and conversions, Impl, bodies, motion, layers and mass,
 // step and queries.
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/server/PhysicsWorld.h"
 
 #include <btBulletDynamicsCommon.h>
 

@@ -1,6 +1,6 @@
 // FrameTarget: frame start state, error draining and read-back of the
 // default framebuffer.
-#include "engine/render/gl/FrameTarget.h"
+#include "engine/render/server/gl/FrameTarget.h"
 
 #include <GLES3/gl3.h>
 

@@ -1,6 +1,6 @@
 // GlShader: compile, link and report errors with the info log.
 // Failures come back as text for the caller to report; nothing is thrown.
-#include "engine/render/gl/GlShader.h"
+#include "engine/render/server/gl/GlShader.h"
 
 #include <string>
 #include <vector>

@@ -1,15 +1,15 @@
 // Renderer: the lifecycle of the GL server and the order of a frame: the
 // camera passes (ScenePasses), then the canvas (CanvasPainter) over them.
 // No GL calls here; those live under gl/.
-#include "engine/render/Renderer.h"
+#include "engine/render/server/Renderer.h"
 
 #include <algorithm>
 
-#include "engine/render/FpsMeter.h"
-#include "engine/render/ImageFile.h"
-#include "engine/render/gl/CanvasPainter.h"
-#include "engine/render/gl/FrameTarget.h"
-#include "engine/render/gl/ScenePasses.h"
+#include "engine/render/server/FpsMeter.h"
+#include "engine/render/server/ImageFile.h"
+#include "engine/render/server/gl/CanvasPainter.h"
+#include "engine/render/server/gl/FrameTarget.h"
+#include "engine/render/server/gl/ScenePasses.h"
 
 namespace engine {
 

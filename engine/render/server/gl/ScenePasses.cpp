@@ -2,12 +2,12 @@
 // (opaque, then blended without depth writes), the ground blobs under balls
 // when there is no shadow map, and the particles last. Sections: set-up,
 // one pass, quads.
-#include "engine/render/gl/ScenePasses.h"
+#include "engine/render/server/gl/ScenePasses.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/gl/RenderShaders.h"
+#include "engine/render/server/gl/RenderShaders.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/RenderFrame.h"
+#include "engine/render/server/RenderFrame.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 // its clip" rule. Rejected: Mix_PlayChannel(-1) with a voice->channel map
 // found at play time; it lets one busy source steal another's channel and
 // needs bookkeeping on every channel-finished callback (audio thread).
-#include "engine/audio/AudioDevice.h"
+#include "engine/audio/server/AudioDevice.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
