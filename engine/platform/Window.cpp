@@ -58,6 +58,14 @@ bool createWindowAndContext(Window::Impl& impl, const WindowOptions& o, int samp
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   int w = std::max(1, o.width);
   int h = std::max(1, o.height);
+  // A full-screen window made at the windowed size can keep that size on a
+  // screen without a window manager while its drawable reports the screen's,
+  // and the frame lands cropped in a corner: make it the screen's size at once.
+  SDL_DisplayMode desktop;
+  if (o.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+    w = desktop.w;
+    h = desktop.h;
+  }
   impl.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  w, h, flags);
   if (!impl.window) {
