@@ -394,10 +394,13 @@ void PlayerManager::successStage() {
 
 // ---- endings, coins, statistics ---------------------------------------------
 
-void PlayerManager::onTriggerEnter(GameObject& /*other*/) {
+void PlayerManager::onTriggerEnter(GameObject& other) {
   // One loss, one offer: later entries (a second ball, a contact reported a
   // step late) change nothing until play goes on again.
   if (IsLostOrWon()) return;
+  // A ball already on its way out (cleared by a continue or a restart) was
+  // touching the trigger before play went on: its late contact is no new loss.
+  if (other.removalPending()) return;
   PauseEnemies();
   if (auto* sound = gameObject().getComponent<engine::AudioSource>()) sound->play();
   enemyDestroyEnabled = false;
