@@ -2,6 +2,7 @@
 // Owns the window and renderer for the run; the frame loop itself is RunLoop's.
 #include "app/WindowFrontend.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "app/Options.h"
@@ -10,6 +11,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneFile.h"
 #include "engine/platform/Url.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 
@@ -86,6 +90,28 @@ void WindowFrontend::render(engine::Engine& engine) {
   frame.showFps = showFps_;
   renderer_->render(frame);
   drawn_ = true;
+  showTextEntry(engine);
+}
+
+void WindowFrontend::showTextEntry(engine::Engine& engine) {
+  engine::InputField* field = engine::UiSystem::focusedField(engine.scene());
+  auto* rt = field ? field->gameObject().getComponent<engine::RectTransform>() : nullptr;
+  if (!rt) {
+    window_->setTextEntry(nullptr);
+    return;
+  }
+  // The field's rectangle is in game pixels; the window wants drawable ones.
+  const engine::Screen& screen = engine.screen();
+  const float sx = float(screen.deviceWidth()) / float(std::max(1, screen.width()));
+  const float sy = float(screen.deviceHeight()) / float(std::max(1, screen.height()));
+  const engine::ScreenRect r = rt->rect(screen.height());
+  entry_.x = r.x * sx;
+  entry_.y = r.y * sy;
+  entry_.width = r.w * sx;
+  entry_.height = r.h * sy;
+  entry_.text = field->text;
+  entry_.keypad = field->keypad;
+  window_->setTextEntry(&entry_);
 }
 
 bool WindowFrontend::screenshot(const std::string& file, std::string& error) {

@@ -33,12 +33,15 @@ class WindowFrontend : public Frontend {
 
  private:
   WindowFrontend(engine::Engine& engine, std::unique_ptr<engine::Window> window, std::unique_ptr<engine::Renderer> renderer);
+  // Tells the window where the focused input field is, for the system's text entry.
+  void showTextEntry(engine::Engine& engine);
 
   engine::Engine& engine_;
   std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::Renderer> renderer_;
   engine::SceneRenderer scene_;
   engine::WindowInput input_;
+  engine::TextEntry entry_;  // kept: its text is copied every frame a field has focus
   bool showFps_ = false;
   bool drawn_ = false;  // a frame waits in the back buffer
   std::map<std::string, int> sprites_;  // name -> renderer id, loaded once

@@ -160,3 +160,18 @@ TEST_F(AgeGate, TypedTextShowsInTheYearTextAndHidesThePlaceholder) {
   EXPECT_EQ(text("BirthYearText")->content, "2001");
   EXPECT_FALSE(text("PlaceholderYear")->enabled());
 }
+
+TEST_F(AgeGate, ReturnInTheYearFieldConfirmsLikeOk) {
+  start();
+  frames(1);
+  object("InputFieldYear")->getComponent<engine::InputField>()->focused = true;
+  engine::FrameHooks typing;
+  typing.input = [&] {
+    engine().input().addText("1990");
+    engine().input().pressKey(engine::Key::Return);
+  };
+  ASSERT_TRUE(engine().frame(typing));
+  EXPECT_EQ(store().getString(prefs::kMaxAdContentRating), "MA");
+  EXPECT_FALSE(shown("AgeDialog"));
+  EXPECT_TRUE(shown("EuConsentDialog"));
+}

@@ -1,6 +1,6 @@
 // Widgets: presses reach only pressable buttons, panels block what lies
 // under them, anchors keep widgets in place at any screen size, input
-// fields take typed text.
+// fields take typed text and return submits them.
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
@@ -28,12 +28,12 @@ class Counter : public ComponentOf<Counter> {
 constexpr const char* kScene = R"({"objects": [
   {"name": "Logic", "id": "logic", "components": [{"type": "Counter"}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-    {"name": "Go", "components": [{"type": "RectTransform", "anchor": "center", "size": [200, 80]},
+    {"name": "Go", "id": "go", "components": [{"type": "RectTransform", "anchor": "center", "size": [200, 80]},
                                   {"type": "Image"}, {"type": "Button", "onClick": {"target": "logic", "handler": "Hit"}}]},
     {"name": "Corner", "components": [{"type": "RectTransform", "anchor": "top-right", "anchoredPosition": [-60, -40], "size": [100, 60]},
                                       {"type": "Image"}, {"type": "Button", "onClick": {"target": "logic", "handler": "Other"}}]},
     {"name": "Name", "components": [{"type": "RectTransform", "anchor": "bottom", "anchoredPosition": [0, 50], "size": [300, 60]},
-                                    {"type": "InputField", "numeric": true, "maxLength": 4}]}]}]})";
+                                    {"type": "InputField", "numeric": true, "maxLength": 4, "submitButton": "go"}]}]}]})";
 
 class WidgetTest : public ::testing::Test {
  protected:
@@ -140,3 +140,27 @@ TEST(SliderValue, StaysInItsRange) {
 }
 
 }  // namespace
+
+TEST_F(WidgetTest, ReturnPressesTheFocusedFieldsSubmitButton) {
+  InputField& field = *obj("Name").getComponent<InputField>();
+  auto enter = [&] { engine_.frame({[&] { engine_.input().pressKey(Key::Return); }, {}, {}}); };
+  enter();
+  EXPECT_EQ(counter().hits, 0) << "no field has focus";
+  EXPECT_EQ(UiSystem::focusedField(engine_.scene()), nullptr);
+  tap(640, 50);
+  EXPECT_EQ(UiSystem::focusedField(engine_.scene()), &field);
+  engine_.frame({[&] {
+    engine_.input().addText("1990");
+    engine_.input().pressKey(Key::Return);
+  }, {}, {}});
+  EXPECT_EQ(counter().hits, 1) << "typed and submitted in one frame";
+  EXPECT_EQ(field.text, "1990");
+  obj("Go").getComponent<Button>()->interactable = false;
+  enter();
+  EXPECT_EQ(counter().hits, 1) << "return does what a tap on the button would: nothing now";
+  obj("Go").getComponent<Button>()->interactable = true;
+  obj("Name").setActive(false);
+  EXPECT_EQ(UiSystem::focusedField(engine_.scene()), nullptr) << "a hidden field has no keyboard";
+  enter();
+  EXPECT_EQ(counter().hits, 1);
+}

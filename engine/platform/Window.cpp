@@ -10,6 +10,7 @@
 #endif
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace engine {
@@ -28,6 +29,8 @@ struct Window::Impl {
   float pointerX = 0.0f;
   float pointerY = 0.0f;
   std::string driver;
+  bool entryShown = false;
+  SDL_Rect entryRect{};
 
   ~Impl() {
     if (context) SDL_GL_DeleteContext(context);
@@ -154,6 +157,26 @@ void takeBackGestures(std::vector<Key>& out) {
   });
   for (int i = 0; i < n; ++i) out.push_back(Key::Escape);
 }
+
+// The page's input element (engine/platform/web/text_entry.js) stands in for
+// the keyboard: what it took since the last frame comes as a backspace at
+// most, then text, then a return, each marked by its control character.
+void takePageText(WindowInput& in) {
+  char chunk[512];
+  const int n = EM_ASM_INT({
+    var s = Module.zorvikaTextEntry ? Module.zorvikaTextEntry.take($1 / 4 | 0) : "";
+    return s ? stringToUTF8(s, $0, $1) : 0;
+  }, chunk, static_cast<int>(sizeof chunk));
+  std::string_view text(chunk, static_cast<std::size_t>(std::max(0, n)));
+  if (!text.empty() && text.front() == '\b') {
+    in.keysPressed.push_back(Key::Backspace);
+    text.remove_prefix(1);
+  }
+  const bool enter = !text.empty() && text.back() == '\r';
+  if (enter) text.remove_suffix(1);
+  in.text.append(text);
+  if (enter) in.keysPressed.push_back(Key::Return);
+}
 #endif
 
 }  // namespace
@@ -261,6 +284,7 @@ void Window::pollEvents(WindowInput& in) {
   }
 #ifdef __EMSCRIPTEN__
   takeBackGestures(in.keysPressed);
+  takePageText(in);
 #endif
   // The size may have changed while events were handled.
   SDL_GetWindowSize(impl_->window, &winW, &winH);
@@ -314,6 +338,33 @@ void Window::setTextInput(bool on) {
     SDL_StartTextInput();
   else
     SDL_StopTextInput();
+}
+
+void Window::setTextEntry(const TextEntry* entry) {
+#ifdef __EMSCRIPTEN__
+  if (entry) {
+    EM_ASM({ if (Module.zorvikaTextEntry) Module.zorvikaTextEntry.show($0, $1, $2, $3, UTF8ToString($4), $5); },
+           entry->x, entry->y, entry->width, entry->height, entry->text.c_str(), entry->keypad ? 1 : 0);
+  } else if (impl_->entryShown) {
+    EM_ASM({ if (Module.zorvikaTextEntry) Module.zorvikaTextEntry.hide(); });
+  }
+  impl_->entryShown = entry != nullptr;
+#else
+  // Typed input stays on; the rectangle only places the IME's window.
+  impl_->entryShown = entry != nullptr;
+  if (!entry) return;
+  int winW = 1, winH = 1, drawW = 1, drawH = 1;
+  SDL_GetWindowSize(impl_->window, &winW, &winH);
+  SDL_GL_GetDrawableSize(impl_->window, &drawW, &drawH);
+  const float sx = drawW > 0 ? float(winW) / float(drawW) : 1.0f;
+  const float sy = drawH > 0 ? float(winH) / float(drawH) : 1.0f;
+  SDL_Rect r{int(entry->x * sx), int((float(drawH) - entry->y - entry->height) * sy), int(entry->width * sx),
+             int(entry->height * sy)};
+  if (r.x == impl_->entryRect.x && r.y == impl_->entryRect.y && r.w == impl_->entryRect.w && r.h == impl_->entryRect.h)
+    return;
+  impl_->entryRect = r;
+  SDL_SetTextInputRect(&r);
+#endif
 }
 
 }  // namespace engine

@@ -43,6 +43,18 @@ struct WindowInput {
   bool pressed(Key k) const;
 };
 
+// The input field that has focus, for the system's text entry (the IME's
+// place on the desktop, a page input element over the field in a browser).
+// The rectangle is in drawable pixels, origin bottom-left.
+struct TextEntry {
+  float x = 0.0f;
+  float y = 0.0f;
+  float width = 0.0f;
+  float height = 0.0f;
+  std::string text;     // what the field holds now
+  bool keypad = false;  // ask for the digits keyboard
+};
+
 class Window {
  public:
   // Null with `error` set when there is no display or no GLES 3.0 context.
@@ -63,6 +75,9 @@ class Window {
   const std::string& driver() const;  // SDL video driver name
   // Turns OS text input (IME / on-screen keyboard) on or off; on by default.
   void setTextInput(bool on);
+  // Each frame: the focused field, or null when none has focus. In a browser
+  // the page's text then arrives as typed text, backspace and return keys.
+  void setTextEntry(const TextEntry* entry);
 
   struct Impl;  // opaque: SDL window + GL context
 

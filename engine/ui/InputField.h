@@ -1,6 +1,7 @@
 // InputField: a text-entry widget. A press focuses it; typed text and
-// backspace edit it while focused; numeric fields take digits only. It may
-// show its text through a Text widget and a placeholder Text while empty.
+// backspace edit it while focused, return presses its submit button; numeric
+// fields take digits only. It may show its text through a Text widget and a
+// placeholder Text while empty.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "engine/math/Color.h"
 #include "engine/core/ComponentOf.h"
 #include "engine/core/ClassBuilder.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -23,6 +25,8 @@ class InputField final : public ComponentOf<InputField> {
         .field("color", &InputField::color)
         .field("textComponent", &InputField::textComponent)
         .field("placeholderText", &InputField::placeholderText)
+        .field("keypad", &InputField::keypad)
+        .field("submitButton", &InputField::submitButton)
         .field("focused", &InputField::focused, Access::Private);
   }
   std::string text;
@@ -35,6 +39,10 @@ class InputField final : public ComponentOf<InputField> {
   Text* textComponent = nullptr;
   // Drawn only while the text is empty.
   Text* placeholderText = nullptr;
+  // The on-screen keyboard asks for digits; unlike `numeric` it filters nothing.
+  bool keypad = false;
+  // Pressed by the return key while focused, as a tap on it would (null: none).
+  Button* submitButton = nullptr;
   bool focused = false;
 
   // Appends typed text (filtered), keeping maxLength.

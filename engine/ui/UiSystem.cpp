@@ -99,6 +99,12 @@ Button* UiSystem::buttonForHandler(Scene& scene, std::string_view handler) {
   return nullptr;
 }
 
+InputField* UiSystem::focusedField(Scene& scene) {
+  for (const auto& [rt, field] : widgetLists(scene).widgets)
+    if (field && field->focused && field->isActiveAndEnabled()) return field;
+  return nullptr;
+}
+
 void UiSystem::handleInput(Scene& scene, const Input& input, int w, int h) {
   Vec3 p = input.pointerPosition();
   if (input.touchBegan()) {
@@ -117,6 +123,8 @@ void UiSystem::handleInput(Scene& scene, const Input& input, int w, int h) {
       if (input.keyDown(Key::Backspace)) field->backspace();
       field->type(input.typedText());
     }
+  if (input.keyDown(Key::Return))
+    if (InputField* field = focusedField(scene); field && field->submitButton) field->submitButton->press();
   if (input.touchReleased())
     if (Button* b = buttonAt(scene, p.x, p.y, h)) b->press();
   (void)w;

@@ -1,6 +1,6 @@
 // UiSystem: lays out anchored widgets and turns touches into widget presses:
 // a button is pressed by a touch released inside it, an input field is
-// focused by a press and edited by typed keys.
+// focused by a press and edited by typed keys, return submitting it.
 #pragma once
 
 #include <string_view>
@@ -11,6 +11,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Input;
+class InputField;
 class Scene;
 
 class UiSystem {
@@ -27,6 +28,8 @@ class UiSystem {
   static Button* buttonAt(Scene& scene, float x, float y, int screenHeight);
   // The same over a draw order taken once, for many points in one frame.
   static Button* buttonAt(const std::vector<GameObject*>& order, float x, float y, int screenHeight);
+  // The input field that has focus and shows, or null (the on-screen keyboard's).
+  static InputField* focusedField(Scene& scene);
   // The first pressable button bound to `handler`, or null.
   static Button* buttonForHandler(Scene& scene, std::string_view handler);
 };
