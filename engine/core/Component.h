@@ -24,6 +24,7 @@ class Component {
   virtual ~Component() = default;
 
   GameObject& gameObject() const { return *owner_; }
+  bool attached() const { return owner_ != nullptr; }  // false until added to an object
   Transform& transform() const;
   Scene& scene() const;
   Engine& engine() const;

@@ -3,25 +3,26 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneLists.h"
 #include "engine/physics/PhysicsScene.h"
+#include "engine/render/ParticlePool.h"
 
 namespace engine {
 
-namespace {
-std::atomic<std::uint64_t> scenesMade{0};
-}
-
 Scene::Scene(Engine& engine, int index)
-    : engine_(engine), index_(index), serial_(++scenesMade), physics_(std::make_unique<PhysicsScene>()) {}
+    : engine_(engine),
+      index_(index),
+      lists_(std::make_unique<SceneLists>()),
+      particlePool_(std::make_unique<ParticlePool>()),
+      physics_(std::make_unique<PhysicsScene>()) {}
 
 Scene::~Scene() { removeAll(); }
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), nextId_++));
-  ++version_;
+  lists_->objectAdded();
   GameObject& obj = *objects_.back();
   if (parent) obj.transform().setParent(&parent->transform());
   return obj;
@@ -106,18 +107,7 @@ const Material* Scene::material(std::string_view name) const {
 
 void Scene::queueCreate(Component& c) {
   uncreated_.push_back(&c);
-  ++version_;
-  if (c.gameObject().id() <= seenId_) ++reshape_;
-}
-
-template <class Keep>
-const std::vector<GameObject*>& Scene::objectsWhere(ObjectList& list, Keep keep) {
-  refreshList(
-      list.stamp, [&list] { list.objects.clear(); },
-      [&list, &keep](GameObject& o) {
-        if (keep(o)) list.objects.push_back(&o);
-      });
-  return list.objects;
+  lists_->componentAdded(c.gameObject());
 }
 
 template <class F>
@@ -130,14 +120,12 @@ void Scene::forEachLiveComponent(unsigned hook, F f) {
   // as components added now do (not started yet).
   // The list holds the components themselves, so the others are never
   // touched; an object's activity is read once, at its first component.
-  HookList& list = hook == Component::kUpdateHook ? updaters_ : steppers_;
-  refreshList(
-      list.stamp, [&list] { list.entries.clear(); },
-      [&list, hook](GameObject& o) {
-        if (!(o.hooks_ & hook)) return;
-        for (const auto& c : o.components_)
-          if (c->hooks() & hook) list.entries.emplace_back(&o, c.get());
-      });
+  auto& list = hook == Component::kUpdateHook ? lists_->updaters : lists_->steppers;
+  lists_->refresh(list, objects_, [hook](GameObject& o, std::vector<SceneLists::HookEntry>& entries) {
+    if (!(o.hooks_ & hook)) return;
+    for (const auto& c : o.components_)
+      if (c->hooks() & hook) entries.push_back({&o, c.get()});
+  });
   const GameObject* object = nullptr;
   bool active = false;
   for (const auto& [obj, c] : list.entries) {
@@ -151,7 +139,10 @@ void Scene::startPending() {
   // As forEachLiveComponent, over the objects not all started: this runs
   // twice a frame and there is rarely anything to do. The list is a copy:
   // onStart may make objects, and those wait for the next pass.
-  startQueue_ = objectsWhere(unstarted_, [](const GameObject& o) { return !o.allStarted_; });
+  lists_->refresh(lists_->unstarted, objects_, [](GameObject& o, std::vector<GameObject*>& entries) {
+    if (!o.allStarted_) entries.push_back(&o);
+  });
+  startQueue_ = lists_->unstarted.entries;
   for (GameObject* object : startQueue_) {
     GameObject& obj = *object;
     if (obj.allStarted_ || !obj.activeInHierarchy()) continue;
@@ -168,7 +159,7 @@ void Scene::startPending() {
   }
   // Started ones leave the kept list (an added component puts them back:
   // it changes the structure version, and the list is taken again).
-  std::erase_if(unstarted_.objects, [](const GameObject* o) { return o->allStarted_; });
+  std::erase_if(lists_->unstarted.entries, [](const GameObject* o) { return o->allStarted_; });
 }
 
 void Scene::fixedUpdate() {
@@ -212,20 +203,9 @@ void Scene::processRemovals(double now) {
   std::erase_if(uncreated_, [](Component* c) { return c->gameObject().doomed_; });
   // Detach before destroying so no destructor walks a freed parent.
   for (GameObject* o : doomed) o->transform().setParent(nullptr);
-  // The scene's own lists drop the removed objects rather than walk every
-  // object again (balls go in most frames of play).
-  ListStamp* stamps[] = {&updaters_.stamp, &steppers_.stamp, &unstarted_.stamp};
-  bool current[3];
-  for (int i = 0; i < 3; ++i) current[i] = stamps[i]->serial == serial_ && stamps[i]->reshape == reshape_;
-  for (HookList* list : {&updaters_, &steppers_})
-    std::erase_if(list->entries, [](const auto& e) { return e.first->doomed_; });
-  std::erase_if(unstarted_.objects, [](const GameObject* o) { return o->doomed_; });
+  lists_->dropRemoved([](const GameObject& o) { return o.doomed_; });
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->doomed_; });
   doomed.clear();
-  ++version_;
-  ++reshape_;
-  for (int i = 0; i < 3; ++i)
-    if (current[i]) stamps[i]->reshape = reshape_;
 }
 
 bool Scene::clear(std::string& error) {
@@ -243,8 +223,7 @@ void Scene::removeAll() {
   uncreated_.clear();
   for (auto& o : objects_) o->transform().setParent(nullptr);
   objects_.clear();
-  ++version_;
-  ++reshape_;
+  lists_->objectsRemoved();
 }
 
 }  // namespace engine

@@ -3,9 +3,7 @@
 // Knows nothing of files (SceneLoader) or of the frame clock (Engine).
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,7 +16,9 @@
 namespace engine {
 
 class Engine;
+class ParticlePool;
 class PhysicsScene;
+class SceneLists;
 
 struct Environment {
   Color sky{0.45f, 0.62f, 0.86f, 1.0f};
@@ -51,30 +51,11 @@ class Scene {
   // The same into `out` (cleared first), which keeps its capacity.
   void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
-  // Where a list derived from objects() stands, so that it can be kept
-  // between frames and brought up to date by visiting only the objects made
-  // since (most changes are copies, appended at the end).
-  struct ListStamp {
-    std::uint64_t serial = 0, reshape = 0, version = 0, lastId = 0;
-  };
-  // Brings a list up to date: `clear` when it must be taken again (another
-  // scene, objects removed, a component added to an object the list has
-  // seen), then `add` for each object it has not seen, in creation order.
-  template <class Clear, class Add>
-  void refreshList(ListStamp& stamp, Clear clear, Add add) {
-    std::size_t from = objects_.size();
-    if (stamp.serial != serial_ || stamp.reshape != reshape_) {
-      clear();
-      from = 0;
-    } else if (stamp.version == version_) {
-      return;
-    } else {
-      while (from > 0 && objects_[from - 1]->id() > stamp.lastId) --from;
-    }
-    for (std::size_t i = from; i < objects_.size(); ++i) add(*objects_[i]);
-    stamp = {serial_, reshape_, version_, objects_.empty() ? 0 : objects_.back()->id()};
-    seenId_ = std::max(seenId_, stamp.lastId);
-  }
+  // The lists kept between frames (hooks, starts, widgets), for the systems
+  // that walk them instead of every object.
+  SceneLists& lists() { return *lists_; }
+  // Spare particle buffers, passed from removed systems to new bursts.
+  ParticlePool& particlePool() { return *particlePool_; }
 
   // Copies `original` and its descendants as a new top-level object at the
   // given world position and rotation. Components get onCreate at once and
@@ -104,36 +85,21 @@ class Scene {
   GameObject& copyTree(const GameObject& original, GameObject* parent);
   void destroyTree(GameObject& object, std::vector<GameObject*>& out);
   void removeAll();
-  // Objects in creation order that pass a test (made once, at creation).
-  struct ObjectList {
-    ListStamp stamp;
-    std::vector<GameObject*> objects;
-  };
-  template <class Keep>
-  const std::vector<GameObject*>& objectsWhere(ObjectList& list, Keep keep);
   template <class F>
   void forEachLiveComponent(unsigned hook, F f);
 
   Engine& engine_;
   int index_;
   std::uint64_t nextId_ = 1;
-  std::uint64_t serial_;
-  std::uint64_t version_ = 0;  // objects or components added or removed
-  std::uint64_t reshape_ = 1;  // objects removed, or components added to an object a list has seen
-  std::uint64_t seenId_ = 0;   // the newest object any list has seen
+  // Before the objects: their components reach both while they are destroyed.
+  std::unique_ptr<SceneLists> lists_;
+  std::unique_ptr<ParticlePool> particlePool_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<Material>> materials_;
   std::vector<Component*> uncreated_;
   std::vector<GameObject*> doomed_;  // processRemovals' list, kept for its capacity
   static constexpr double kNever = 1e300;
   double nextRemovalAt_ = kNever;  // no object is due before this
-  // Components with a per-frame or per-step hook, with their objects.
-  struct HookList {
-    ListStamp stamp;
-    std::vector<std::pair<GameObject*, Component*>> entries;
-  };
-  HookList updaters_, steppers_;
-  ObjectList unstarted_;
   std::vector<GameObject*> startQueue_;
   Environment environment_;
   // Declared last: destroyed first, after clear() has removed every collider.

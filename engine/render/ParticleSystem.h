@@ -1,5 +1,5 @@
 // ParticleSystem: a burst of small coloured quads that fly out and fade,
-// played on demand (the ball-hit effect). Particles live in a fixed pool.
+// played on demand (the ball-hit effect). Buffers come from the scene's pool.
 #pragma once
 
 #include <vector>
@@ -7,14 +7,9 @@
 #include "engine/math/Color.h"
 #include "engine/core/ComponentOf.h"
 #include "engine/core/ClassBuilder.h"
+#include "engine/render/ParticlePool.h"
 
 namespace engine {
-
-struct Particle {
-  Vec3 position;
-  Vec3 velocity;
-  float age = 0.0f;
-};
 
 class ParticleSystem final : public ComponentOf<ParticleSystem> {
  public:

@@ -11,40 +11,36 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneLists.h"
 
 namespace engine {
 
 namespace {
-// The widgets of a scene in object order, taken again only when the scene's
-// objects or components change: layout runs twice a frame and hit tests on
-// every tap, and a lookup on every object of a map (200 balls and their
-// bursts among them) was most of their work.
-struct WidgetLists {
-  Scene::ListStamp stamp;
-  std::vector<std::pair<RectTransform*, InputField*>> widgets;  // objects with either
-  std::vector<std::pair<Canvas*, GameObject*>> canvases;
-};
+// The widgets of a scene in object order, kept in the scene's lists and taken
+// again only when its objects or components change: layout runs twice a
+// frame and hit tests on every tap, and a lookup on every object of a map
+// (200 balls and their bursts among them) was most of their work.
+const std::vector<SceneLists::WidgetEntry>& widgets(Scene& scene) {
+  SceneLists& lists = scene.lists();
+  lists.refresh(lists.widgets, scene.objects(), [](GameObject& obj, std::vector<SceneLists::WidgetEntry>& out) {
+    auto* rt = obj.getComponent<RectTransform>();
+    auto* field = obj.getComponent<InputField>();
+    if (rt || field) out.push_back({&obj, rt, field});
+  });
+  return lists.widgets.entries;
+}
 
-const WidgetLists& widgetLists(Scene& scene) {
-  static thread_local WidgetLists lists;
-  scene.refreshList(
-      lists.stamp,
-      [] {
-        lists.widgets.clear();
-        lists.canvases.clear();
-      },
-      [](GameObject& obj) {
-        auto* rt = obj.getComponent<RectTransform>();
-        auto* field = obj.getComponent<InputField>();
-        if (rt || field) lists.widgets.emplace_back(rt, field);
-        if (auto* canvas = obj.getComponent<Canvas>()) lists.canvases.emplace_back(canvas, &obj);
-      });
-  return lists;
+const std::vector<SceneLists::CanvasEntry>& canvases(Scene& scene) {
+  SceneLists& lists = scene.lists();
+  lists.refresh(lists.canvases, scene.objects(), [](GameObject& obj, std::vector<SceneLists::CanvasEntry>& out) {
+    if (auto* canvas = obj.getComponent<Canvas>()) out.push_back({&obj, canvas});
+  });
+  return lists.canvases.entries;
 }
 }  // namespace
 
 void UiSystem::layout(Scene& scene, int w, int h) {
-  for (const auto& [rt, field] : widgetLists(scene).widgets) {
+  for (const auto& [obj, rt, field] : widgets(scene)) {
     if (rt) rt->layout(w, h);
     if (field) field->syncLinked();
   }
@@ -60,21 +56,21 @@ void collect(GameObject& obj, std::vector<GameObject*>& out) {
 
 void UiSystem::drawOrder(Scene& scene, std::vector<GameObject*>& out) {
   out.clear();
-  // Kept between calls: hit tests run on every touch release.
-  static thread_local std::vector<std::pair<int, GameObject*>> canvases;
-  canvases.clear();
-  for (const auto& [canvas, obj] : widgetLists(scene).canvases)
-    if (canvas->isActiveAndEnabled()) canvases.emplace_back(canvas->order, obj);
+  // The scene's buffer, kept for its capacity: hit tests run on every touch release.
+  std::vector<std::pair<int, GameObject*>>& sorted = scene.lists().canvasOrder;
+  sorted.clear();
+  for (const auto& [obj, canvas] : canvases(scene))
+    if (canvas->isActiveAndEnabled()) sorted.emplace_back(canvas->order, obj);
   // Stable insertion sort: a handful of canvases, and std::stable_sort takes a
   // temporary buffer from the heap on every call (every touch release).
-  for (std::size_t i = 1; i < canvases.size(); ++i)
-    for (std::size_t j = i; j > 0 && canvases[j].first < canvases[j - 1].first; --j)
-      std::swap(canvases[j], canvases[j - 1]);
-  for (const auto& entry : canvases) collect(*entry.second, out);
+  for (std::size_t i = 1; i < sorted.size(); ++i)
+    for (std::size_t j = i; j > 0 && sorted[j].first < sorted[j - 1].first; --j)
+      std::swap(sorted[j], sorted[j - 1]);
+  for (const auto& entry : sorted) collect(*entry.second, out);
 }
 
 Button* UiSystem::buttonAt(Scene& scene, float x, float y, int h) {
-  static thread_local std::vector<GameObject*> order;
+  std::vector<GameObject*>& order = scene.lists().hitOrder;
   drawOrder(scene, order);
   return buttonAt(order, x, y, h);
 }
@@ -110,7 +106,7 @@ void UiSystem::handleInput(Scene& scene, const Input& input, int w, int h) {
   if (input.touchBegan()) {
     // Focus follows presses: the field under the finger, or none.
     InputField* hit = nullptr;
-    for (const auto& [rt, field] : widgetLists(scene).widgets) {
+    for (const auto& [obj, rt, field] : widgets(scene)) {
       if (!field) continue;
       field->focused = false;
       if (rt && field->isActiveAndEnabled() && rt->rect(h).contains(p.x, p.y)) hit = field;
@@ -118,7 +114,7 @@ void UiSystem::handleInput(Scene& scene, const Input& input, int w, int h) {
     if (hit) hit->focused = true;
   }
   if (!input.typedText().empty() || input.keyDown(Key::Backspace))
-    for (const auto& [rt, field] : widgetLists(scene).widgets) {
+    for (const auto& [obj, rt, field] : widgets(scene)) {
       if (!field || !field->focused || !field->isActiveAndEnabled()) continue;
       if (input.keyDown(Key::Backspace)) field->backspace();
       field->type(input.typedText());

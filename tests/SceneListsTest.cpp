@@ -1,0 +1,119 @@
+// The lists a scene keeps between frames: what a change made in a hook does
+// to the next frames' calls and to the widget draw order, and that no list
+// keeps an object the scene no longer holds.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneLists.h"
+#include "engine/store/PrefStore.h"
+#include "engine/ui/UiSystem.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* gCalls = nullptr;
+std::function<void(GameObject&)> gAct;  // run once, from the first update of the probe labelled "actor"
+
+class ListProbe : public ComponentOf<ListProbe> {
+ public:
+  static void describe(ClassBuilder<ListProbe>& b) { b.field("label", &ListProbe::label); }
+  std::string label;
+  void onStart() override { note("start"); }
+  void onUpdate() override {
+    note("update");
+    if (label == "actor" && gAct) std::exchange(gAct, nullptr)(gameObject());
+  }
+
+ private:
+  void note(const char* hook) { gCalls->push_back(label + "." + hook); }
+};
+
+// Every entry of every list names an object the scene holds.
+template <class Entry>
+void expectHeld(const Scene& scene, const SceneLists::List<Entry>& list, const char* name, const char* rule) {
+  for (const Entry& e : list.entries) {
+    const GameObject* object;
+    if constexpr (std::is_pointer_v<Entry>) object = e;
+    else object = e.object;
+    bool held = false;
+    for (const auto& o : scene.objects()) held = held || o.get() == object;
+    EXPECT_TRUE(held) << rule << ": the " << name << " list keeps an object the scene no longer holds";
+  }
+}
+
+constexpr const char* kActorAndOther = R"({"objects": [
+  {"name": "Actor", "components": [{"type": "ListProbe", "label": "actor"}, {"type": "Canvas"},
+                                   {"type": "RectTransform", "size": [10, 10]}, {"type": "InputField"}]},
+  {"name": "Other", "components": [{"type": "ListProbe", "label": "other"}, {"type": "Canvas"},
+                                   {"type": "RectTransform", "size": [10, 10]}]}]})";
+
+TEST(SceneLists, ChangesMadeInHooksReachTheListsAtTheRightFrame) {
+  struct Case {
+    const char* rule;
+    std::function<void(GameObject&)> act;  // from the actor's first update
+    const char* next;                      // a scene loaded after the first frame, or null
+    std::vector<std::string> second;       // the calls of the frame after the act
+    std::vector<std::string> drawn;        // then the widget draw order
+  };
+  const Case cases[] = {
+      {"a component added to a seen object is called from the next frame",
+       [](GameObject& o) {
+         auto probe = std::make_unique<ListProbe>();
+         probe->label = "added";
+         o.addComponent(std::move(probe));
+       },
+       nullptr, {"added.start", "actor.update", "added.update", "other.update"}, {"Actor", "Other"}},
+      {"a copy made in a hook waits one frame",
+       [](GameObject& o) {
+         GameObject& copy = o.scene().instantiate(o, {}, {});
+         copy.setName("Copy");
+         copy.getComponent<ListProbe>()->label = "copy";
+       },
+       nullptr, {"copy.start", "actor.update", "other.update", "copy.update"}, {"Actor", "Other", "Copy"}},
+      {"a removed object leaves every list", [](GameObject& o) { o.scene().remove(o); }, nullptr, {"other.update"},
+       {"Other"}},
+      {"another scene's lists are rebuilt", nullptr,
+       R"({"objects": [{"name": "Fresh", "components": [{"type": "ListProbe", "label": "fresh"}, {"type": "Canvas"}]}]})",
+       {"fresh.start", "fresh.update"}, {"Fresh"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> calls;
+    gCalls = &calls;
+    gAct = c.act;
+    Engine engine(EngineConfig{}, PrefStore::inMemory());
+    engine.registry().declare<ListProbe>("ListProbe");
+    std::string error;
+    ASSERT_TRUE(engine.loadSceneText(kActorAndOther, error)) << error;
+    engine.frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"actor.start", "other.start", "actor.update", "other.update"}))
+        << c.rule << ": the changed lists reached the frame of the change";
+    if (c.next) {
+      ASSERT_TRUE(engine.loadSceneText(c.next, error)) << error;
+    }
+    calls.clear();
+    engine.frame();
+    EXPECT_EQ(calls, c.second) << c.rule;
+    std::vector<GameObject*> order;
+    UiSystem::drawOrder(engine.scene(), order);
+    std::vector<std::string> drawn;
+    for (const GameObject* o : order) drawn.push_back(o->name());
+    EXPECT_EQ(drawn, c.drawn) << c.rule;
+    SceneLists& lists = engine.scene().lists();
+    expectHeld(engine.scene(), lists.updaters, "per-frame hook", c.rule);
+    expectHeld(engine.scene(), lists.steppers, "per-step hook", c.rule);
+    expectHeld(engine.scene(), lists.unstarted, "start", c.rule);
+    expectHeld(engine.scene(), lists.widgets, "widget", c.rule);
+    expectHeld(engine.scene(), lists.canvases, "canvas", c.rule);
+    gCalls = nullptr;
+  }
+}
+
+}  // namespace
