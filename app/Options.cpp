@@ -1,10 +1,12 @@
-// Options: argv parsing, one option at a time, with every value checked
-// before anything runs so a typo never starts a game.
+// Options: one table of options (name, value, help, reader) that both the
+// parser and --help read, so a new option or mode word is one row. Every
+// value is checked before anything runs, so a typo never starts a game.
 #include "app/Options.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "app/DecimalText.h"
 
@@ -14,17 +16,27 @@ namespace {
 
 constexpr const char* kSeeHelp = " (see --help)";
 
-const char* const kFlags[] = {"--help", "--version", "--headless", "--fullscreen", "--autoplay", "--report"};
-const char* const kValued[] = {"--store", "--seed",   "--fps",    "--script", "--until",       "--events",
-                               "--scene", "--set",    "--set-string", "--screen", "--orientation", "--content",
-                               "--ad-fill", "--games-signin", "--today"};
+// How an option takes its value.
+enum class Takes {
+  Nothing,    // a flag
+  Value,      // the next argument, whatever it is (even one that starts with --)
+  OneWord,    // the next argument, one of the row's words
+  MaybeWord,  // the next argument when it is one of the row's words, else nothing
+};
 
-template <class Range>
-bool contains(const Range& names, const std::string& name) {
-  for (const char* n : names)
-    if (name == n) return true;
-  return false;
-}
+// Stores `value` (empty for a flag, or for an optional word not given);
+// returns what the value must look like, or null when it is fine.
+using Reader = const char* (*)(Options&, const std::string& value);
+
+struct OptionRow {
+  std::string_view name;
+  Takes takes;
+  std::string_view value;  // as --help shows it; for the word kinds, the words joined by '|'
+  std::string_view help;   // a '\n' goes on in the help column of the next line
+  Reader read;
+};
+
+// ---------------------------------------------------------------- value checks
 
 template <class T>
 bool parseInteger(const std::string& text, T min, T max, T& out) {
@@ -56,50 +68,215 @@ bool splitKeyValue(const std::string& text, std::string& key, std::string& value
   return true;
 }
 
-// What a value must look like, or null when it is fine.
-const char* checkValue(Options& o, const std::string& name, const std::string& value) {
-  std::string key, rest;
-  const bool isPath = name == "--store" || name == "--events" || name == "--content" || name == "--script";
-  if (isPath && value.empty()) return "a file or folder name";
-  if (name == "--store") o.store = value;
-  else if (name == "--events") o.events = value;
-  else if (name == "--content") o.content = value;
-  else if (name == "--script") o.script = value;
-  else if (name == "--seed") {
-    if (!parseInteger<std::uint64_t>(value, 0, std::numeric_limits<std::uint64_t>::max(), o.seed))
-      return "a whole number from 0";
-  } else if (name == "--fps") {
-    if (!parseInteger(value, 1, 1000, o.fps)) return "a whole number from 1 to 1000";
-  } else if (name == "--scene") {
-    if (!parseInteger(value, 0, std::numeric_limits<int>::max(), o.scene)) return "a scene index from 0";
-  } else if (name == "--until") {
-    double s = 0.0;
-    if (!parseSeconds(value, s)) return "seconds, a number from 0";
-    // As far as a script may reach: beyond, the float clock has lost its frames.
-    if (s > 100000.0) return "seconds, at most 100000";
-    o.until = s;
-  } else if (name == "--screen") {
-    if (!parseScreen(value, o.screenWidth, o.screenHeight)) return "WIDTHxHEIGHT in pixels, like 1280x720";
-  } else if (name == "--orientation") {
-    if (!engine::Screen::parse(value, o.orientation)) return "landscape-left, landscape-right or portrait";
-  } else if (name == "--today") {
-    engine::Date d;
-    if (!engine::Date::parse(value, d)) return "a date YYYY-MM-DD, like 2024-06-30";
-    o.today = d;
-  } else if (name == "--set") {
-    int n = 0;
-    if (!splitKeyValue(value, key, rest) || !parseInteger(rest, std::numeric_limits<int>::min(),
-                                                           std::numeric_limits<int>::max(), n))
-      return "KEY=INT with a 32-bit whole number";
-    o.writes.push_back({key, n});
-  } else if (name == "--ad-fill" || name == "--games-signin") {
-    if (value != "ok" && value != "fail") return "ok or fail";
-    (name == "--ad-fill" ? o.adFill : o.gamesSignIn) = value == "ok";
-  } else if (name == "--set-string") {
-    if (!splitKeyValue(value, key, rest)) return "KEY=TEXT";
-    o.writes.push_back({key, rest});
-  }
+// ---------------------------------------------------------------- readers
+
+using V = const std::string&;
+
+// The first of --help and --version wins.
+const char* act(Options& o, Options::Action action) {
+  if (o.action == Options::Action::Run) o.action = action;
   return nullptr;
+}
+
+const char* flag(bool& slot) {
+  slot = true;
+  return nullptr;
+}
+
+// A path, or --script's "-".
+template <class Path>
+const char* path(std::optional<Path>& slot, V v) {
+  if (v.empty()) return "a file or folder name";
+  slot = v;
+  return nullptr;
+}
+
+const char* okOrFail(bool& slot, V v) {
+  slot = v == "ok";
+  return nullptr;
+}
+
+const char* readAutoplay(Options& o, V v) {
+  o.autoplay = v.empty() ? "on" : v;  // plain --autoplay stays "on"
+  return nullptr;
+}
+
+const char* readSeed(Options& o, V v) {
+  if (!parseInteger<std::uint64_t>(v, 0, std::numeric_limits<std::uint64_t>::max(), o.seed))
+    return "a whole number from 0";
+  return nullptr;
+}
+
+const char* readFps(Options& o, V v) {
+  return parseInteger(v, 1, 1000, o.fps) ? nullptr : "a whole number from 1 to 1000";
+}
+
+const char* readScene(Options& o, V v) {
+  return parseInteger(v, 0, std::numeric_limits<int>::max(), o.scene) ? nullptr : "a scene index from 0";
+}
+
+const char* readUntil(Options& o, V v) {
+  double s = 0.0;
+  if (!parseSeconds(v, s)) return "seconds, a number from 0";
+  // As far as a script may reach: beyond, the float clock has lost its frames.
+  if (s > 100000.0) return "seconds, at most 100000";
+  o.until = s;
+  return nullptr;
+}
+
+const char* readSetInt(Options& o, V v) {
+  std::string key, rest;
+  int n = 0;
+  if (!splitKeyValue(v, key, rest) ||
+      !parseInteger(rest, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), n))
+    return "KEY=INT with a 32-bit whole number";
+  o.writes.push_back({key, n});
+  return nullptr;
+}
+
+const char* readSetString(Options& o, V v) {
+  std::string key, rest;
+  if (!splitKeyValue(v, key, rest)) return "KEY=TEXT";
+  o.writes.push_back({key, rest});
+  return nullptr;
+}
+
+const char* readScreen(Options& o, V v) {
+  return parseScreen(v, o.screenWidth, o.screenHeight) ? nullptr : "WIDTHxHEIGHT in pixels, like 1280x720";
+}
+
+const char* readOrientation(Options& o, V v) {
+  return engine::Screen::parse(v, o.orientation) ? nullptr : "landscape-left, landscape-right or portrait";
+}
+
+const char* readToday(Options& o, V v) {
+  engine::Date d;
+  if (!engine::Date::parse(v, d)) return "a date YYYY-MM-DD, like 2024-06-30";
+  o.today = d;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- the table
+
+// In --help order.
+constexpr OptionRow kOptions[] = {
+    {"--help", Takes::Nothing, "", "show this text", [](Options& o, V) { return act(o, Options::Action::Help); }},
+    {"--version", Takes::Nothing, "", "show the version",
+     [](Options& o, V) { return act(o, Options::Action::Version); }},
+    {"--headless", Takes::Nothing, "", "run without a window or sound device",
+     [](Options& o, V) { return flag(o.headless); }},
+    {"--fullscreen", Takes::Nothing, "", "start the window full screen",
+     [](Options& o, V) { return flag(o.fullscreen); }},
+    {"--autoplay", Takes::MaybeWord, "human",
+     "let the built-in player play (as the script's autoplay on);\n"
+     "human: with a person's reaction, pace and aim",
+     readAutoplay},
+    {"--report", Takes::Nothing, "", "print the game's result on stdout at the end",
+     [](Options& o, V) { return flag(o.report); }},
+    {"--store", Takes::Value, "FILE", "preference store (default: the user's data folder)",
+     [](Options& o, V v) { return path(o.store, v); }},
+    {"--seed", Takes::Value, "N", "random seed (default 1)", readSeed},
+    {"--fps", Takes::Value, "N", "frames per second of the headless clock (default 60)", readFps},
+    {"--script", Takes::Value, "FILE|-", "run a script (- reads stdin)",
+     [](Options& o, V v) { return path(o.script, v); }},
+    {"--until", Takes::Value, "SECONDS", "stop once the engine clock reaches SECONDS", readUntil},
+    {"--events", Takes::Value, "FILE", "write events as JSON lines to FILE (default stdout)",
+     [](Options& o, V v) { return path(o.events, v); }},
+    {"--scene", Takes::Value, "N", "start at scene index N (default 0)", readScene},
+    {"--set", Takes::Value, "KEY=INT", "write an int to the store before the first scene", readSetInt},
+    {"--set-string", Takes::Value, "KEY=TEXT", "write a string to the store before the first scene", readSetString},
+    {"--screen", Takes::Value, "WxH", "screen size a headless run reports (default 1280x720)", readScreen},
+    {"--orientation", Takes::Value, "O", "landscape-left, landscape-right or portrait", readOrientation},
+    {"--today", Takes::Value, "YYYY-MM-DD", "the local date the game reads (default: the clock)", readToday},
+    {"--content", Takes::Value, "DIR", "content folder (default: found next to the executable)",
+     [](Options& o, V v) { return path(o.content, v); }},
+    {"--ad-fill", Takes::OneWord, "ok|fail", "whether ad loads succeed (default ok)",
+     [](Options& o, V v) { return okOrFail(o.adFill, v); }},
+    {"--games-signin", Takes::OneWord, "ok|fail", "whether the games-service sign-in succeeds (default ok)",
+     [](Options& o, V v) { return okOrFail(o.gamesSignIn, v); }},
+};
+
+// --help's help column. A name and value too long to leave two spaces
+// before it put the help on the next line instead.
+constexpr std::size_t kHelpColumn = 25;
+
+constexpr bool tableIsSound() {
+  for (std::size_t i = 0; i < std::size(kOptions); ++i) {
+    const OptionRow& row = kOptions[i];
+    if (row.name.substr(0, 2) != "--" || !row.read || row.help.empty()) return false;
+    if ((row.takes == Takes::Nothing) != row.value.empty()) return false;
+    for (std::size_t j = 0; j < i; ++j)
+      if (kOptions[j].name == row.name) return false;
+  }
+  return true;
+}
+static_assert(tableIsSound(), "an option needs a unique --name, a reader, help, and a value unless it is a flag");
+
+const OptionRow* findOption(std::string_view name) {
+  for (const auto& row : kOptions)
+    if (row.name == name) return &row;
+  return nullptr;
+}
+
+bool isWord(std::string_view words, std::string_view word) {
+  for (std::size_t start = 0;;) {
+    const std::size_t bar = words.find('|', start);
+    if (words.substr(start, bar - start) == word) return true;
+    if (bar == std::string_view::npos) return false;
+    start = bar + 1;
+  }
+}
+
+// "a|b|c" as an error spells it: "a, b or c".
+std::string spoken(std::string_view words) {
+  std::string out(words);
+  const std::size_t last = out.rfind('|');
+  for (std::size_t i = 0; i < out.size(); ++i)
+    if (out[i] == '|') out.replace(i, 1, i == last ? " or " : ", ");
+  return out;
+}
+
+// Takes the row's value from args (moving i past it) and reads it.
+bool take(const OptionRow& row, const std::vector<std::string>& args, std::size_t& i, Options& o,
+          std::string& error) {
+  const std::string name(row.name);
+  std::string value;
+  if (row.takes == Takes::MaybeWord && i + 1 < args.size() && isWord(row.value, args[i + 1])) value = args[++i];
+  if (row.takes == Takes::Value || row.takes == Takes::OneWord) {
+    if (i + 1 >= args.size()) {
+      error = "zorvika: option '" + name + "' needs a value" + kSeeHelp;
+      return false;
+    }
+    value = args[++i];
+  }
+  std::string expected;
+  if (row.takes == Takes::OneWord && !isWord(row.value, value)) expected = spoken(row.value);
+  else if (const char* e = row.read(o, value)) expected = e;
+  if (expected.empty()) return true;
+  error = "zorvika: bad value '" + value + "' for " + name + ": expected " + expected + kSeeHelp;
+  return false;
+}
+
+// One option's --help: its name and value, then its help in the column.
+std::string helpLines(const OptionRow& row) {
+  const std::string indent(2 + kHelpColumn, ' ');
+  // Appended piece by piece: gcc 12 warns (falsely, -Wrestrict) on " [" + string.
+  std::string head = "  ", out;
+  head.append(row.name);
+  if (row.takes != Takes::Nothing) head.append(row.takes == Takes::MaybeWord ? " [" : " ").append(row.value);
+  if (row.takes == Takes::MaybeWord) head += ']';
+  if (head.size() + 2 > indent.size()) {
+    out = head + "\n";
+    head = indent;
+  }
+  head.resize(indent.size(), ' ');
+  std::string_view help = row.help;
+  for (std::size_t bar; (bar = help.find('\n')) != std::string_view::npos; help.remove_prefix(bar + 1)) {
+    out.append(head).append(help.substr(0, bar)) += '\n';
+    head = indent;
+  }
+  out.append(head).append(help) += '\n';
+  return out;
 }
 
 }  // namespace
@@ -120,68 +297,23 @@ bool Options::parse(const std::vector<std::string>& args, Options& out, std::str
       error = "zorvika: unexpected argument '" + args[i] + "'" + kSeeHelp;
       return false;
     }
-    if (!out.parseOption(args[i], args, i, error)) return false;
-  }
-  return true;
-}
-
-bool Options::parseOption(const std::string& name, const std::vector<std::string>& args, std::size_t& i,
-                          std::string& error) {
-  if (contains(kFlags, name)) {
-    if (name == "--help" && action == Action::Run) action = Action::Help;
-    if (name == "--version" && action == Action::Run) action = Action::Version;
-    if (name == "--headless") headless = true;
-    if (name == "--fullscreen") fullscreen = true;
-    // An optional mode word; plain --autoplay stays "on".
-    if (name == "--autoplay") autoplay = i + 1 < args.size() && args[i + 1] == "human" ? args[++i] : "on";
-    if (name == "--report") report = true;
-    return true;
-  }
-  if (!contains(kValued, name)) {
-    error = "zorvika: unknown option '" + name + "'" + kSeeHelp;
-    return false;
-  }
-  if (i + 1 >= args.size()) {
-    error = "zorvika: option '" + name + "' needs a value" + kSeeHelp;
-    return false;
-  }
-  return applyValue(name, args[++i], error);
-}
-
-bool Options::applyValue(const std::string& name, const std::string& value, std::string& error) {
-  if (const char* expected = checkValue(*this, name, value)) {
-    error = "zorvika: bad value '" + value + "' for " + name + ": expected " + expected + kSeeHelp;
-    return false;
+    const OptionRow* row = findOption(args[i]);
+    if (!row) {
+      error = "zorvika: unknown option '" + args[i] + "'" + kSeeHelp;
+      return false;
+    }
+    if (!take(*row, args, i, out, error)) return false;
   }
   return true;
 }
 
 std::string Options::helpText() {
-  return "usage: zorvika [options]\n"
-         "       zorvika prefs FILE        print a preference store as JSON\n"
-         "\n"
-         "  --help                   show this text\n"
-         "  --version                show the version\n"
-         "  --headless               run without a window or sound device\n"
-         "  --fullscreen             start the window full screen\n"
-         "  --autoplay [human]       let the built-in player play (as the script's autoplay on);\n"
-         "                           human: with a person's reaction, pace and aim\n"
-         "  --report                 print the game's result on stdout at the end\n"
-         "  --store FILE             preference store (default: the user's data folder)\n"
-         "  --seed N                 random seed (default 1)\n"
-         "  --fps N                  frames per second of the headless clock (default 60)\n"
-         "  --script FILE|-          run a script (- reads stdin)\n"
-         "  --until SECONDS          stop once the engine clock reaches SECONDS\n"
-         "  --events FILE            write events as JSON lines to FILE (default stdout)\n"
-         "  --scene N                start at scene index N (default 0)\n"
-         "  --set KEY=INT            write an int to the store before the first scene\n"
-         "  --set-string KEY=TEXT    write a string to the store before the first scene\n"
-         "  --screen WxH             screen size a headless run reports (default 1280x720)\n"
-         "  --orientation O          landscape-left, landscape-right or portrait\n"
-         "  --today YYYY-MM-DD       the local date the game reads (default: the clock)\n"
-         "  --content DIR            content folder (default: found next to the executable)\n"
-         "  --ad-fill ok|fail        whether ad loads succeed (default ok)\n"
-         "  --games-signin ok|fail   whether the games-service sign-in succeeds (default ok)\n";
+  std::string out =
+      "usage: zorvika [options]\n"
+      "       zorvika prefs FILE        print a preference store as JSON\n"
+      "\n";
+  for (const auto& row : kOptions) out += helpLines(row);
+  return out;
 }
 
 }  // namespace app

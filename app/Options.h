@@ -1,5 +1,5 @@
 // Options: the zorvika command line, parsed into plain values; owns the
-// wording of the usage errors and of --help.
+// wording of the usage errors and of --help (both from one option table).
 #pragma once
 
 #include <cstdint>
@@ -49,11 +49,6 @@ class Options {
   // `error` (ready for stderr) for an unknown option or a bad value.
   static bool parse(const std::vector<std::string>& args, Options& out, std::string& error);
   static std::string helpText();
-
- private:
-  bool parseOption(const std::string& name, const std::vector<std::string>& args, std::size_t& i,
-                   std::string& error);
-  bool applyValue(const std::string& name, const std::string& value, std::string& error);
 };
 
 }  // namespace app

@@ -89,6 +89,45 @@ TEST(Options, ActionsAndSubcommand) {
   EXPECT_NE(Options::helpText().find("--today YYYY-MM-DD"), std::string::npos);
 }
 
+// --help is built from the option table; its text is part of the command line.
+TEST(Options, HelpTextIsTheTableInColumns) {
+  EXPECT_EQ(Options::helpText(),
+      "usage: zorvika [options]\n"
+      "       zorvika prefs FILE        print a preference store as JSON\n"
+      "\n"
+      "  --help                   show this text\n"
+      "  --version                show the version\n"
+      "  --headless               run without a window or sound device\n"
+      "  --fullscreen             start the window full screen\n"
+      "  --autoplay [human]       let the built-in player play (as the script's autoplay on);\n"
+      "                           human: with a person's reaction, pace and aim\n"
+      "  --report                 print the game's result on stdout at the end\n"
+      "  --store FILE             preference store (default: the user's data folder)\n"
+      "  --seed N                 random seed (default 1)\n"
+      "  --fps N                  frames per second of the headless clock (default 60)\n"
+      "  --script FILE|-          run a script (- reads stdin)\n"
+      "  --until SECONDS          stop once the engine clock reaches SECONDS\n"
+      "  --events FILE            write events as JSON lines to FILE (default stdout)\n"
+      "  --scene N                start at scene index N (default 0)\n"
+      "  --set KEY=INT            write an int to the store before the first scene\n"
+      "  --set-string KEY=TEXT    write a string to the store before the first scene\n"
+      "  --screen WxH             screen size a headless run reports (default 1280x720)\n"
+      "  --orientation O          landscape-left, landscape-right or portrait\n"
+      "  --today YYYY-MM-DD       the local date the game reads (default: the clock)\n"
+      "  --content DIR            content folder (default: found next to the executable)\n"
+      "  --ad-fill ok|fail        whether ad loads succeed (default ok)\n"
+      "  --games-signin ok|fail   whether the games-service sign-in succeeds (default ok)\n");
+}
+
+TEST(Options, FirstActionWinsAndValuesAreTakenWhole) {
+  EXPECT_EQ(parsed({"--help", "--version"}).action, Options::Action::Help);
+  EXPECT_EQ(parsed({"--version", "--help"}).action, Options::Action::Version);
+  Options o = parsed({"--store", "--headless", "--events", "-"});
+  EXPECT_EQ(o.store->string(), "--headless");
+  EXPECT_FALSE(o.headless);
+  EXPECT_EQ(o.events->string(), "-");
+}
+
 TEST(Options, MistakesGiveOneLine) {
   struct Case {
     std::vector<std::string> args;
@@ -130,6 +169,9 @@ TEST(Options, MistakesGiveOneLine) {
       {{"--set-string", "novalue"}, "zorvika: bad value 'novalue' for --set-string: expected KEY=TEXT (see --help)"},
       {{"--store", ""}, "zorvika: bad value '' for --store: expected a file or folder name (see --help)"},
       {{"--ad-fill", "no"}, "zorvika: bad value 'no' for --ad-fill: expected ok or fail (see --help)"},
+      {{"--games-signin", "OK"}, "zorvika: bad value 'OK' for --games-signin: expected ok or fail (see --help)"},
+      {{"--games-signin"}, "zorvika: option '--games-signin' needs a value (see --help)"},
+      {{"--events", ""}, "zorvika: bad value '' for --events: expected a file or folder name (see --help)"},
       {{"--today", "2023-02-29"},
        "zorvika: bad value '2023-02-29' for --today: expected a date YYYY-MM-DD, like 2024-06-30 (see --help)"},
       {{"--today", "24-06-30"},
