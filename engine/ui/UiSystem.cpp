@@ -96,7 +96,7 @@ Button* UiSystem::buttonForHandler(Scene& scene, std::string_view handler) {
 }
 
 InputField* UiSystem::focusedField(Scene& scene) {
-  for (const auto& [rt, field] : widgetLists(scene).widgets)
+  for (const auto& [obj, rt, field] : widgets(scene))
     if (field && field->focused && field->isActiveAndEnabled()) return field;
   return nullptr;
 }
