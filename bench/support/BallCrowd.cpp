@@ -6,34 +6,29 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "game/actors/BallTable.h"
 
 namespace bench {
-
-namespace {
-constexpr int kBallLayer = 8;
-constexpr const char* kTags[] = {"Enemy1", "Enemy2", "Enemy3", "Enemy4", "Enemy5"};
-}  // namespace
 
 int liveBalls(engine::Scene& scene) {
   int n = 0;
   for (const auto& o : scene.objects())
-    if (o->layer() == kBallLayer && !o->removalPending() && o->tag().starts_with("Enemy") &&
-        !o->tag().ends_with("Orig"))
+    if (o->layer() == BallTable::kLayer && !o->removalPending() && BallTable::number(o->tag()) != 0)
       ++n;
   return n;
 }
 
 void topUpBalls(engine::Scene& scene, int target, int frame) {
   int live = liveBalls(scene);
-  for (int n = 1; n <= 5 && live < target; ++n) {
-    engine::GameObject* original = scene.findWithTag(std::string(kTags[n - 1]) + "Orig");
+  for (int n = 1; n <= BallTable::kBalls && live < target; ++n) {
+    engine::GameObject* original = scene.findWithTag(BallTable::at(n).templateTag);
     if (!original) continue;
     const float side = static_cast<float>((frame * 7 + n * 3) % 11 - 5) * 0.25f;
     engine::Vec3 at = original->transform().position() + engine::Vec3{side, 0.0f, -2.0f};
     engine::GameObject& ball = scene.instantiate(*original, at, original->transform().rotation());
     if (auto* body = ball.getComponent<engine::RigidBody>()) body->releaseAll();
-    ball.setLayer(kBallLayer);
-    ball.setTag(kTags[n - 1]);
+    ball.setLayer(BallTable::kLayer);
+    ball.setTag(BallTable::at(n).tag);
     ++live;
   }
 }

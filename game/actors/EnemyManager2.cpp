@@ -14,6 +14,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/core/Scene.h"
 #include "game/SceneLookup.h"
+#include "game/actors/BallTable.h"
 #include "game/actors/Bounds.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/hud/TextManager.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kDyingLayer = 1;
 constexpr float kDyingSeconds = 2.0f;
-constexpr const char* kBallTags[] = {"Enemy1", "Enemy2", "Enemy3", "Enemy4", "Enemy5"};
 
 }  // namespace
 
@@ -58,12 +58,7 @@ void EnemyManager2::onUpdate() {
   if (Bounds::outside(currentLvl, transform().position())) DestroyOutOfBoundaries();
 }
 
-int EnemyManager2::templateNumber() const {
-  const std::string& tag = gameObject().tag();
-  for (int n = 1; n <= 5; ++n)
-    if (tag == kBallTags[n - 1]) return n;
-  return 0;
-}
+int EnemyManager2::templateNumber() const { return BallTable::number(gameObject().tag()); }
 
 void EnemyManager2::DestroyOutOfBoundaries() {
   int n = templateNumber();
@@ -76,7 +71,7 @@ void EnemyManager2::PlayParticle() {
   if (audioRef) audioRef->play();
   int n = templateNumber();
   if (n == 0) return;
-  const std::string effect = std::string(kBallTags[n - 1]) + "Particle";
+  const std::string_view effect = BallTable::at(n).particle;
   static thread_local std::vector<engine::ParticleSystem*> systems;  // kept: one hit per tap
   systems.clear();
   gameObject().getComponentsInChildren(systems, false);

@@ -28,7 +28,7 @@ class EnemyManager2 : public engine::ComponentOf<EnemyManager2> {
 
  private:
   void DestroyOutOfBoundaries();
-  // 1 to 5 from the tag "Enemy1" to "Enemy5"; 0 for any other tag.
+  // The ball's BallTable number; 0 for a template or any other tag.
   int templateNumber() const;
 
   int currentLvl = 0;

@@ -16,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
 #include "game/SceneLookup.h"
+#include "game/actors/BallTable.h"
 #include "game/actors/ColourMark.h"
 #include "game/actors/EnemyManager2.h"
 #include "game/actors/GateManager.h"
@@ -33,8 +34,6 @@ using engine::Vec3;
 namespace {
 
 constexpr float kTapLength = 500.0f;
-constexpr std::uint32_t kBallLayerMask = 1u << 8;
-constexpr int kBallLayer = 8;
 constexpr Vec3 kSpawnOffset{0.0f, 0.0f, -2.0f};
 constexpr float kStepSeconds = 15.0f;
 constexpr float kSpawningEnds = 180.0f;
@@ -55,9 +54,8 @@ int addCoins(int a, int b) {
 
 }  // namespace
 
+// The controller's fields of each BallTable row, in the table's order.
 struct PlayerManager::TemplateSlot {
-  const char* tag;
-  const char* originalTag;
   float PlayerManager::*initTime;
   float PlayerManager::*delayTime;
   int PlayerManager::*count;
@@ -71,16 +69,16 @@ struct PlayerManager::Colour {
   const char* statsText;
 };
 
-const std::array<PlayerManager::TemplateSlot, 5> PlayerManager::kTemplates{{
-    {"Enemy1", "Enemy1Orig", &PlayerManager::enemy1InitTime, &PlayerManager::enemy1DelayTime,
+const std::array<PlayerManager::TemplateSlot, BallTable::kBalls> PlayerManager::kTemplates{{
+    {&PlayerManager::enemy1InitTime, &PlayerManager::enemy1DelayTime,
      &PlayerManager::clonesCountEnemy1, &PlayerManager::gameObjectEnemy1},
-    {"Enemy2", "Enemy2Orig", &PlayerManager::enemy2InitTime, &PlayerManager::enemy2DelayTime,
+    {&PlayerManager::enemy2InitTime, &PlayerManager::enemy2DelayTime,
      &PlayerManager::clonesCountEnemy2, &PlayerManager::gameObjectEnemy2},
-    {"Enemy3", "Enemy3Orig", &PlayerManager::enemy3InitTime, &PlayerManager::enemy3DelayTime,
+    {&PlayerManager::enemy3InitTime, &PlayerManager::enemy3DelayTime,
      &PlayerManager::clonesCountEnemy3, &PlayerManager::gameObjectEnemy3},
-    {"Enemy4", "Enemy4Orig", &PlayerManager::enemy4InitTime, &PlayerManager::enemy4DelayTime,
+    {&PlayerManager::enemy4InitTime, &PlayerManager::enemy4DelayTime,
      &PlayerManager::clonesCountEnemy4, &PlayerManager::gameObjectEnemy4},
-    {"Enemy5", "Enemy5Orig", &PlayerManager::enemy5InitTime, &PlayerManager::enemy5DelayTime,
+    {&PlayerManager::enemy5InitTime, &PlayerManager::enemy5DelayTime,
      &PlayerManager::clonesCountEnemy5, &PlayerManager::gameObjectEnemy5},
 }};
 
@@ -95,6 +93,8 @@ const std::array<PlayerManager::Colour, 6> PlayerManager::kColours{{
     {&PlayerManager::yellowReward, &PlayerManager::yellowBallMatStats, &PlayerManager::yellowBallMat,
      "StatsYellowText"},
 }};
+
+const PlayerManager::TemplateSlot& PlayerManager::slot(int n) { return kTemplates[static_cast<std::size_t>(n - 1)]; }
 
 const std::array<bool PlayerManager::*, 10> PlayerManager::kStepFlags{
     &PlayerManager::increasedDifficulty1, &PlayerManager::increasedDifficulty2,
@@ -230,7 +230,7 @@ void PlayerManager::setUp() {
   engine::PrefStore& store = engine().store();
   const game::SceneLookup find(*this, "onStart");
   enemyCreate = true;
-  for (const TemplateSlot& t : kTemplates) this->*t.object = find.tagged(t.originalTag);
+  for (int n = 1; n <= BallTable::kBalls; ++n) this->*slot(n).object = find.tagged(BallTable::at(n).templateTag);
   store.setInt(prefs::kEnemyPalieteKartu, 0);
   ballCountScore = store.getInt(prefs::kOverallScore);
   showScore(find);
@@ -290,7 +290,7 @@ void PlayerManager::tap() {
   Vec3 p = input.pointerPosition();
   const engine::Screen& screen = engine().screen();
   engine::Ray ray = cam->screenPointToRay(p.x, p.y, screen.width(), screen.height());
-  auto hit = scene().physics().raycast(ray.origin, ray.direction, kTapLength, kBallLayerMask);
+  auto hit = scene().physics().raycast(ray.origin, ray.direction, kTapLength, BallTable::kLayerMask);
   if (!hit) return;
   if (auto* ball = hit->object->getComponent<EnemyManager2>()) ball->DestroyItSelf();
 }
@@ -302,8 +302,8 @@ void PlayerManager::spawnStage() {
     return;
   }
   if (enemyDestroyEnabled && enemyCreate) {
-    for (int n = 0; n < static_cast<int>(kTemplates.size()); ++n) {
-      const TemplateSlot& t = kTemplates[static_cast<std::size_t>(n)];
+    for (int n = 1; n <= BallTable::kBalls; ++n) {
+      const TemplateSlot& t = slot(n);
       if (now() - this->*t.initTime > this->*t.delayTime && this->*t.count < clonesLimit) {
         spawn(n);
         break;
@@ -315,7 +315,7 @@ void PlayerManager::spawnStage() {
 }
 
 void PlayerManager::spawn(int n) {
-  const TemplateSlot& t = kTemplates[static_cast<std::size_t>(n)];
+  const TemplateSlot& t = slot(n);
   ++(this->*t.count);
   this->*t.initTime = now();
   this->*t.delayTime = engine().random().range(minTimeDelta, maxTimeDelta);
@@ -334,8 +334,8 @@ void PlayerManager::spawn(int n) {
     launch(*body);
     body->releaseAll();
   }
-  ball.setLayer(kBallLayer);
-  ball.setTag(t.tag);
+  ball.setLayer(BallTable::kLayer);
+  ball.setTag(BallTable::at(n).tag);
 }
 
 void PlayerManager::launch(engine::RigidBody& body) const {
@@ -468,8 +468,8 @@ void PlayerManager::Success() {
 }
 
 void PlayerManager::DecreaseClonesCount(int type) {
-  if (type < 1 || type > static_cast<int>(kTemplates.size())) return;
-  --(this->*kTemplates[static_cast<std::size_t>(type - 1)].count);
+  if (type < 1 || type > BallTable::kBalls) return;
+  --(this->*slot(type).count);
 }
 
 void PlayerManager::UpdateStat(int matNo) {
@@ -519,9 +519,10 @@ void PlayerManager::setText(const game::SceneLookup& find, const char* objectNam
 
 // ---- pause, continue, restart ---------------------------------------------------
 
-std::array<std::vector<GameObject*>, 5> PlayerManager::findBalls() const {
-  std::array<std::vector<GameObject*>, 5> lists;
-  for (std::size_t i = 0; i < kTemplates.size(); ++i) lists[i] = scene().findAllWithTag(kTemplates[i].tag);
+std::array<std::vector<GameObject*>, BallTable::kBalls> PlayerManager::findBalls() const {
+  std::array<std::vector<GameObject*>, BallTable::kBalls> lists;
+  for (int n = 1; n <= BallTable::kBalls; ++n)
+    lists[static_cast<std::size_t>(n - 1)] = scene().findAllWithTag(BallTable::at(n).tag);
   return lists;
 }
 

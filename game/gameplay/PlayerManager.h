@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Material.h"
 #include "engine/core/ClassBuilder.h"
+#include "game/actors/BallTable.h"
 
 namespace engine {
 class RigidBody;
@@ -64,10 +65,12 @@ class PlayerManager : public engine::ComponentOf<PlayerManager> {
  private:
   struct TemplateSlot;
   struct Colour;
-  static const std::array<TemplateSlot, 5> kTemplates;
+  static const std::array<TemplateSlot, BallTable::kBalls> kTemplates;
   static const std::array<Colour, 6> kColours;
   static const std::array<bool PlayerManager::*, 10> kStepFlags;
 
+  // The slot of template 1 to 5.
+  static const TemplateSlot& slot(int n);
   const engine::Material* GetMaterial(int matNo) const;
   void Success();
 
@@ -91,7 +94,7 @@ class PlayerManager : public engine::ComponentOf<PlayerManager> {
   void showScore(const game::SceneLookup& find);
   void storeScore(const game::SceneLookup& find);
   void setText(const game::SceneLookup& find, const char* objectName, int value) const;
-  std::array<std::vector<engine::GameObject*>, 5> findBalls() const;
+  std::array<std::vector<engine::GameObject*>, BallTable::kBalls> findBalls() const;
 
   float delayTime = 3.0f;
   bool isDelayed = false;

@@ -12,12 +12,10 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/UiSystem.h"
+#include "game/actors/BallTable.h"
 #include "game/gameplay/PlayerManager.h"
 
 namespace {
-
-constexpr int kBallLayer = 8;
-constexpr const char* kBallTags[] = {"Enemy1", "Enemy2", "Enemy3", "Enemy4", "Enemy5"};
 
 // Seconds of physics this frame will run before the tap's ray is cast; fast
 // balls move several radii in that time.
@@ -26,13 +24,6 @@ float stepsAhead(engine::Engine& engine) {
   double ahead = std::clamp(due - static_cast<double>(engine.physicsSteps()), 0.0,
                             static_cast<double>(engine::Engine::kMaxStepsPerFrame));
   return static_cast<float>(ahead) * engine::PhysicsScene::kStep;
-}
-
-// 1 to 5 for the ball tags in kBallTags, 0 for anything else.
-int ballTag(const engine::GameObject& object) {
-  const std::string& tag = object.tag();
-  if (tag.size() != 6 || tag.compare(0, 5, kBallTags[0], 5) != 0 || tag[5] < '1' || tag[5] > '5') return 0;
-  return tag[5] - '0';
 }
 
 bool onScreen(const engine::Vec3& p, const engine::Screen& s) {
@@ -98,8 +89,8 @@ std::optional<engine::Vec3> AutoPlayer::target(engine::Engine& engine, const eng
   // distance goes to the earlier tag, then the earlier object, as before.
   for (const auto& object : scene.objects()) {
     engine::GameObject* ball = object.get();
-    if (ball->layer() != kBallLayer) continue;
-    const int tag = ballTag(*ball);
+    if (ball->layer() != BallTable::kLayer) continue;
+    const int tag = BallTable::number(ball->tag());
     if (tag == 0 || ball->removalPending() || !ball->activeInHierarchy()) continue;
     engine::Vec3 at = ball->transform().position();
     if (auto* body = ball->getComponent<engine::RigidBody>()) at += body->velocity() * lead;
