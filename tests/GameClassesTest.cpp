@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/store/PrefStore.h"
 #include "game/GameClasses.h"
+#include "game/actors/ColourTable.h"
 
 namespace {
 
@@ -59,6 +60,21 @@ TEST(GameClasses, ScenesSeeTheDeclaredFieldsAndHandlers) {
   std::vector<std::string> last;
   for (std::size_t k = fields.size() - 4; k < fields.size(); ++k) last.push_back(fields[k].name);
   EXPECT_EQ(last, (std::vector<std::string>{"isLost", "isWon", "isHalted", "haltedAt"}));
+}
+
+// Each colour row names a material field the controller declares for scenes to fill.
+TEST(GameClasses, EveryColourRowNamesAMaterialFieldOfTheController) {
+  engine::EngineConfig cfg;
+  engine::Engine e(cfg, engine::PrefStore::inMemory());
+  game::registerClasses(e.registry());
+  const engine::ClassInfo* info = e.registry().find("PlayerManager");
+  ASSERT_NE(info, nullptr);
+  for (int c = 0; c < ColourTable::kColours; ++c) {
+    const engine::FieldInfo* f = info->field(ColourTable::at(c).materialField);
+    ASSERT_NE(f, nullptr) << ColourTable::at(c).name;
+    EXPECT_EQ(f->type, engine::FieldType::Material) << ColourTable::at(c).name;
+    EXPECT_TRUE(f->isPublic) << ColourTable::at(c).name;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// ColourMark: the colour-to-mark table and the per-frame check of the switch,
+// ColourMark: the mark-to-picture table and the per-frame check of the switch,
 // so turning it on or off shows in the very next frame of any scene.
 #include "game/actors/ColourMark.h"
 
@@ -13,15 +13,6 @@
 
 namespace {
 
-using engine::SurfaceMark;
-
-// By colour number: 0 green, 1 red, 2 blue, 3 pink, 4 orange, 5 yellow. The
-// pairs that colour-blind players confuse most (red and green, pink and
-// orange) get the shapes least alike.
-constexpr std::array<SurfaceMark, ColourMark::kColours> kMarks{
-    SurfaceMark::Dot, SurfaceMark::Cross, SurfaceMark::Ring, SurfaceMark::Triangle, SurfaceMark::Square,
-    SurfaceMark::Star};
-
 constexpr std::array<const char*, engine::kSurfaceMarkCount> kSprites{
     "", "mark-dot", "mark-cross", "mark-ring", "mark-triangle", "mark-square", "mark-star"};
 
@@ -35,8 +26,7 @@ void ColourMark::describe(engine::ClassBuilder<ColourMark>& b) {
 }
 
 int ColourMark::markOf(int colour) {
-  if (colour < 0 || colour >= kColours) return 0;
-  return static_cast<int>(kMarks[static_cast<std::size_t>(colour)]);
+  return ColourTable::has(colour) ? static_cast<int>(ColourTable::at(colour).mark) : 0;
 }
 
 const char* ColourMark::spriteOf(int mark) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/ComponentOf.h"
 #include "engine/core/ClassBuilder.h"
+#include "game/actors/ColourTable.h"
 
 namespace engine {
 class PrefStore;
@@ -13,7 +14,7 @@ class PrefStore;
 
 class ColourMark : public engine::ComponentOf<ColourMark> {
  public:
-  static constexpr int kColours = 6;
+  static constexpr int kColours = ColourTable::kColours;
 
   static void describe(engine::ClassBuilder<ColourMark>& b);
 
@@ -22,8 +23,8 @@ class ColourMark : public engine::ComponentOf<ColourMark> {
   // Sets the mark now: the ball's renderer mark, the dot's sprite.
   void apply();
 
-  // The engine's surface mark of colour number 0 to 5 (0 green to 5 yellow);
-  // none for any other number.
+  // The engine's surface mark of a colour number (ColourTable); none for a
+  // number outside the table.
   static int markOf(int colour);
   // The picture of a mark for image widgets ("" for none).
   static const char* spriteOf(int mark);

@@ -62,11 +62,11 @@ struct PlayerManager::TemplateSlot {
   GameObject* PlayerManager::*object;
 };
 
+// The controller's fields of each ColourTable row, in the table's order.
 struct PlayerManager::Colour {
   int PlayerManager::*reward;
   int PlayerManager::*stats;
   const engine::Material* PlayerManager::*material;
-  const char* statsText;
 };
 
 const std::array<PlayerManager::TemplateSlot, BallTable::kBalls> PlayerManager::kTemplates{{
@@ -82,16 +82,13 @@ const std::array<PlayerManager::TemplateSlot, BallTable::kBalls> PlayerManager::
      &PlayerManager::clonesCountEnemy5, &PlayerManager::gameObjectEnemy5},
 }};
 
-// By colour number: 0 green, 1 red, 2 blue, 3 pink, 4 orange, 5 yellow.
-const std::array<PlayerManager::Colour, 6> PlayerManager::kColours{{
-    {&PlayerManager::greenReward, &PlayerManager::greenBallStats, &PlayerManager::greenBallMat, "StatsGreenText"},
-    {&PlayerManager::redReward, &PlayerManager::redBallMatStats, &PlayerManager::redBallMat, "StatsRedText"},
-    {&PlayerManager::blueReward, &PlayerManager::blueBallMatStats, &PlayerManager::blueBallMat, "StatsBlueText"},
-    {&PlayerManager::pinkReward, &PlayerManager::pinkBallMatStats, &PlayerManager::pinkBallMat, "StatsPinkText"},
-    {&PlayerManager::orangeReward, &PlayerManager::orangeBallMatStats, &PlayerManager::orangeBallMat,
-     "StatsOrangeText"},
-    {&PlayerManager::yellowReward, &PlayerManager::yellowBallMatStats, &PlayerManager::yellowBallMat,
-     "StatsYellowText"},
+const std::array<PlayerManager::Colour, ColourTable::kColours> PlayerManager::kColours{{
+    {&PlayerManager::greenReward, &PlayerManager::greenBallStats, &PlayerManager::greenBallMat},
+    {&PlayerManager::redReward, &PlayerManager::redBallMatStats, &PlayerManager::redBallMat},
+    {&PlayerManager::blueReward, &PlayerManager::blueBallMatStats, &PlayerManager::blueBallMat},
+    {&PlayerManager::pinkReward, &PlayerManager::pinkBallMatStats, &PlayerManager::pinkBallMat},
+    {&PlayerManager::orangeReward, &PlayerManager::orangeBallMatStats, &PlayerManager::orangeBallMat},
+    {&PlayerManager::yellowReward, &PlayerManager::yellowBallMatStats, &PlayerManager::yellowBallMat},
 }};
 
 const PlayerManager::TemplateSlot& PlayerManager::slot(int n) { return kTemplates[static_cast<std::size_t>(n - 1)]; }
@@ -269,7 +266,7 @@ void PlayerManager::drawWaits() {
 }
 
 const engine::Material* PlayerManager::GetMaterial(int matNo) const {
-  if (matNo < 0 || matNo >= static_cast<int>(kColours.size())) return nullptr;
+  if (!ColourTable::has(matNo)) return nullptr;
   return this->*kColours[static_cast<std::size_t>(matNo)].material;
 }
 
@@ -428,10 +425,8 @@ void PlayerManager::GameOver() {
   setText(find, "TimeLastText", seconds);
   setText(find, "DifficultyLastText", difficultyNo);
   writeResults(find, seconds);
-  for (int colour : {2, 0, 1, 3, 4, 5}) {
-    const Colour& c = kColours[static_cast<std::size_t>(colour)];
-    setText(find, c.statsText, this->*c.stats);
-  }
+  for (int colour : ColourTable::resultsOrder())
+    setText(find, ColourTable::at(colour).statsText, this->*kColours[static_cast<std::size_t>(colour)].stats);
   enemyDestroyEnabled = false;
 }
 
@@ -474,7 +469,7 @@ void PlayerManager::DecreaseClonesCount(int type) {
 
 void PlayerManager::UpdateStat(int matNo) {
   int reward = 0;
-  if (matNo >= 0 && matNo < static_cast<int>(kColours.size())) {
+  if (ColourTable::has(matNo)) {
     const Colour& c = kColours[static_cast<std::size_t>(matNo)];
     reward = this->*c.reward;
     ++(this->*c.stats);

@@ -10,6 +10,7 @@
 #include "engine/core/Material.h"
 #include "engine/core/ClassBuilder.h"
 #include "game/actors/BallTable.h"
+#include "game/actors/ColourTable.h"
 
 namespace engine {
 class RigidBody;
@@ -66,7 +67,7 @@ class PlayerManager : public engine::ComponentOf<PlayerManager> {
   struct TemplateSlot;
   struct Colour;
   static const std::array<TemplateSlot, BallTable::kBalls> kTemplates;
-  static const std::array<Colour, 6> kColours;
+  static const std::array<Colour, ColourTable::kColours> kColours;
   static const std::array<bool PlayerManager::*, 10> kStepFlags;
 
   // The slot of template 1 to 5.
@@ -113,7 +114,7 @@ class PlayerManager : public engine::ComponentOf<PlayerManager> {
   float minTimeDeltaInit = 0.0f;
   float maxTimeDeltaInit = 0.0f;
   float randomMatMin = 0.0f;
-  float randomMatMax = 5.9f;
+  float randomMatMax = ColourTable::kDrawTop;
   float forceX = 0.0f;
   float forceY = 0.0f;
   float forceZ = 0.0f;
@@ -150,12 +151,12 @@ class PlayerManager : public engine::ComponentOf<PlayerManager> {
   int orangeBallMatStats = 0;
   int yellowBallMatStats = 0;
   int pinkBallMatStats = 0;
-  int greenReward = 1;
-  int redReward = 2;
-  int blueReward = 3;
-  int pinkReward = 4;
-  int orangeReward = 5;
-  int yellowReward = 6;
+  int greenReward = ColourTable::at(0).reward;
+  int redReward = ColourTable::at(1).reward;
+  int blueReward = ColourTable::at(2).reward;
+  int pinkReward = ColourTable::at(3).reward;
+  int orangeReward = ColourTable::at(4).reward;
+  int yellowReward = ColourTable::at(5).reward;
   int sessionScore = 0;
   int currentLvl = 0;
   bool applyForce = false;

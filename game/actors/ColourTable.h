@@ -1,0 +1,72 @@
+// ColourTable: the six ball colours by colour number, one row each: the coins
+// a hit pays, its results text, the controller's material field, its mark and
+// its place in the results. The controller, the draw and ColourMark read it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "engine/render/server/RenderFrame.h"
+
+struct ColourRow {
+  const char* name;
+  int reward;                 // the controller's default pay for a hit
+  const char* statsText;      // the results text that counts this colour's hits
+  const char* materialField;  // the controller's field the scene fills with its material
+  engine::SurfaceMark mark;   // drawn while colour marks are on
+  int resultsPlace;           // 0: the first results text written
+};
+
+namespace colour_rows {
+
+using engine::SurfaceMark;
+
+// The pairs that colour-blind players confuse most (red and green, pink and
+// orange) get the marks least alike.
+inline constexpr std::array<ColourRow, 6> kRows{{
+    {"green", 1, "StatsGreenText", "greenBallMat", SurfaceMark::Dot, 1},
+    {"red", 2, "StatsRedText", "redBallMat", SurfaceMark::Cross, 2},
+    {"blue", 3, "StatsBlueText", "blueBallMat", SurfaceMark::Ring, 0},
+    {"pink", 4, "StatsPinkText", "pinkBallMat", SurfaceMark::Triangle, 3},
+    {"orange", 5, "StatsOrangeText", "orangeBallMat", SurfaceMark::Square, 4},
+    {"yellow", 6, "StatsYellowText", "yellowBallMat", SurfaceMark::Star, 5},
+}};
+
+}  // namespace colour_rows
+
+class ColourTable {
+ public:
+  static constexpr int kColours = static_cast<int>(colour_rows::kRows.size());
+  // The draw's upper bound: its value is cut to a colour number, so just
+  // below the count reaches the last colour and never one past it.
+  static constexpr float kDrawTop = static_cast<float>(kColours) - 0.1f;
+
+  static constexpr bool has(int colour) { return colour >= 0 && colour < kColours; }
+  // The row of colour number 0 to kColours - 1.
+  static constexpr const ColourRow& at(int colour) { return colour_rows::kRows[static_cast<std::size_t>(colour)]; }
+  // Colour numbers in the order the results write their texts.
+  static constexpr std::array<int, kColours> resultsOrder() {
+    std::array<int, kColours> order{};
+    for (int c = 0; c < kColours; ++c) order[static_cast<std::size_t>(at(c).resultsPlace)] = c;
+    return order;
+  }
+};
+
+namespace colour_rows {
+
+constexpr bool rowsAreWhole() {
+  std::array<bool, ColourTable::kColours> placed{};
+  std::array<bool, engine::kSurfaceMarkCount> marked{};
+  for (int c = 0; c < ColourTable::kColours; ++c) {
+    const ColourRow& r = ColourTable::at(c);
+    if (r.resultsPlace < 0 || r.resultsPlace >= ColourTable::kColours) return false;
+    const int mark = static_cast<int>(r.mark);
+    if (mark <= 0 || mark >= engine::kSurfaceMarkCount || marked[static_cast<std::size_t>(mark)]) return false;
+    if (placed[static_cast<std::size_t>(r.resultsPlace)]) return false;
+    placed[static_cast<std::size_t>(r.resultsPlace)] = marked[static_cast<std::size_t>(mark)] = true;
+  }
+  return true;
+}
+static_assert(rowsAreWhole(), "each colour needs a mark and a results place of its own");
+
+}  // namespace colour_rows
