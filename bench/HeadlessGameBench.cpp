@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -29,6 +30,7 @@
 #include "bench/support/Figures.h"
 #include "bench/support/MapSession.h"
 #include "engine/core/Scene.h"
+#include "game/maps/MapTable.h"
 
 // ---- allocation counting ------------------------------------------------------
 
@@ -66,8 +68,12 @@ struct MapCase {
   int scene;
   int map;
 };
-constexpr MapCase kMaps[] = {{"Biohazard", 1, 1}, {"Road", 2, 2},    {"Desert", 3, 3}, {"City", 4, 4}, {"Rock", 5, 5},
-                             {"River", 5, 6},     {"Parking", 6, 7}, {"Tube", 7, 8},   {"Hill", 8, 9}};
+constexpr std::array<MapCase, MapTable::kMaps> kMaps = [] {
+  std::array<MapCase, MapTable::kMaps> maps{};
+  for (int map = 1; map <= MapTable::kMaps; ++map)
+    maps[static_cast<std::size_t>(map - 1)] = {MapTable::at(map).name, MapTable::at(map).scene, map};
+  return maps;
+}();
 // The success dialog opens in the first frame past 185 s of play.
 constexpr double kSuccessAt = 185.1;
 

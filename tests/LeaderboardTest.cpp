@@ -6,7 +6,8 @@
 #include <climits>
 
 #include "ServiceFixture.h"
-#include "game/services/GPGSIds.h"
+#include "engine/core/Registry.h"
+#include "game/maps/MapTable.h"
 #include "game/services/Leaderboard.h"
 
 namespace {
@@ -19,6 +20,13 @@ class LeaderboardTest : public ServiceFixture {
     frames(60);
   }
   Leaderboard& lb() { return *scene().find("InternalServices")->getComponent<Leaderboard>(); }
+  // Calls a handler by the name a scene binds.
+  void handle(const char* name) {
+    const engine::HandlerInfo* h = engine().registry().find("Leaderboard")->handler(name);
+    ASSERT_NE(h, nullptr) << name;
+    h->call(lb());
+  }
+  const GPGSIds& ids() { return ServiceSettings::current().games; }
   void signIn() {
     lb().LogIn();
     frames(60);
@@ -47,7 +55,7 @@ TEST_F(LeaderboardTest, ResultsWriteExactlyTheirLogLines) {
   startScene();
   signIn();
   lb().OnAddScoreToLeaderBoard(10);
-  lb().OnAchievementUnlockedRoad();
+  handle("OnAchievementUnlockedRoad");
   frames(60);
   EXPECT_EQ(logLines(), (std::vector<std::string>{"Login Sucess", "Update Score Success", "Update achievement Success"}));
 
@@ -63,11 +71,11 @@ TEST_F(LeaderboardTest, SignedOutPostsAndReportsAreDroppedSilently) {
   startScene();
   lb().LogIn();  // still under way: the reports below are dropped too
   lb().OnAddScoreToLeaderBoard(10);
-  lb().OnAchievementUnlockedHills();
+  handle("OnAchievementUnlockedHills");
   frames(60);
   lb().OnLogOut();
   lb().OnAddScoreToLeaderBoard(20);
-  lb().OnAchievementCompleted(GPGSIds::achievement_city);
+  lb().OnAchievementCompleted(ids().achievement(4));
   frames(60);
   EXPECT_EQ(gamesCalls(), (std::vector<std::string>{"setDebugLog", "activate", "signIn", "signInResult", "signOut"}));
   EXPECT_EQ(logLines(), (std::vector<std::string>{"Login Sucess"}));
@@ -80,7 +88,7 @@ TEST_F(LeaderboardTest, ScoresAreWidenedWithTheirSign) {
     lb().OnAddScoreToLeaderBoard(score);
     const auto& post = last("postScore");
     EXPECT_EQ(std::get<std::int64_t>(post.args[0].second), static_cast<std::int64_t>(score));
-    EXPECT_EQ(std::get<std::string>(post.args[1].second), GPGSIds::leaderboard_zorvika_leaderboard);
+    EXPECT_EQ(std::get<std::string>(post.args[1].second), ids().leaderboard);
   }
 }
 
@@ -94,21 +102,23 @@ TEST_F(LeaderboardTest, SceneBoardIdWinsAndTheScreenOpensForIt) {
 TEST_F(LeaderboardTest, EachMapHandlerReportsItsAchievementInFull) {
   startScene();
   signIn();
-  const std::pair<void (Leaderboard::*)(), const std::string*> handlers[] = {
-      {&Leaderboard::OnAchievementUnlockedRoad, &GPGSIds::achievement_road},
-      {&Leaderboard::OnAchievementUnlockedDesert, &GPGSIds::achievement_desert},
-      {&Leaderboard::OnAchievementUnlockedCity, &GPGSIds::achievement_city},
-      {&Leaderboard::OnAchievementUnlockedRocks, &GPGSIds::achievement_rocks},
-      {&Leaderboard::OnAchievementUnlockedRiver, &GPGSIds::achievement_river},
-      {&Leaderboard::OnAchievementUnlockedParking, &GPGSIds::achievement_parking},
-      {&Leaderboard::OnAchievementUnlockedTube, &GPGSIds::achievement_tube},
-      {&Leaderboard::OnAchievementUnlockedHills, &GPGSIds::achievement_hills}};
-  for (const auto& [handler, id] : handlers) {
-    (lb().*handler)();
+  int handlers = 0;
+  for (int map = 1; map <= MapTable::kMaps; ++map) {
+    const char* name = MapTable::at(map).handlers.achievement;
+    if (!name) continue;
+    ++handlers;
+    handle(name);
     const auto& report = last("reportProgress");
-    EXPECT_EQ(std::get<std::string>(report.args[0].second), *id);
+    EXPECT_EQ(std::get<std::string>(report.args[0].second), ids().achievement(map)) << name;
+    EXPECT_FALSE(ids().achievement(map).empty()) << name;
     EXPECT_EQ(std::get<double>(report.args[1].second), 100.0);
   }
+  EXPECT_EQ(handlers, 8);
+  // The names the scenes and the store's history know.
+  for (const char* name : {"OnAchievementUnlockedRoad", "OnAchievementUnlockedDesert", "OnAchievementUnlockedCity",
+                           "OnAchievementUnlockedRocks", "OnAchievementUnlockedRiver", "OnAchievementUnlockedParking",
+                           "OnAchievementUnlockedTube", "OnAchievementUnlockedHills"})
+    EXPECT_NE(engine().registry().find("Leaderboard")->handler(name), nullptr) << name;
 }
 
 TEST_F(LeaderboardTest, AfterSignOutTheNextStartSignsInAgain) {

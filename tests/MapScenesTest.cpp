@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 
 #include "engine/render/server/ImageFile.h"
 #include "engine/store/PrefStore.h"
+#include "game/maps/MapTable.h"
 
 namespace {
 
@@ -30,8 +32,13 @@ struct MapCase {
 
 void PrintTo(const MapCase& m, std::ostream* os) { *os << m.name; }
 
-const MapCase kMaps[] = {{1, 1, "Biohazard"}, {2, 2, "Road"},    {3, 3, "Desert"}, {4, 4, "City"}, {5, 5, "Rock"},
-                         {5, 6, "River"},     {6, 7, "Parking"}, {7, 8, "Tube"},   {8, 9, "Hill"}};
+// Every row of the map table, as the menu would start it.
+constexpr std::array<MapCase, MapTable::kMaps> kMaps = [] {
+  std::array<MapCase, MapTable::kMaps> maps{};
+  for (int map = 1; map <= MapTable::kMaps; ++map)
+    maps[static_cast<std::size_t>(map - 1)] = {MapTable::at(map).scene, map, MapTable::at(map).name};
+  return maps;
+}();
 
 struct Outcome {
   int status = -1;

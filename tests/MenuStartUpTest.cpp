@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
-#include "game/services/GPGSIds.h"
+#include "engine/core/Registry.h"
+#include "game/maps/MapTable.h"
+#include "game/services/ServiceSettings.h"
 #include "game/menu/ResolutionLimit.h"
 #include "game/menu/ResourceManager.h"
 
@@ -137,6 +139,21 @@ TEST_F(MenuStartUp, SoundButtonIsBoundToTheToggle) {
   EXPECT_EQ(store().getInt(prefs::kSoundEnabled), 0);
 }
 
+// The nine button handlers come from the map rows, under the names the scene binds.
+TEST_F(MenuStartUp, EachMapRowsHandlerChoosesItsMap) {
+  start();
+  const engine::ClassInfo* info = engine().registry().find("Menu");
+  for (const char* name : {"OnBiohazardClick", "OnRoadClick", "OnDesertClick", "OnCityClick", "OnRockClick",
+                           "OnRiverClick", "OnParkingClick", "OnTubeClick", "OnHillClick"})
+    EXPECT_NE(info->handler(name), nullptr) << name;
+  for (int map = MapTable::kMaps; map >= 1; --map) {
+    const engine::HandlerInfo* h = info->handler(MapTable::at(map).handlers.menu);
+    ASSERT_NE(h, nullptr) << map;
+    h->call(*menu());
+    EXPECT_EQ(store().getInt(prefs::kCurrentLvl), map) << MapTable::at(map).handlers.menu;
+  }
+}
+
 TEST_F(MenuStartUp, AchievementsOfUnlockedMapsAreReportedInOrder) {
   boot();
   for (const char* key : {prefs::kHillUnLocked, prefs::kRoadUnLocked, prefs::kRockUnLocked, prefs::kCityUnLocked,
@@ -146,12 +163,11 @@ TEST_F(MenuStartUp, AchievementsOfUnlockedMapsAreReportedInOrder) {
   start();
   EXPECT_TRUE(sdk("reportProgress").empty()) << "signed out: dropped";
   startSignedIn();
+  const GPGSIds& ids = ServiceSettings::current().games;
   EXPECT_EQ(sdk("reportProgress"),
-            (std::vector<std::string>{"reportProgress " + GPGSIds::achievement_road,
-                                      "reportProgress " + GPGSIds::achievement_city,
-                                      "reportProgress " + GPGSIds::achievement_rocks,
-                                      "reportProgress " + GPGSIds::achievement_tube,
-                                      "reportProgress " + GPGSIds::achievement_hills}));
+            (std::vector<std::string>{"reportProgress " + ids.achievement(2), "reportProgress " + ids.achievement(4),
+                                      "reportProgress " + ids.achievement(5), "reportProgress " + ids.achievement(8),
+                                      "reportProgress " + ids.achievement(9)}));
   frames(60);
   EXPECT_EQ(logs, std::vector<std::string>(5, "Update achievement Success"));
 }

@@ -8,6 +8,7 @@
 
 #include "app/SceneIndex.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/Image.h"
@@ -38,26 +39,26 @@ TEST(SceneLookup, MenuHandlersSkipWhatTheSceneLacksAndSayWhat) {
       << error;
   auto* menu = e.scene().find("InternalServices")->getComponent<Zorvika::Menu>();
   struct Case {
-    void (Zorvika::Menu::*handler)();
+    const char* handler;  // by the name a button binds
     const char* line;
   };
   const Case cases[] = {
-      {&Zorvika::Menu::OnRoadClick, "Menu.HighLightCurrentMap: no object named 'BiohazardButton'"},
-      {&Zorvika::Menu::ShowLevels, "Menu.ShowLevels: object 'LevelsDialog' has no Image"},
-      {&Zorvika::Menu::ShowLevels, "Menu.ShowLevels: object 'RoadButton' has no Button"},
-      {&Zorvika::Menu::ShowLevels, "Menu.ShowLevels: no object named 'RoadText'"},
-      {&Zorvika::Menu::ShowLevels, "Menu.CheckLevels: no object named 'RoadLockedImage'"},
-      {&Zorvika::Menu::HideLevels, "Menu.HideLevels: no object named 'BackLevelsButton'"},
-      {&Zorvika::Menu::OnExitClick, "Menu.OnExitClick: no object named 'ExitDialog'"},
-      {&Zorvika::Menu::OnMoreClick, "Menu.OnMoreClick: no object named 'MoreGameTitle'"},
-      {&Zorvika::Menu::OnSoundClick, "Menu.OnSoundClick: object 'InternalServices' has no ResourceManager"},
-      {&Zorvika::Menu::OnLeaderboardClick, "Menu.OnLeaderboardClick: object 'InternalServices' has no Leaderboard"},
-      {&Zorvika::Menu::OnClickConfirmYear, "Menu.OnClickConfirmYear: object 'InternalServices' has no Age"},
-      {&Zorvika::Menu::OnPlayClick, nullptr},
+      {"OnRoadClick", "Menu.HighLightCurrentMap: no object named 'BiohazardButton'"},
+      {"ShowLevels", "Menu.ShowLevels: object 'LevelsDialog' has no Image"},
+      {"ShowLevels", "Menu.ShowLevels: object 'RoadButton' has no Button"},
+      {"ShowLevels", "Menu.ShowLevels: no object named 'RoadText'"},
+      {"ShowLevels", "Menu.CheckLevels: no object named 'RoadLockedImage'"},
+      {"HideLevels", "Menu.HideLevels: no object named 'BackLevelsButton'"},
+      {"OnExitClick", "Menu.OnExitClick: no object named 'ExitDialog'"},
+      {"OnMoreClick", "Menu.OnMoreClick: no object named 'MoreGameTitle'"},
+      {"OnSoundClick", "Menu.OnSoundClick: object 'InternalServices' has no ResourceManager"},
+      {"OnLeaderboardClick", "Menu.OnLeaderboardClick: object 'InternalServices' has no Leaderboard"},
+      {"OnClickConfirmYear", "Menu.OnClickConfirmYear: object 'InternalServices' has no Age"},
+      {"OnPlayClick", nullptr},
   };
   for (const auto& c : cases) {
     const std::size_t before = e.log().lines().size();
-    (menu->*c.handler)();
+    e.registry().find("Menu")->handler(c.handler)->call(*menu);
     if (c.line) {
       EXPECT_TRUE(logged(e, c.line)) << c.line;
     } else {
@@ -82,10 +83,9 @@ TEST(SceneLookup, TheGamesMenuSceneHasEveryWidgetItsHandlersUse) {
   ASSERT_TRUE(e.loadSceneNow(0, error)) << error;
   auto* menu = e.scene().find("InternalServices")->getComponent<Zorvika::Menu>();
   const std::size_t before = e.log().lines().size();
-  for (auto handler : {&Zorvika::Menu::OnCityClick, &Zorvika::Menu::ShowLevels, &Zorvika::Menu::HideLevels,
-                       &Zorvika::Menu::OnExitClick, &Zorvika::Menu::OnExitNoClick, &Zorvika::Menu::OnMoreClick,
-                       &Zorvika::Menu::OnSoundClick, &Zorvika::Menu::ShowDialogAge, &Zorvika::Menu::OnClickPlusYear,
-                       &Zorvika::Menu::ShowDialogEuConsent, &Zorvika::Menu::ShowRate, &Zorvika::Menu::ShowDialogLogin})
-    (menu->*handler)();
+  for (const char* handler : {"OnCityClick", "ShowLevels", "HideLevels", "OnExitClick", "OnExitNoClick", "OnMoreClick",
+                              "OnSoundClick", "ShowDialogAge", "OnClickPlusYear", "ShowDialogEuConsent", "ShowRate",
+                              "ShowDialogLogin"})
+    e.registry().find("Menu")->handler(handler)->call(*menu);
   for (std::size_t i = before; i < e.log().lines().size(); ++i) ADD_FAILURE() << e.log().lines()[i];
 }

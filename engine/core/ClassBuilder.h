@@ -63,6 +63,15 @@ class ClassBuilder {
     return *this;
   }
 
+  // A handler bound to a callable taking the component, so that a class can
+  // register one handler per row of a table in a loop.
+  template <class F>
+    requires std::is_invocable_v<const F&, T&>
+  ClassBuilder& handler(const char* name, F fn) {
+    info_.addHandler({name, [fn = std::move(fn)](Component& c) { fn(static_cast<T&>(c)); }});
+    return *this;
+  }
+
  private:
   template <class M>
   static constexpr FieldType typeOf() {

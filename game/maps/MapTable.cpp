@@ -1,5 +1,6 @@
 // MapTable: the unlock chain, derived from each row's successor and that
-// successor's unlock key, and compile-time checks that keep the rows whole.
+// successor's unlock key, and compile-time checks that keep the rows whole
+// and their names apart.
 #include "game/maps/MapTable.h"
 
 #include <array>
@@ -24,10 +25,34 @@ constexpr bool rowsAreWhole() {
     // A map with a button has its label, and a lock image unless it is always open.
     if (r.menu.button && (!r.menu.label || (r.menu.lockImage == nullptr) != (r.unlockKey == nullptr))) return false;
     if (r.scene < 1) return false;
+    // Every map but the first is unlocked, and an unlock is an achievement.
+    if (!r.handlers.menu || (r.handlers.achievement == nullptr) != (r.achievementSetting == nullptr) ||
+        (r.achievementSetting == nullptr) != (r.unlockKey == nullptr))
+      return false;
   }
   return true;
 }
-static_assert(rowsAreWhole(), "a map row lacks a key, a bound or a widget");
+static_assert(rowsAreWhole(), "a map row lacks a key, a bound, a widget or a handler");
+
+constexpr bool same(const char* a, const char* b) {
+  if (!a || !b) return false;
+  while (*a && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+
+// Handlers are registered by name: two rows with one name would hide a map.
+constexpr bool namesAreDistinct() {
+  for (int a = 1; a <= MapTable::kMaps; ++a)
+    for (int b = a + 1; b <= MapTable::kMaps; ++b) {
+      const MapRow& x = MapTable::at(a);
+      const MapRow& y = MapTable::at(b);
+      if (same(x.handlers.menu, y.handlers.menu) || same(x.handlers.achievement, y.handlers.achievement) ||
+          same(x.achievementSetting, y.achievementSetting))
+        return false;
+    }
+  return true;
+}
+static_assert(namesAreDistinct(), "two map rows share a handler or an achievement setting");
 
 }  // namespace
 

@@ -1,7 +1,9 @@
-// RampTable: what each of the ten difficulty steps writes on each map; a
-// kept column leaves the value of the step before.
+// RampTable: what each of the ten difficulty steps writes on a map; a kept
+// column leaves the value of the step before. Each map's row in MapTable
+// holds its ten steps.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -16,6 +18,7 @@ class RampTable {
   static constexpr int kSteps = 10;
   static constexpr float kKeep = std::numeric_limits<float>::quiet_NaN();
   static constexpr int kKeepLimit = -1;
+  using Ramp = std::array<RampStep, kSteps>;
 
   static bool kept(float v) { return std::isnan(v); }
   static bool kept(int limit) { return limit == kKeepLimit; }

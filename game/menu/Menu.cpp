@@ -35,17 +35,11 @@ void enable(const game::SceneLookup& find, const char* name, bool on) {
 }  // namespace
 
 void Menu::describe(engine::ClassBuilder<Menu>& b) {
-  b.field("orangeColor", &Menu::orangeColor)
-      .handler("OnBiohazardClick", &Menu::OnBiohazardClick)
-      .handler("OnRoadClick", &Menu::OnRoadClick)
-      .handler("OnDesertClick", &Menu::OnDesertClick)
-      .handler("OnCityClick", &Menu::OnCityClick)
-      .handler("OnRockClick", &Menu::OnRockClick)
-      .handler("OnRiverClick", &Menu::OnRiverClick)
-      .handler("OnParkingClick", &Menu::OnParkingClick)
-      .handler("OnTubeClick", &Menu::OnTubeClick)
-      .handler("OnHillClick", &Menu::OnHillClick)
-      .handler("HighLightCurrentMap", &Menu::HighLightCurrentMap)
+  b.field("orangeColor", &Menu::orangeColor);
+  // One button handler per map row, under the name the levels dialog binds.
+  for (int map = 1; map <= MapTable::kMaps; ++map)
+    b.handler(MapTable::at(map).handlers.menu, [map](Menu& menu) { menu.choose(map); });
+  b.handler("HighLightCurrentMap", &Menu::HighLightCurrentMap)
       .handler("ShowLevels", &Menu::ShowLevels)
       .handler("HideLevels", &Menu::HideLevels)
       .handler("OnPlayClick", &Menu::OnPlayClick)
@@ -104,16 +98,6 @@ void Menu::choose(int map) {
   engine().store().setInt(prefs::kCurrentLvl, map);
   HighLightCurrentMap();
 }
-
-void Menu::OnBiohazardClick() { choose(1); }
-void Menu::OnRoadClick() { choose(2); }
-void Menu::OnDesertClick() { choose(3); }
-void Menu::OnCityClick() { choose(4); }
-void Menu::OnRockClick() { choose(5); }
-void Menu::OnRiverClick() { choose(6); }
-void Menu::OnParkingClick() { choose(7); }
-void Menu::OnTubeClick() { choose(8); }
-void Menu::OnHillClick() { choose(9); }
 
 void Menu::HighLightCurrentMap() {
   const game::SceneLookup find = lookup("HighLightCurrentMap");

@@ -24,15 +24,6 @@ class Menu : public engine::ComponentOf<Menu> {
   void onUpdate() override;
   void OnSoundClick();
 
-  void OnBiohazardClick();
-  void OnRoadClick();
-  void OnDesertClick();
-  void OnCityClick();
-  void OnRockClick();
-  void OnRiverClick();
-  void OnParkingClick();
-  void OnTubeClick();
-  void OnHillClick();
   void HighLightCurrentMap();
   void ShowLevels();
   void HideLevels();

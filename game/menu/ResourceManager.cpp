@@ -2,13 +2,12 @@
 // in a fixed order because later ones read what earlier ones wrote.
 #include "game/menu/ResourceManager.h"
 
-#include <array>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/Image.h"
 #include "game/SceneLookup.h"
+#include "game/maps/MapTable.h"
 #include "game/menu/Menu.h"
 #include "game/menu/ResolutionLimit.h"
 #include "game/services/AdMobRun.h"
@@ -18,23 +17,6 @@
 namespace Zorvika {
 
 namespace {
-
-struct AchievementEntry {
-  const char* unlockKey;
-  void (Leaderboard::*report)();
-};
-
-// Rock's key is never written, but it is read like the others.
-constexpr std::array<AchievementEntry, 8> kAchievements{{
-    {prefs::kRoadUnLocked, &Leaderboard::OnAchievementUnlockedRoad},
-    {prefs::kDesertUnLocked, &Leaderboard::OnAchievementUnlockedDesert},
-    {prefs::kCityUnLocked, &Leaderboard::OnAchievementUnlockedCity},
-    {prefs::kRockUnLocked, &Leaderboard::OnAchievementUnlockedRocks},
-    {prefs::kRiverUnLocked, &Leaderboard::OnAchievementUnlockedRiver},
-    {prefs::kParkingUnLocked, &Leaderboard::OnAchievementUnlockedParking},
-    {prefs::kTubeUnLocked, &Leaderboard::OnAchievementUnlockedTube},
-    {prefs::kHillUnLocked, &Leaderboard::OnAchievementUnlockedHills},
-}};
 
 bool consentAnswered(const engine::PrefStore& store) {
   return store.hasKey(prefs::kMaxAdContentRating) && store.hasKey(prefs::kNpa);
@@ -88,8 +70,11 @@ void ResourceManager::applySound() {
 void ResourceManager::resyncAchievements() {
   auto* board = game::SceneLookup(*this, "resyncAchievements").get<Leaderboard>("InternalServices");
   if (!board) return;
-  for (const AchievementEntry& a : kAchievements)
-    if (engine().store().getInt(a.unlockKey) == 1) (board->*a.report)();
+  // Rock's key is never written, but it is read like the others.
+  for (int map = 1; map <= MapTable::kMaps; ++map) {
+    const MapRow& row = MapTable::at(map);
+    if (row.achievementSetting && engine().store().getInt(row.unlockKey) == 1) board->OnAchievementUnlocked(map);
+  }
 }
 
 void ResourceManager::showOrHideBanner() {

@@ -1,19 +1,12 @@
-// GPGSIds: the settings keys of the identifiers and their form.
-// ServiceSettings refuses a malformed id on reading, so the games service never sees one.
+// GPGSIds: the ids by map and their form. ServiceSettings refuses a
+// malformed id on reading, so the games service never sees one.
 #include "game/services/GPGSIds.h"
 
 #include <cctype>
 
-std::array<std::pair<const char*, std::string*>, 9> GPGSIds::entries() {
-  return {{{"achievement_road", &achievement_road},
-           {"achievement_desert", &achievement_desert},
-           {"achievement_city", &achievement_city},
-           {"achievement_rocks", &achievement_rocks},
-           {"achievement_river", &achievement_river},
-           {"achievement_parking", &achievement_parking},
-           {"achievement_tube", &achievement_tube},
-           {"achievement_hills", &achievement_hills},
-           {"leaderboard_zorvika_leaderboard", &leaderboard_zorvika_leaderboard}}};
+const std::string& GPGSIds::achievement(int map) const {
+  static const std::string none;
+  return MapTable::has(map) ? achievements[static_cast<std::size_t>(map - 1)] : none;
 }
 
 bool GPGSIds::wellFormed(const std::string& id) {

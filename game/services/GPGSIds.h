@@ -1,25 +1,23 @@
-// GPGSIds: the games service's identifiers of the eight map achievements and
-// of the leaderboard. Values come from the settings file at start-up.
+// GPGSIds: the games service's identifiers: one achievement per map (under
+// the settings key of the map's row) and the leaderboard. Values come from
+// the settings file at start-up.
 #pragma once
 
 #include <array>
 #include <string>
-#include <utility>
+
+#include "game/maps/MapTable.h"
 
 class GPGSIds {
  public:
-  static inline std::string achievement_road;
-  static inline std::string achievement_desert;
-  static inline std::string achievement_city;
-  static inline std::string achievement_rocks;
-  static inline std::string achievement_river;
-  static inline std::string achievement_parking;
-  static inline std::string achievement_tube;
-  static inline std::string achievement_hills;
-  static inline std::string leaderboard_zorvika_leaderboard;
+  // The leaderboard's key in the settings file's games-service group.
+  static constexpr const char* kLeaderboardSetting = "leaderboard_zorvika_leaderboard";
 
-  // Each identifier under its settings key, in the order above.
-  static std::array<std::pair<const char*, std::string*>, 9> entries();
+  std::array<std::string, MapTable::kMaps> achievements;  // by map, map 1 first; empty: none
+  std::string leaderboard;
+
+  // The id of a map's achievement; empty for a map without one or no map.
+  const std::string& achievement(int map) const;
   // 18 characters of letters, digits and underscores.
   static bool wellFormed(const std::string& id);
 };

@@ -6,7 +6,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/PrefStore.h"
-#include "game/services/GPGSIds.h"
+#include "game/maps/MapTable.h"
+#include "game/services/ServiceSettings.h"
 #include "game/state/PrefKeys.h"
 #include "sdk/games/GamesService.h"
 
@@ -23,16 +24,12 @@ void Leaderboard::describe(engine::ClassBuilder<Leaderboard>& b) {
   b.field("leaderboardId", &Leaderboard::leaderboardId)
       .field("debugingIsOn", &Leaderboard::debugingIsOn)
       .handler("LogIn", &Leaderboard::LogIn)
-      .handler("OnShowLeaderBoard", &Leaderboard::OnShowLeaderBoard)
-      .handler("OnAchievementUnlockedRoad", &Leaderboard::OnAchievementUnlockedRoad)
-      .handler("OnAchievementUnlockedDesert", &Leaderboard::OnAchievementUnlockedDesert)
-      .handler("OnAchievementUnlockedCity", &Leaderboard::OnAchievementUnlockedCity)
-      .handler("OnAchievementUnlockedRocks", &Leaderboard::OnAchievementUnlockedRocks)
-      .handler("OnAchievementUnlockedRiver", &Leaderboard::OnAchievementUnlockedRiver)
-      .handler("OnAchievementUnlockedParking", &Leaderboard::OnAchievementUnlockedParking)
-      .handler("OnAchievementUnlockedTube", &Leaderboard::OnAchievementUnlockedTube)
-      .handler("OnAchievementUnlockedHills", &Leaderboard::OnAchievementUnlockedHills)
-      .handler("OnLogOut", &Leaderboard::OnLogOut);
+      .handler("OnShowLeaderBoard", &Leaderboard::OnShowLeaderBoard);
+  // One report per map row with an achievement, under the row's handler name.
+  for (int map = 1; map <= MapTable::kMaps; ++map)
+    if (const char* name = MapTable::at(map).handlers.achievement)
+      b.handler(name, [map](Leaderboard& board) { board.OnAchievementUnlocked(map); });
+  b.handler("OnLogOut", &Leaderboard::OnLogOut);
 }
 
 void Leaderboard::onStart() {
@@ -66,14 +63,11 @@ void Leaderboard::OnAchievementCompleted(const std::string& achievementId) {
                           logResult(engine().log(), "Update achievement Success", "Update achievement Fail"));
 }
 
-void Leaderboard::OnAchievementUnlockedRoad() { OnAchievementCompleted(GPGSIds::achievement_road); }
-void Leaderboard::OnAchievementUnlockedDesert() { OnAchievementCompleted(GPGSIds::achievement_desert); }
-void Leaderboard::OnAchievementUnlockedCity() { OnAchievementCompleted(GPGSIds::achievement_city); }
-void Leaderboard::OnAchievementUnlockedRocks() { OnAchievementCompleted(GPGSIds::achievement_rocks); }
-void Leaderboard::OnAchievementUnlockedRiver() { OnAchievementCompleted(GPGSIds::achievement_river); }
-void Leaderboard::OnAchievementUnlockedParking() { OnAchievementCompleted(GPGSIds::achievement_parking); }
-void Leaderboard::OnAchievementUnlockedTube() { OnAchievementCompleted(GPGSIds::achievement_tube); }
-void Leaderboard::OnAchievementUnlockedHills() { OnAchievementCompleted(GPGSIds::achievement_hills); }
+void Leaderboard::OnAchievementUnlocked(int map) {
+  // Reported even while the ids are off (empty), as the map handlers always were.
+  if (MapTable::has(map) && MapTable::at(map).achievementSetting)
+    OnAchievementCompleted(ServiceSettings::current().games.achievement(map));
+}
 
 void Leaderboard::OnLogOut() {
   if (auto service = games::GamesService::current()) service->signOut();
@@ -85,5 +79,5 @@ bool Leaderboard::IsAuthenticated() const {
 }
 
 const std::string& Leaderboard::board() const {
-  return leaderboardId.empty() ? GPGSIds::leaderboard_zorvika_leaderboard : leaderboardId;
+  return leaderboardId.empty() ? ServiceSettings::current().games.leaderboard : leaderboardId;
 }

@@ -22,14 +22,8 @@ class Leaderboard : public engine::ComponentOf<Leaderboard> {
   void OnShowLeaderBoard();
   void OnAddScoreToLeaderBoard(int score);
   void OnAchievementCompleted(const std::string& achievementId);
-  void OnAchievementUnlockedRoad();
-  void OnAchievementUnlockedDesert();
-  void OnAchievementUnlockedCity();
-  void OnAchievementUnlockedRocks();
-  void OnAchievementUnlockedRiver();
-  void OnAchievementUnlockedParking();
-  void OnAchievementUnlockedTube();
-  void OnAchievementUnlockedHills();
+  // Reports the achievement of a map (MapTable); a map without one reports nothing.
+  void OnAchievementUnlocked(int map);
   void OnLogOut();
   bool IsAuthenticated() const;
 

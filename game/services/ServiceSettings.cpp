@@ -6,7 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "game/services/GPGSIds.h"
+#include "game/maps/MapTable.h"
 #include "sdk/ads/AdService.h"
 
 namespace {
@@ -66,19 +66,22 @@ std::optional<AdUnits> readAds(const Json& root, Problems& problems) {
   return units;
 }
 
-bool readGames(const Json& root, Problems& problems) {
+// The achievements of the map rows in map order, then the leaderboard.
+bool readGames(const Json& root, GPGSIds& into, Problems& problems) {
   bool ok = true;
-  std::vector<std::string> values;
-  for (const auto& [key, into] : GPGSIds::entries()) {
+  GPGSIds read;
+  auto take = [&](const char* key, std::string& value) {
     const std::string* v = text(root, "gamesService", key, problems);
     ok = v && check(GPGSIds::wellFormed(*v), std::string("gamesService.") + key,
                     "18 letters, digits or underscores", problems) && ok;
-    values.push_back(v ? *v : std::string());
-  }
-  if (!ok) return false;
-  std::size_t i = 0;
-  for (const auto& entry : GPGSIds::entries()) *entry.second = values[i++];
-  return true;
+    if (v) value = *v;
+  };
+  for (int map = 1; map <= MapTable::kMaps; ++map)
+    if (const char* key = MapTable::at(map).achievementSetting)
+      take(key, read.achievements[static_cast<std::size_t>(map - 1)]);
+  take(GPGSIds::kLeaderboardSetting, read.leaderboard);
+  if (ok) into = std::move(read);
+  return ok;
 }
 
 std::optional<std::string> readStoreId(const Json& root, std::string& asWritten, Problems& problems) {
@@ -104,7 +107,7 @@ ServiceSettings ServiceSettings::read(const std::filesystem::path& file, std::ve
   }
   const std::size_t before = problems.size();
   out.ads = readAds(root, problems);
-  out.gamesService = readGames(root, problems);
+  out.gamesService = readGames(root, out.games, problems);
   out.storeApplicationId = readStoreId(root, out.storeApplicationIdAsWritten, problems);
   // Each field's line names the file too, so a fix knows where to look.
   for (std::size_t i = before; i < problems.size(); ++i) problems[i] += " in " + file.string();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/services/GPGSIds.h"
+
 struct AdUnits {
   std::string bannerUnitId;
   std::string interstitialUnitId;
@@ -18,13 +20,14 @@ struct AdUnits {
 class ServiceSettings {
  public:
   std::optional<AdUnits> ads;       // absent: the game runs without ads
-  bool gamesService = false;        // GPGSIds filled and well formed
+  bool gamesService = false;        // `games` filled and well formed
+  GPGSIds games;                    // empty unless every id is well formed
   std::optional<std::string> storeApplicationId;
   // The id as the file has it, kept when malformed so messages can name it.
   std::string storeApplicationIdAsWritten;
 
   // Reads the file; each setting that is missing or malformed adds one line
-  // naming it to `problems`. Fills GPGSIds when the games ids are all good.
+  // naming it to `problems`. Fills `games` when its ids are all good.
   static ServiceSettings read(const std::filesystem::path& file, std::vector<std::string>& problems);
   // The settings the game's services use (all off until installed).
   static void install(ServiceSettings settings);
