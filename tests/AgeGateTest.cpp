@@ -122,7 +122,7 @@ TEST_F(AgeGate, ConsentAnswersReplaceEachOtherAndRequestAFreshBanner) {
   EXPECT_EQ(store().getInt(prefs::kNpa), 0);
   EXPECT_FALSE(shown("EuConsentDialog"));
   EXPECT_FALSE(text("EuConsentNoText")->enabled());
-  menu()->ShowDialogEuConsent();
+  callMenu("ShowDialogEuConsent");
   ASSERT_TRUE(button("EuConsentNoButton")->press());
   EXPECT_EQ(store().getInt(prefs::kNpa), 1);
   EXPECT_EQ(sdk("banner"), (std::vector<std::string>{"banner request", "banner destroy", "banner request"}));
@@ -133,7 +133,7 @@ TEST_F(AgeGate, ConsentAnswersReplaceEachOtherAndRequestAFreshBanner) {
 TEST_F(AgeGate, UnderAgeFlagOutlivesALaterYes) {
   start();
   confirm("2014");
-  menu()->ShowDialogEuConsent();
+  callMenu("ShowDialogEuConsent");
   ASSERT_TRUE(button("EuConsentYesButton")->press());
   EXPECT_EQ(store().getInt(prefs::kNpa), 0);
   EXPECT_EQ(store().getInt(prefs::kTagForUnderAgeOfConsent), 1);

@@ -10,9 +10,47 @@
 #include <unistd.h>
 
 #include "MenuFixture.h"
+#include "game/menu/MenuDialogs.h"
 #include "game/menu/StoreLink.h"
 
-class MenuDialogs : public MenuFixture {};
+class MenuDialogs : public MenuFixture {
+ protected:
+  // The widgets a step switches, in its order; null where the object lacks one.
+  std::vector<engine::Component*> widgets(const game::Dialog::Step& step) {
+    engine::GameObject* o = object(step.object);
+    if (!o) return {nullptr};
+    using W = game::Dialog::Widgets;
+    switch (step.widgets) {
+      case W::Image: return {o->getComponent<engine::Image>()};
+      case W::Text: return {o->getComponent<engine::Text>()};
+      case W::ImageThenInput: return {o->getComponent<engine::Image>(), o->getComponent<engine::InputField>()};
+      case W::ImageThenButton:
+      case W::ButtonThenImage: return {o->getComponent<engine::Image>(), o->getComponent<engine::Button>()};
+    }
+    return {nullptr};
+  }
+  void expectSwitched(const game::Dialog& d, bool on) {
+    for (const game::Dialog::Step& step : d.steps())
+      for (engine::Component* w : widgets(step)) {
+        ASSERT_NE(w, nullptr) << step.object;
+        EXPECT_EQ(w->enabled(), on) << step.object;
+      }
+  }
+};
+
+// A new dialog is a row of the table and its objects in the scene: its two
+// handlers are bound, and the shipped scene has every widget the row names.
+TEST_F(MenuDialogs, EveryRowShowsAndHidesItsWidgetsThroughItsHandlers) {
+  start();
+  for (const Zorvika::MenuDialog& d : Zorvika::kMenuDialogs) {
+    SCOPED_TRACE(d.dialog.showHandler());
+    callMenu(d.dialog.showHandler());
+    expectSwitched(d.dialog, true);
+    callMenu(d.dialog.hideHandler());
+    expectSwitched(d.dialog, false);
+  }
+  EXPECT_TRUE(logs.empty()) << logs.front();
+}
 
 TEST_F(MenuDialogs, BackKeyOpensTheExitDialogAndYesQuits) {
   start();
@@ -21,11 +59,11 @@ TEST_F(MenuDialogs, BackKeyOpensTheExitDialogAndYesQuits) {
   ASSERT_TRUE(engine().frame(back));
   EXPECT_TRUE(shown("ExitDialog"));
   EXPECT_TRUE(button("ExitNoButton")->enabled());
-  menu()->OnExitClick();  // again: the same widgets, nothing else
+  callMenu("OnExitClick");  // again: the same widgets, nothing else
   ASSERT_TRUE(button("ExitNoButton")->press());
   EXPECT_FALSE(shown("ExitDialog"));
   EXPECT_FALSE(button("ExitYesButton")->enabled());
-  menu()->OnExitClick();
+  callMenu("OnExitClick");
   ASSERT_TRUE(button("ExitYesButton")->press());
   EXPECT_TRUE(engine().quitRequested());
 }
@@ -35,14 +73,14 @@ TEST_F(MenuDialogs, MoreDialogTitleIsProductNameAndVersion) {
   c.productVersion = "2.3";
   boot(c);
   start();
-  menu()->OnMoreClick();
+  callMenu("OnMoreClick");
   EXPECT_TRUE(shown("MoreDialog"));
   EXPECT_TRUE(text("EuConsentText")->enabled());
   EXPECT_EQ(text("MoreGameTitle")->content, "Zorvika v 2.3");
   // Its consent button reopens the consent question.
   ASSERT_TRUE(button("EuConsentButton")->press());
   EXPECT_TRUE(shown("EuConsentDialog"));
-  menu()->OnMoreBackClick();
+  callMenu("OnMoreBackClick");
   EXPECT_FALSE(shown("MoreDialog"));
 }
 
@@ -50,7 +88,7 @@ TEST_F(MenuDialogs, AdWarningGrantsNothing) {
   boot();
   store().setInt(prefs::kOverallScore, 30);
   start();
-  menu()->OnAdWatchClick();
+  callMenu("OnAdWatchClick");
   EXPECT_TRUE(shown("AdWarningDialog"));
   EXPECT_TRUE(text("BackAdWarningText")->enabled());
   ASSERT_TRUE(button("BackAdWarningButton")->press());
@@ -76,7 +114,7 @@ TEST_F(MenuDialogs, RateYesOpensTheStoreLinkOrRefusesABadIdentifier) {
     if (*c.id) settings.storeApplicationId = c.id;  // "": the setting is absent
     ServiceSettings::install(settings);
     start();
-    menu()->ShowRate();
+    callMenu("ShowRate");
     ASSERT_TRUE(button("RateYesButton")->press());
     EXPECT_FALSE(shown("RateDialog"));
     EXPECT_FALSE(image("RateImage")->enabled());
@@ -118,7 +156,7 @@ TEST_F(MenuDialogs, RefusalNamesTheMalformedIdOfTheSettingsFile) {
               1)
         << c.written;
     start();
-    menu()->ShowRate();
+    callMenu("ShowRate");
     ASSERT_TRUE(button("RateYesButton")->press());
     EXPECT_TRUE(engine().openedLinks().empty()) << c.written;
     EXPECT_EQ(calls("store link refused"),
@@ -137,7 +175,7 @@ TEST_F(MenuDialogs, RatingPromptOnTheFourthStartOnly) {
     EXPECT_EQ(store().getInt(prefs::kUserSessionCount), std::min(n, 4));
   }
   // Still there on request.
-  menu()->ShowRate();
+  callMenu("ShowRate");
   EXPECT_TRUE(shown("RateDialog"));
 }
 

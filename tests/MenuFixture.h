@@ -115,6 +115,12 @@ class MenuFixture : public ::testing::Test {
   engine::Text* text(const char* name) { return object(name)->getComponent<engine::Text>(); }
   engine::Button* button(const char* name) { return object(name)->getComponent<engine::Button>(); }
   bool shown(const char* panel) { return image(panel)->enabled(); }
+  // Runs the Menu handler a scene binds under `handler`, as its button would.
+  void callMenu(const char* handler) {
+    const engine::HandlerInfo* h = engine_->registry().find("Menu")->handler(handler);
+    ASSERT_NE(h, nullptr) << handler;
+    h->call(*menu());
+  }
 
   // Log lines of the placeholder services that start with `prefix`.
   std::vector<std::string> calls(const std::string& prefix) const {

@@ -6,9 +6,9 @@
 
 #include "engine/ui/Button.h"
 #include "engine/core/Engine.h"
-#include "engine/ui/Image.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/Text.h"
+#include "game/Dialog.h"
 #include "game/SceneLookup.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/services/AdMobReward.h"
@@ -20,45 +20,30 @@ constexpr int kPricePerOffer = 1000;
 constexpr int kVideoOffers = 3;
 constexpr int kMenuScene = 0;
 
-enum class Part { Image, Text, ButtonAndImage };
-
-struct Widget {
-  const char* name;
-  Part part;
-};
+using W = game::Dialog::Widgets;
 
 // Each dialog opens with a dim over the whole screen, so nothing behind it can be pressed.
-constexpr Widget kContinueDialog[] = {
-    {"ContinueDim", Part::Image},           {"ContinueDialog", Part::Image},        {"ContinueText", Part::Text},
-    {"UseGoldButton", Part::ButtonAndImage}, {"GoldRequiredImage", Part::Image},
-    {"GoldRequiredText", Part::Text},        {"WatchVideoButton", Part::ButtonAndImage},
-    {"CancelContinueButton", Part::ButtonAndImage},
-};
+constexpr game::Dialog kContinueDialog{"ShowContinueDialog",
+                                       "HideContinueDialog",
+                                       {{"ContinueDim", W::Image},
+                                        {"ContinueDialog", W::Image},
+                                        {"ContinueText", W::Text},
+                                        {"UseGoldButton", W::ButtonThenImage},
+                                        {"GoldRequiredImage", W::Image},
+                                        {"GoldRequiredText", W::Text},
+                                        {"WatchVideoButton", W::ButtonThenImage},
+                                        {"CancelContinueButton", W::ButtonThenImage}}};
 
-constexpr Widget kSuccessDialog[] = {
-    {"SuccessDim", Part::Image},        {"SuccessDialog", Part::Image},   {"SuccessText", Part::Text},
-    {"SuccessCoinsImage", Part::Image}, {"SuccessCoinsText", Part::Text}, {"SuccessTimeLabel", Part::Text},
-    {"SuccessTimeText", Part::Text},    {"CancelSuccessButton", Part::ButtonAndImage},
-};
-
-template <class T>
-void enable(const game::SceneLookup& find, engine::GameObject* object, bool on) {
-  if (auto* c = find.component<T>(object)) c->setEnabled(on);
-}
-
-template <std::size_t N>
-void switchWidgets(const game::SceneLookup& find, const Widget (&widgets)[N], bool on) {
-  for (const Widget& w : widgets) {
-    engine::GameObject* object = find.object(w.name);
-    if (!object) continue;
-    if (w.part == Part::Image) enable<engine::Image>(find, object, on);
-    if (w.part == Part::Text) enable<engine::Text>(find, object, on);
-    if (w.part == Part::ButtonAndImage) {
-      enable<engine::Button>(find, object, on);
-      enable<engine::Image>(find, object, on);
-    }
-  }
-}
+constexpr game::Dialog kSuccessDialog{"ShowSuccessDialog",
+                                      "HideSuccessDialog",
+                                      {{"SuccessDim", W::Image},
+                                       {"SuccessDialog", W::Image},
+                                       {"SuccessText", W::Text},
+                                       {"SuccessCoinsImage", W::Image},
+                                       {"SuccessCoinsText", W::Text},
+                                       {"SuccessTimeLabel", W::Text},
+                                       {"SuccessTimeText", W::Text},
+                                       {"CancelSuccessButton", W::ButtonThenImage}}};
 
 }  // namespace
 
@@ -67,13 +52,13 @@ void GamePlayControls::describe(engine::ClassBuilder<GamePlayControls>& b) {
       .handler("OnNoClickExit", &GamePlayControls::OnNoClickExit)
       .handler("OnYesClickExit", &GamePlayControls::OnYesClickExit)
       .handler("RestartClick", &GamePlayControls::RestartClick)
-      .handler("ShowContinueDialog", &GamePlayControls::ShowContinueDialog)
-      .handler("HideContinueDialog", &GamePlayControls::HideContinueDialog)
+      .handler(kContinueDialog.showHandler(), &GamePlayControls::ShowContinueDialog)
+      .handler(kContinueDialog.hideHandler(), &GamePlayControls::HideContinueDialog)
       .handler("OnClickContinue", &GamePlayControls::OnClickContinue)
       .handler("OnClickWatchVideo", &GamePlayControls::OnClickWatchVideo)
       .handler("OnClickCancelContinue", &GamePlayControls::OnClickCancelContinue)
-      .handler("ShowSuccessDialog", &GamePlayControls::ShowSuccessDialog)
-      .handler("HideSuccessDialog", &GamePlayControls::HideSuccessDialog)
+      .handler(kSuccessDialog.showHandler(), &GamePlayControls::ShowSuccessDialog)
+      .handler(kSuccessDialog.hideHandler(), &GamePlayControls::HideSuccessDialog)
       .handler("OnClickCancelSuccess", &GamePlayControls::OnClickCancelSuccess);
 }
 
@@ -107,7 +92,7 @@ void GamePlayControls::RestartClick() {
 }
 
 void GamePlayControls::ShowContinueDialog() {
-  const game::SceneLookup find(*this, "ShowContinueDialog");
+  const game::SceneLookup find(*this, kContinueDialog.showHandler());
   PlayerManager* p = find.getTagged<PlayerManager>("Player");
   int coins = p ? p->GetScore() : 0;
   engine::PrefStore& store = engine().store();
@@ -119,12 +104,10 @@ void GamePlayControls::ShowContinueDialog() {
   if (auto* t = find.get<engine::Text>("GoldRequiredText")) t->content = std::to_string(price);
   setButtonInteractable(find, "UseGoldButton", coins >= price);
   if (offers > kVideoOffers) setButtonInteractable(find, "WatchVideoButton", false);
-  switchWidgets(find, kContinueDialog, true);
+  kContinueDialog.show(find);
 }
 
-void GamePlayControls::HideContinueDialog() {
-  switchWidgets(game::SceneLookup(*this, "HideContinueDialog"), kContinueDialog, false);
-}
+void GamePlayControls::HideContinueDialog() { kContinueDialog.hide(*this); }
 
 void GamePlayControls::OnClickContinue() {
   PlayerManager* p = player("OnClickContinue");
@@ -149,13 +132,8 @@ void GamePlayControls::OnClickCancelContinue() {
   HideContinueDialog();
 }
 
-void GamePlayControls::ShowSuccessDialog() {
-  switchWidgets(game::SceneLookup(*this, "ShowSuccessDialog"), kSuccessDialog, true);
-}
-
-void GamePlayControls::HideSuccessDialog() {
-  switchWidgets(game::SceneLookup(*this, "HideSuccessDialog"), kSuccessDialog, false);
-}
+void GamePlayControls::ShowSuccessDialog() { kSuccessDialog.show(*this); }
+void GamePlayControls::HideSuccessDialog() { kSuccessDialog.hide(*this); }
 
 void GamePlayControls::OnClickCancelSuccess() { leaveForMenu("OnClickCancelSuccess"); }
 

@@ -11,6 +11,7 @@
 #include "game/SceneLookup.h"
 #include "game/menu/BirthYear.h"
 #include "game/menu/Menu.h"
+#include "game/menu/MenuDialogs.h"
 #include "game/services/AdMobRun.h"
 #include "game/state/PrefKeys.h"
 
@@ -45,7 +46,7 @@ void Age::describe(engine::ClassBuilder<Age>& b) {
 void Age::onStart() {
   currentYear = yearOf(engine().today());
   if (!engine().store().hasKey(prefs::kMaxAdContentRating))
-    if (Menu* menu = game::SceneLookup(*this, "onStart").get<Menu>("InternalServices")) menu->ShowDialogAge();
+    if (Menu* menu = game::SceneLookup(*this, "onStart").get<Menu>("InternalServices")) menu->ShowDialog(dialogs::kAge);
 }
 
 void Age::PlusYear() {
@@ -69,12 +70,12 @@ void Age::ConfirmYear() {
   if (!menu || !typed) return;
   std::optional<int> parsed = parseBirthYear(typed->content);
   selectedYear = parsed.value_or(0);
-  if (!parsed) return menu->ShowInvalidYear();
+  if (!parsed) return menu->ShowDialog(dialogs::kInvalidYear);
   AgeVerdict verdict = ageVerdict(std::int64_t{currentYear} - std::int64_t{selectedYear});
-  if (!verdict.accepted) return menu->ShowInvalidYear();
+  if (!verdict.accepted) return menu->ShowDialog(dialogs::kInvalidYear);
   engine().store().setString(prefs::kMaxAdContentRating, verdict.rating);
-  menu->HideDialogAge();
-  if (!verdict.underAge) return menu->ShowDialogEuConsent();
+  menu->HideDialog(dialogs::kAge);
+  if (!verdict.underAge) return menu->ShowDialog(dialogs::kConsent);
   engine().store().setInt(prefs::kNpa, 1);
   engine().store().setInt(prefs::kTagForUnderAgeOfConsent, 1);
   if (auto* ads = find.get<AdMobRun>("InternalServices")) {
@@ -89,7 +90,7 @@ void Age::ShowNotRelevantAds() { answerConsent(1); }
 void Age::answerConsent(int npa) {
   engine().store().setInt(prefs::kNpa, npa);
   const game::SceneLookup find(*this, "answerConsent");
-  if (Menu* menu = find.get<Menu>("InternalServices")) menu->HideDialogEuConsent();
+  if (Menu* menu = find.get<Menu>("InternalServices")) menu->HideDialog(dialogs::kConsent);
   if (auto* ads = find.get<AdMobRun>("InternalServices")) ads->RequestAds();
 }
 

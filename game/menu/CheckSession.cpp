@@ -23,5 +23,6 @@ void CheckSession::onStart() {
 }
 
 void CheckSession::OnRateClick() {
-  Zorvika::switchWidgets(game::SceneLookup(*this, "OnRateClick"), Zorvika::dialogs::kRate, true);
+  // Menu's rate dialog, its misses logged under this class's handler.
+  Zorvika::dialogs::kRate.dialog.show(game::SceneLookup(*this, "OnRateClick"));
 }

@@ -44,31 +44,20 @@ void Menu::describe(engine::ClassBuilder<Menu>& b) {
       .handler("HideLevels", &Menu::HideLevels)
       .handler("OnPlayClick", &Menu::OnPlayClick)
       .handler("OnSoundClick", &Menu::OnSoundClick)
-      .handler("OnExitClick", &Menu::OnExitClick)
       .handler("OnExitYesClick", &Menu::OnExitYesClick)
-      .handler("OnExitNoClick", &Menu::OnExitNoClick)
-      .handler("OnMoreClick", &Menu::OnMoreClick)
-      .handler("OnMoreBackClick", &Menu::OnMoreBackClick)
-      .handler("OnAdWatchClick", &Menu::OnAdWatchClick)
-      .handler("OnAdWatchBackClick", &Menu::OnAdWatchBackClick)
-      .handler("ShowRate", &Menu::ShowRate)
       .handler("OnRateYesClick", &Menu::OnRateYesClick)
-      .handler("OnRateNoClick", &Menu::OnRateNoClick)
       .handler("OnLeaderboardClick", &Menu::OnLeaderboardClick)
-      .handler("ShowDialogLogin", &Menu::ShowDialogLogin)
-      .handler("HideDialogLogin", &Menu::HideDialogLogin)
       .handler("OnLoginClick", &Menu::OnLoginClick)
-      .handler("ShowDialogAge", &Menu::ShowDialogAge)
-      .handler("HideDialogAge", &Menu::HideDialogAge)
-      .handler("ShowDialogEuConsent", &Menu::ShowDialogEuConsent)
-      .handler("HideDialogEuConsent", &Menu::HideDialogEuConsent)
-      .handler("ShowInvalidYear", &Menu::ShowInvalidYear)
-      .handler("HideInvalidYear", &Menu::HideInvalidYear)
       .handler("OnClickPlusYear", &Menu::OnClickPlusYear)
       .handler("OnClickMinusYear", &Menu::OnClickMinusYear)
       .handler("OnClickConfirmYear", &Menu::OnClickConfirmYear)
       .handler("OnClickEuConsentYes", &Menu::OnClickEuConsentYes)
       .handler("OnClickEuConsentNo", &Menu::OnClickEuConsentNo);
+  // The show and hide handler of every dialog row, under the names its buttons bind.
+  for (const MenuDialog& d : kMenuDialogs) {
+    b.handler(d.dialog.showHandler(), [&d](Menu& menu) { menu.ShowDialog(d); });
+    b.handler(d.dialog.hideHandler(), [&d](Menu& menu) { menu.HideDialog(d); });
+  }
 }
 
 void Menu::setText(const game::SceneLookup& find, const char* name, const std::string& content) {
@@ -80,7 +69,7 @@ void Menu::onStart() {
 }
 
 void Menu::onUpdate() {
-  if (engine().input().keyDown(engine::Key::Escape)) OnExitClick();
+  if (engine().input().keyDown(engine::Key::Escape)) ShowDialog(dialogs::kExit);
 }
 
 void Menu::OnSoundClick() {
@@ -154,19 +143,18 @@ void Menu::OnPlayClick() {
   if (int scene = sceneOfMap(map); scene >= 0) engine().loadScene(scene);
 }
 
-void Menu::OnExitClick() { switchWidgets(lookup("OnExitClick"), dialogs::kExit, true); }
-void Menu::OnExitYesClick() { engine().quit(); }
-void Menu::OnExitNoClick() { switchWidgets(lookup("OnExitNoClick"), dialogs::kExit, false); }
-
-void Menu::OnMoreClick() {
-  switchWidgets(lookup("OnMoreClick"), dialogs::kMore, true);
-  setText(lookup("OnMoreClick"), "MoreGameTitle", engine().productName() + " v " + engine().productVersion());
+void Menu::ShowDialog(const MenuDialog& d) {
+  const game::SceneLookup find = lookup(d.dialog.showHandler());
+  d.dialog.show(find);
+  if (!d.title.object) return;
+  std::string title = engine().productName();
+  if (d.title.withVersion) title += " v " + engine().productVersion();
+  setText(find, d.title.object, title);
 }
 
-void Menu::OnMoreBackClick() { switchWidgets(lookup("OnMoreBackClick"), dialogs::kMore, false); }
-void Menu::OnAdWatchClick() { switchWidgets(lookup("OnAdWatchClick"), dialogs::kAdWarning, true); }
-void Menu::OnAdWatchBackClick() { switchWidgets(lookup("OnAdWatchBackClick"), dialogs::kAdWarning, false); }
-void Menu::ShowRate() { switchWidgets(lookup("ShowRate"), dialogs::kRate, true); }
+void Menu::HideDialog(const MenuDialog& d) { d.dialog.hide(lookup(d.dialog.hideHandler())); }
+
+void Menu::OnExitYesClick() { engine().quit(); }
 
 void Menu::OnRateYesClick() {
   const ServiceSettings& settings = ServiceSettings::current();
@@ -179,37 +167,22 @@ void Menu::OnRateYesClick() {
     engine().log().write("store link refused: application id '" + engine::Printable::cut(named) +
                          "' is not a package name");
   }
-  OnRateNoClick();
+  HideDialog(dialogs::kRate);
 }
-
-void Menu::OnRateNoClick() { switchWidgets(lookup("OnRateNoClick"), dialogs::kRate, false); }
 
 void Menu::OnLeaderboardClick() {
   auto* board = service<Leaderboard>("OnLeaderboardClick");
   if (!board) return;
-  if (!board->IsAuthenticated()) return ShowDialogLogin();
+  if (!board->IsAuthenticated()) return ShowDialog(dialogs::kLogin);
   board->OnAddScoreToLeaderBoard(engine().store().getInt(prefs::kAllTimeScore));
   board->OnShowLeaderBoard();
   engine().store().setInt(prefs::kSignedGooglePlay, 1);
 }
 
-void Menu::ShowDialogLogin() { switchWidgets(lookup("ShowDialogLogin"), dialogs::kLogin, true); }
-void Menu::HideDialogLogin() { switchWidgets(lookup("HideDialogLogin"), dialogs::kLogin, false); }
 void Menu::OnLoginClick() {
   if (auto* board = service<Leaderboard>("OnLoginClick")) board->LogIn();
 }
 
-void Menu::ShowDialogAge() { switchWidgets(lookup("ShowDialogAge"), dialogs::kAge, true); }
-void Menu::HideDialogAge() { switchWidgets(lookup("HideDialogAge"), dialogs::kAge, false); }
-
-void Menu::ShowDialogEuConsent() {
-  switchWidgets(lookup("ShowDialogEuConsent"), dialogs::kConsent, true);
-  setText(lookup("ShowDialogEuConsent"), "EuConsentGameTitle", engine().productName());
-}
-
-void Menu::HideDialogEuConsent() { switchWidgets(lookup("HideDialogEuConsent"), dialogs::kConsent, false); }
-void Menu::ShowInvalidYear() { switchWidgets(lookup("ShowInvalidYear"), dialogs::kInvalidYear, true); }
-void Menu::HideInvalidYear() { switchWidgets(lookup("HideInvalidYear"), dialogs::kInvalidYear, false); }
 void Menu::OnClickPlusYear() { ageDo("OnClickPlusYear", &Age::PlusYear); }
 void Menu::OnClickMinusYear() { ageDo("OnClickMinusYear", &Age::MinusYear); }
 void Menu::OnClickConfirmYear() { ageDo("OnClickConfirmYear", &Age::ConfirmYear); }

@@ -1,6 +1,6 @@
 // Menu: the menu scene's controller: the coin balance, the sound toggle, the
-// map list (levels dialog) and the play request, the exit, more, ad-warning,
-// rate and login dialogs, and the dialogs of the age gate.
+// map list (levels dialog) and the play request, the dialogs of MenuDialogs
+// (exit, more, ad warning, rate, login and the age gate's) and their buttons.
 #pragma once
 
 #include <string>
@@ -13,6 +13,7 @@
 namespace Zorvika {
 
 class Age;
+struct MenuDialog;
 
 class Menu : public engine::ComponentOf<Menu> {
  public:
@@ -29,27 +30,16 @@ class Menu : public engine::ComponentOf<Menu> {
   void HideLevels();
   void OnPlayClick();
 
-  void OnExitClick();
+  // A row of kMenuDialogs, as its show and hide handlers do: the scene binds
+  // those by name, the age gate and the menu's own handlers call these.
+  void ShowDialog(const MenuDialog& d);
+  void HideDialog(const MenuDialog& d);
+
   void OnExitYesClick();
-  void OnExitNoClick();
-  void OnMoreClick();
-  void OnMoreBackClick();
-  void OnAdWatchClick();
-  void OnAdWatchBackClick();
-  void ShowRate();
   void OnRateYesClick();
-  void OnRateNoClick();
   void OnLeaderboardClick();
-  void ShowDialogLogin();
-  void HideDialogLogin();
   void OnLoginClick();
 
-  void ShowDialogAge();
-  void HideDialogAge();
-  void ShowDialogEuConsent();
-  void HideDialogEuConsent();
-  void ShowInvalidYear();
-  void HideInvalidYear();
   void OnClickPlusYear();
   void OnClickMinusYear();
   void OnClickConfirmYear();

@@ -1,81 +1,131 @@
-// MenuDialogs: the widgets of every menu dialog in the order they are
-// switched on (and off): exit, more, ad warning, rate, login, age, consent,
-// invalid year.
+// MenuDialogs: every dialog of the menu scene, one row each: the handlers that
+// show and hide it, its widgets in switching order, and the title it writes.
+// Menu registers both handlers of every row; a new dialog is a row here and
+// its objects in the menu scene.
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <iterator>
+#include <string_view>
 
-#include "game/menu/DialogWidgets.h"
+#include "game/Dialog.h"
 
-namespace Zorvika::dialogs {
+namespace Zorvika {
 
-using K = WidgetKind;
+struct MenuDialog {
+  // A text of the dialog set, once it shows, to the app's name and maybe its version.
+  struct Title {
+    const char* object = nullptr;  // null: no title
+    bool withVersion = false;      // "<name> v <version>"
+  };
 
-inline constexpr std::array<WidgetStep, 6> kExit{{{"ExitDialog", K::Image},
-                                                  {"ExitYesButton", K::Button},
-                                                  {"ExitYesButton", K::Image},
-                                                  {"ExitText", K::Text},
-                                                  {"ExitNoButton", K::Button},
-                                                  {"ExitNoButton", K::Image}}};
+  game::Dialog dialog;
+  Title title{};
+};
 
-inline constexpr std::array<WidgetStep, 9> kMore{{{"MoreDialog", K::Image},
-                                                  {"BackMoreButton", K::Button},
-                                                  {"BackMoreButton", K::Image},
-                                                  {"MoreCompanyText", K::Text},
-                                                  {"MoreGameTitle", K::Text},
-                                                  {"MoreSiteText", K::Text},
-                                                  {"EuConsentButton", K::Image},
-                                                  {"EuConsentButton", K::Button},
-                                                  {"EuConsentText", K::Text}}};
+namespace detail {
+using W = game::Dialog::Widgets;
+}  // namespace detail
 
-inline constexpr std::array<WidgetStep, 6> kAdWarning{{{"AdWarningDialog", K::Image},
-                                                       {"BackAdWarningButton", K::Button},
-                                                       {"BackAdWarningButton", K::Image},
-                                                       {"BackAdWarningText", K::Text},
-                                                       {"AdWarningText", K::Text},
-                                                       {"BackAdWarningText", K::Text}}};
+inline constexpr MenuDialog kMenuDialogs[] = {
+    {{"OnExitClick",
+      "OnExitNoClick",
+      {{"ExitDialog", detail::W::Image},
+       {"ExitYesButton", detail::W::ButtonThenImage},
+       {"ExitText", detail::W::Text},
+       {"ExitNoButton", detail::W::ButtonThenImage}}}},
+    {{"OnMoreClick",
+      "OnMoreBackClick",
+      {{"MoreDialog", detail::W::Image},
+       {"BackMoreButton", detail::W::ButtonThenImage},
+       {"MoreCompanyText", detail::W::Text},
+       {"MoreGameTitle", detail::W::Text},
+       {"MoreSiteText", detail::W::Text},
+       {"EuConsentButton", detail::W::ImageThenButton},
+       {"EuConsentText", detail::W::Text}}},
+     {"MoreGameTitle", true}},
+    // The back label is switched twice; harmless, and kept as the dialog always did.
+    {{"OnAdWatchClick",
+      "OnAdWatchBackClick",
+      {{"AdWarningDialog", detail::W::Image},
+       {"BackAdWarningButton", detail::W::ButtonThenImage},
+       {"BackAdWarningText", detail::W::Text},
+       {"AdWarningText", detail::W::Text},
+       {"BackAdWarningText", detail::W::Text}}}},
+    {{"ShowRate",
+      "OnRateNoClick",
+      {{"RateDialog", detail::W::Image},
+       {"RateYesButton", detail::W::ButtonThenImage},
+       {"RateText", detail::W::Text},
+       {"RateNoButton", detail::W::ButtonThenImage},
+       {"RateImage", detail::W::Image}}}},
+    {{"ShowDialogLogin",
+      "HideDialogLogin",
+      {{"LoginDialog", detail::W::Image},
+       {"LoginNoButton", detail::W::ImageThenButton},
+       {"LoginYesButton", detail::W::ImageThenButton},
+       {"LoginText", detail::W::Text}}}},
+    {{"ShowDialogAge",
+      "HideDialogAge",
+      {{"AgeDialog", detail::W::Image},
+       {"AgeQuestion", detail::W::Text},
+       {"BirthYearText", detail::W::Text},
+       {"InputFieldYear", detail::W::ImageThenInput},
+       {"PlaceholderYear", detail::W::Text},
+       {"ConfirmButton", detail::W::ImageThenButton},
+       {"ConfirmText", detail::W::Text}}}},
+    {{"ShowDialogEuConsent",
+      "HideDialogEuConsent",
+      {{"EuConsentDialog", detail::W::Image},
+       {"EuConsentImage", detail::W::Image},
+       {"EuConsentGameTitle", detail::W::Text},
+       {"EuConsentQuestion1", detail::W::Text},
+       {"EuConsentQuestion2", detail::W::Text},
+       {"EuConsentQuestion3", detail::W::Text},
+       {"EuConsentYesButton", detail::W::ImageThenButton},
+       {"EuConsentYesText", detail::W::Text},
+       {"EuConsentNoButton", detail::W::ImageThenButton},
+       {"EuConsentNoText", detail::W::Text}}},
+     {"EuConsentGameTitle", false}},
+    {{"ShowInvalidYear",
+      "HideInvalidYear",
+      {{"DialogInvalidYear", detail::W::Image},
+       {"TextInvalidYear", detail::W::Text},
+       {"ButtonInvalidYearCancel", detail::W::ButtonThenImage}}}},
+};
 
-inline constexpr std::array<WidgetStep, 7> kRate{{{"RateDialog", K::Image},
-                                                  {"RateYesButton", K::Button},
-                                                  {"RateYesButton", K::Image},
-                                                  {"RateText", K::Text},
-                                                  {"RateNoButton", K::Button},
-                                                  {"RateNoButton", K::Image},
-                                                  {"RateImage", K::Image}}};
+// The row shown by `handler`; a name no row has does not compile where a
+// constant needs it.
+constexpr const MenuDialog& menuDialogShownBy(std::string_view handler) {
+  for (const MenuDialog& d : kMenuDialogs)
+    if (handler == d.dialog.showHandler()) return d;
+  throw "no menu dialog is shown by this handler";
+}
 
-inline constexpr std::array<WidgetStep, 6> kLogin{{{"LoginDialog", K::Image},
-                                                   {"LoginNoButton", K::Image},
-                                                   {"LoginNoButton", K::Button},
-                                                   {"LoginYesButton", K::Image},
-                                                   {"LoginYesButton", K::Button},
-                                                   {"LoginText", K::Text}}};
+// Handler names are unique: a scene binds them by name.
+constexpr bool menuDialogNamesAreUnique() {
+  std::array<std::string_view, 2 * std::size(kMenuDialogs)> names{};
+  std::size_t n = 0;
+  for (const MenuDialog& d : kMenuDialogs) {
+    names[n++] = d.dialog.showHandler();
+    names[n++] = d.dialog.hideHandler();
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = i + 1; j < n; ++j)
+      if (names[i] == names[j]) return false;
+  return true;
+}
+static_assert(menuDialogNamesAreUnique());
 
-inline constexpr std::array<WidgetStep, 9> kAge{{{"AgeDialog", K::Image},
-                                                 {"AgeQuestion", K::Text},
-                                                 {"BirthYearText", K::Text},
-                                                 {"InputFieldYear", K::Image},
-                                                 {"InputFieldYear", K::Input},
-                                                 {"PlaceholderYear", K::Text},
-                                                 {"ConfirmButton", K::Image},
-                                                 {"ConfirmButton", K::Button},
-                                                 {"ConfirmText", K::Text}}};
+// The dialogs that code opens or closes, beside their buttons.
+namespace dialogs {
+inline constexpr const MenuDialog& kExit = menuDialogShownBy("OnExitClick");
+inline constexpr const MenuDialog& kRate = menuDialogShownBy("ShowRate");
+inline constexpr const MenuDialog& kLogin = menuDialogShownBy("ShowDialogLogin");
+inline constexpr const MenuDialog& kAge = menuDialogShownBy("ShowDialogAge");
+inline constexpr const MenuDialog& kConsent = menuDialogShownBy("ShowDialogEuConsent");
+inline constexpr const MenuDialog& kInvalidYear = menuDialogShownBy("ShowInvalidYear");
+}  // namespace dialogs
 
-inline constexpr std::array<WidgetStep, 12> kConsent{{{"EuConsentDialog", K::Image},
-                                                      {"EuConsentImage", K::Image},
-                                                      {"EuConsentGameTitle", K::Text},
-                                                      {"EuConsentQuestion1", K::Text},
-                                                      {"EuConsentQuestion2", K::Text},
-                                                      {"EuConsentQuestion3", K::Text},
-                                                      {"EuConsentYesButton", K::Image},
-                                                      {"EuConsentYesButton", K::Button},
-                                                      {"EuConsentYesText", K::Text},
-                                                      {"EuConsentNoButton", K::Image},
-                                                      {"EuConsentNoButton", K::Button},
-                                                      {"EuConsentNoText", K::Text}}};
-
-inline constexpr std::array<WidgetStep, 4> kInvalidYear{{{"DialogInvalidYear", K::Image},
-                                                         {"TextInvalidYear", K::Text},
-                                                         {"ButtonInvalidYearCancel", K::Button},
-                                                         {"ButtonInvalidYearCancel", K::Image}}};
-
-}  // namespace Zorvika::dialogs
+}  // namespace Zorvika
