@@ -44,6 +44,7 @@ int App::run(int argc, const char* const* argv, const AppExtensions& extensions)
   }
   switch (options.action) {
     case Options::Action::Help: out_ << Options::helpText(); return 0;
+    case Options::Action::HelpScript: out_ << Script::reference(); return 0;
     case Options::Action::Version: out_ << "zorvika " << productVersion() << "\n"; return 0;
     case Options::Action::Prefs: return engine::printPrefsJson(options.prefsFile, out_, err_);
     case Options::Action::Run: break;

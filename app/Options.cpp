@@ -161,6 +161,8 @@ const char* readToday(Options& o, V v) {
 // In --help order.
 constexpr OptionRow kOptions[] = {
     {"--help", Takes::Nothing, "", "show this text", [](Options& o, V) { return act(o, Options::Action::Help); }},
+    {"--help-script", Takes::Nothing, "", "show the script commands (--script)",
+     [](Options& o, V) { return act(o, Options::Action::HelpScript); }},
     {"--version", Takes::Nothing, "", "show the version",
      [](Options& o, V) { return act(o, Options::Action::Version); }},
     {"--headless", Takes::Nothing, "", "run without a window or sound device",

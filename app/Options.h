@@ -16,7 +16,7 @@ namespace app {
 
 class Options {
  public:
-  enum class Action { Run, Help, Version, Prefs };
+  enum class Action { Run, Help, HelpScript, Version, Prefs };
   // One --set or --set-string, kept in command-line order.
   struct StoreWrite {
     std::string key;

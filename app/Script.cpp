@@ -21,21 +21,25 @@ struct CommandSpec {
   Kind kind;
   int arguments;  // -1: NAME then free text
   const char* usage;
+  const char* help;  // for --help-script; a '\n' goes on in the help column
 };
 
 constexpr CommandSpec kCommands[] = {
-    {"tap", Kind::Tap, 2, "tap X Y"},
-    {"hold", Kind::Hold, 3, "hold X Y S"},
-    {"tap-object", Kind::TapObject, 1, "tap-object NAME-OR-TAG"},
-    {"key", Kind::Key, 1, "key escape"},
-    {"click", Kind::Click, 1, "click NAME"},
-    {"press", Kind::Press, 1, "press HANDLER"},
-    {"type", Kind::Type, -1, "type NAME TEXT"},
-    {"autoplay", Kind::Autoplay, 1, "autoplay on|human|off"},
-    {"dump", Kind::Dump, 0, "dump"},
-    {"screenshot", Kind::Screenshot, 1, "screenshot FILE"},
-    {"quit", Kind::Quit, 0, "quit"},
-    {"kill", Kind::Kill, 0, "kill"},
+    {"tap", Kind::Tap, 2, "tap X Y", "one touch for one frame at screen pixel X, Y"},
+    {"hold", Kind::Hold, 3, "hold X Y S", "a touch held at X, Y for S seconds"},
+    {"tap-object", Kind::TapObject, 1, "tap-object NAME-OR-TAG",
+     "a touch at the screen point of that object (by name, else by tag)\nthrough the active camera"},
+    {"key", Kind::Key, 1, "key escape", "the key goes down in this frame: escape (the back key), f3,\nbackspace, return, left, right"},
+    {"click", Kind::Click, 1, "click NAME", "press the button widget of object NAME"},
+    {"press", Kind::Press, 1, "press HANDLER",
+     "press the first active, enabled, interactable button bound to\nHANDLER (e.g. OnPlayClick)"},
+    {"type", Kind::Type, -1, "type NAME TEXT", "set the text of input field NAME (TEXT runs to the end of the line)"},
+    {"autoplay", Kind::Autoplay, 1, "autoplay on|human|off",
+     "the built-in player: on taps the ball nearest the player with\nperfect aim; human taps like a person (reaction, pace, aim); off"},
+    {"dump", Kind::Dump, 0, "dump", "one dump event: every object, its widgets and fields"},
+    {"screenshot", Kind::Screenshot, 1, "screenshot FILE", "window only: write the frame as a PNG"},
+    {"quit", Kind::Quit, 0, "quit", "close the game normally (the store is flushed)"},
+    {"kill", Kind::Kill, 0, "kill", "end the process at once; nothing more is saved"},
 };
 
 struct KeyName {
@@ -205,6 +209,29 @@ bool Script::readSwitch(ScriptCommand& c, std::string& problem) {
     return false;
   }
   return true;
+}
+
+std::string Script::reference() {
+  std::ostringstream out;
+  out << "A script is one command a line: @T COMMAND ARGS, T in engine-clock seconds (a\n"
+         "headless run's clock advances exactly 1/fps a frame). Each command runs at the\n"
+         "first frame whose clock is at least T, in file order; # starts a comment.\n"
+         "Screen points are pixels of the game's resolution with the origin at the\n"
+         "bottom-left corner and y up (a dump event's screen gives the size): in a\n"
+         "screenshot of that size, the pixel at column C, row R counted from its top\n"
+         "is the point C, HEIGHT - 1 - R.\n\n";
+  for (const auto& spec : kCommands) {
+    std::string usage = spec.usage;
+    std::string help = spec.help;
+    std::size_t from = 0;
+    for (std::size_t nl; (nl = help.find('\n', from)) != std::string::npos; from = nl + 1) {
+      out << "  " << usage << std::string(usage.size() < 24 ? 24 - usage.size() : 1, ' ') << help.substr(from, nl - from)
+          << "\n";
+      usage.clear();
+    }
+    out << "  " << usage << std::string(usage.size() < 24 ? 24 - usage.size() : 1, ' ') << help.substr(from) << "\n";
+  }
+  return out.str();
 }
 
 }  // namespace app

@@ -16,6 +16,8 @@ class Script {
   // False with "script:LINE: ..." in `error` for the first malformed line.
   bool parse(const std::string& text, std::string& error);
   const std::vector<ScriptCommand>& commands() const { return commands_; }
+  // Every command with its arguments, and how screen points are counted.
+  static std::string reference();
 
  private:
   struct Word {

@@ -96,6 +96,7 @@ TEST(Options, HelpTextIsTheTableInColumns) {
       "       zorvika prefs FILE        print a preference store as JSON\n"
       "\n"
       "  --help                   show this text\n"
+      "  --help-script            show the script commands (--script)\n"
       "  --version                show the version\n"
       "  --headless               run without a window or sound device\n"
       "  --fullscreen             start the window full screen\n"

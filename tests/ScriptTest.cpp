@@ -2,7 +2,9 @@
 // with which message.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/Script.h"
 
@@ -100,4 +102,37 @@ TEST(Script, MalformedLineNamesItsNumber) {
     EXPECT_EQ(error, c.error);
     EXPECT_TRUE(s.commands().empty());
   }
+}
+
+// The reference (--help-script) tells the truth: every usage it lists, with
+// sample arguments, is a line the parser takes, and each mode word of a usage too.
+TEST(ScriptReference, EveryListedUsageParses) {
+  const std::string samples[][2] = {{"X", "10"},   {"Y", "20"},    {"S", "0.5"},     {"NAME-OR-TAG", "Player"},
+                                    {"NAME", "a"}, {"TEXT", "b c"}, {"HANDLER", "On"}, {"FILE", "f.png"}};
+  std::istringstream lines(Script::reference());
+  int listed = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("  ", 0) != 0 || line[2] == ' ') continue;
+    std::istringstream words(line.substr(2, 24));
+    std::string name, arg, usage;
+    words >> name;
+    std::vector<std::string> variants{""};
+    while (words >> arg) {
+      std::vector<std::string> next;
+      std::istringstream alternatives(arg);
+      for (std::string word; std::getline(alternatives, word, '|');) {
+        for (const auto& [placeholder, value] : samples)
+          if (word == placeholder) word = value;
+        for (const auto& v : variants) next.push_back(v + " " + word);
+      }
+      variants = next;
+    }
+    for (const auto& v : variants) {
+      Script s;
+      std::string error;
+      EXPECT_TRUE(s.parse("@1 " + name + v + "\n", error)) << line << ": " << error;
+    }
+    ++listed;
+  }
+  EXPECT_GE(listed, 12);
 }
