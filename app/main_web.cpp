@@ -27,7 +27,12 @@ void ended(int code) {
 
 void frame(void* arg) {
   auto* run = static_cast<WebRun*>(arg);
-  if (run->session->step()) return;
+  static bool first = true;
+  if (run->session->step()) {
+    if (first) EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+    first = false;
+    return;
+  }
   emscripten_cancel_main_loop();
   ended(run->session->finish());
 }

@@ -1,7 +1,8 @@
 // The page around the browser build: the address becomes the command line
 // (?script=TEXT, ?scriptfile=NAME, ?args=OPTIONS), every event line is kept
-// in window.zorvikaEvents (and logged), notices show on the page, and a
-// phone goes full screen in landscape at the first touch.
+// in window.zorvikaEvents (and logged), notices show on the page, a phone
+// goes full screen in landscape at the first touch, and the service worker
+// keeps the page for offline starts.
 var Module = (function () {
   var params = new URLSearchParams(location.search);
   var scriptPath = '/tmp/script.txt';
@@ -41,6 +42,37 @@ var Module = (function () {
   }
   fullScreenOnTouch();
 
+  function start() {
+    var game = document.createElement('script');
+    game.src = 'zorvika.js';
+    game.async = true;
+    document.body.appendChild(game);
+  }
+
+  // The game loads once the page knows its build: a newer one that the
+  // service worker has cached whole takes over first, before any old file
+  // loads. Without a worker (a plain-http address other than this machine)
+  // the game still runs, online only.
+  function startCurrentBuild() {
+    var workers = navigator.serviceWorker;
+    if (!workers || !window.isSecureContext) return start();
+    // getRegistration, not register: it answers at once, while register
+    // would wait for an update of the worker that this visit may have begun.
+    workers.getRegistration().then(function (registration) {
+      if (registration && registration.waiting && workers.controller) {
+        workers.addEventListener('controllerchange', function () { location.reload(); });
+        registration.waiting.postMessage('take-over');
+        return;
+      }
+      start();
+      return workers.register('sw.js');
+    }).catch(function (e) {
+      console.warn('no offline copy of the page: ' + e.message);
+      if (!document.querySelector('script[src="zorvika.js"]')) start();
+    });
+  }
+  startCurrentBuild();
+
   return {
     arguments: args,
     canvas: document.getElementById('canvas'),
@@ -62,6 +94,8 @@ var Module = (function () {
     setStatus: function (text) { status.textContent = text; },
     onRuntimeInitialized: function () { status.hidden = true; },
     onGameEnd: function (code) { window.zorvikaExit = code; },
+    // Milliseconds from navigation to the first frame the game drew.
+    onFirstFrame: function () { Module.firstFrameMs = performance.now(); },
     onAbort: function (what) { Module.notice('The game stopped: ' + what); }
   };
 })();

@@ -1,17 +1,25 @@
 """The browser build as a phone has it: the birth year typed on the on-screen
 keyboard (text inserted as the soft keyboard inserts it, not key events)
-through the age gate to a map.
+through the age gate to a map; a picture asking to turn a phone held upright;
+the game inside a notched screen's safe area; the page installed: started
+offline from the service worker's copy with the stored coins, and replaced
+whole by a newer build at the next start.
 Usage: phone_test.py PAGE_DIR [SHOT_DIR]  (SHOT_DIR keeps the screenshots)"""
+import functools
+import http.server
 import json
 import os
+import shutil
+import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 import urllib.parse
 
 from headless_chromium import HeadlessChromium
-from web_game_test import PHONE, serve
+from web_game_test import PHONE, QuietHandler, serve
 
 PAGE_DIR = None
 SHOT_DIR = None
@@ -20,6 +28,42 @@ LAST_DUMP = ("(function () { var e = window.zorvikaEvents || [];"
              " for (var i = e.length - 1; i >= 0; i--) if (e[i].indexOf('\"event\":\"dump\"') > 0) return e[i];"
              " return null; })()")
 ENTRY = "document.getElementById('zorvika-text-entry')"
+ANSWERED = "--set-string zorv_max_ad_content_rating=G --set zorv_npa=1"  # the age question, answered
+WEB_SOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "app", "web")
+
+
+class SwitchableHandler(QuietHandler):
+    """Serves whichever build the server points at now, or, with none, answers nothing."""
+
+    def send_head(self):
+        if self.server.page_dir is None:
+            self.close_connection = True
+            return None
+        return super().send_head()
+
+    def translate_path(self, path):
+        self.directory = self.server.page_dir
+        return super().translate_path(path)
+
+
+def serve_switchable(directory):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), SwitchableHandler)
+    server.page_dir = directory
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def second_build(page_dir, into):
+    """The same page as another build: two files changed, the service worker written anew."""
+    shutil.copytree(page_dir, into)
+    with open(os.path.join(into, "index.html")) as f:
+        html = f.read()
+    with open(os.path.join(into, "index.html"), "w") as f:
+        f.write(html.replace("<title>", '<meta name="test-build" content="second"><title>'))
+    with open(os.path.join(into, "page.js"), "a") as f:
+        f.write("\nwindow.testBuild = 'second';\n")
+    subprocess.run(["cmake", "-DPAGE_DIR=" + into, "-DTEMPLATE=" + os.path.join(WEB_SOURCES, "sw.js.in"),
+                    "-P", os.path.join(WEB_SOURCES, "PageVersion.cmake")], check=True)
 
 
 class Page:
@@ -141,6 +185,119 @@ class Phone(unittest.TestCase):
         self.assertEqual(page.stored("zorv_npa"), 0)
         page.tap_widget("PlayButton")
         page.wait_dump(lambda d: d["scene"] == 1, 30, "the first map after PLAY")
+
+    def test_2_held_upright_the_page_asks_to_turn_the_phone(self):
+        b = self.browser
+        b.open(self.url(ANSWERED))
+        self.page.wait_dump(lambda d: True, 60, "the menu")
+        turn = "getComputedStyle(document.getElementById('turn')).display"
+        self.assertEqual(b.evaluate(turn), "none", "held sideways the game shows")
+        b.call("Emulation.setDeviceMetricsOverride", width=PHONE[1], height=PHONE[0], deviceScaleFactor=PHONE[2],
+               mobile=True, screenOrientation={"type": "portraitPrimary", "angle": 0})
+        try:
+            b.wait_for("%s == 'flex'" % turn, 10, "the turn picture in portrait")
+            b.wait_for("document.querySelector('#turn img').naturalWidth > 0", 10, "the picture loaded")
+            b.screenshot(os.path.join(self.shots, "turn-phone.png"))
+        finally:
+            b.phone(*PHONE)
+        b.wait_for("%s == 'none'" % turn, 10, "the game back when turned")
+
+    def test_3_a_notched_screen_keeps_the_game_inside_its_safe_area(self):
+        b = self.browser
+        inset = 40  # CSS pixels of notch on the left, of rounded corner on the right
+        b.call("Emulation.setSafeAreaInsetsOverride", insets={"left": inset, "right": inset // 2})
+        try:
+            b.open(self.url(ANSWERED))
+            dump = self.page.wait_dump(lambda d: True, 60, "the menu")
+            box = b.evaluate("(function (r) { return [r.left, r.right]; })"
+                             "(document.getElementById('canvas').getBoundingClientRect())")
+            self.assertEqual(box, [inset, PHONE[0] - inset // 2])
+            width = dump["screen"]["width"]
+            self.assertAlmostEqual(width / dump["screen"]["height"], (box[1] - box[0]) / PHONE[1], places=2,
+                                   msg="the game lays itself out on the safe area, not the whole screen")
+        finally:
+            b.call("Emulation.setSafeAreaInsetsOverride", insets={})
+
+
+class Installed(unittest.TestCase):
+    """A browser of its own on an address of its own: the service worker's copy and its versions."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = serve_switchable(PAGE_DIR)
+        cls.base = "http://127.0.0.1:%d/index.html" % cls.server.server_address[1]
+        cls.browser = HeadlessChromium()
+        cls.browser.phone(*PHONE)
+        cls.page = Page(cls.browser)
+        cls.scratch = tempfile.mkdtemp(prefix="zorvika-builds-")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.server.shutdown()
+        shutil.rmtree(cls.scratch, ignore_errors=True)
+
+    def open(self, args, script="@1 dump\n"):
+        self.browser.open(self.base + "?" + urllib.parse.urlencode({"args": args, "script": script}))
+
+    def caches(self):
+        return sorted(self.browser.evaluate("caches.keys()", await_promise=True))
+
+    def test_1_offline_the_page_starts_from_its_copy_with_the_stored_coins(self):
+        b = self.browser
+        self.open(ANSWERED + " --set OverallScore=4321")
+        self.page.wait_dump(lambda d: True, 60, "the first start")
+        b.wait_for("!Module.zorvikaStorage.busy()", 30, "the store's copy to lasting storage")
+        b.wait_for("navigator.serviceWorker.controller != null", 60, "the page's files cached")
+        # No network at all: the page's emulated offline, and for the service
+        # worker's own fetches (which the page's emulation does not reach) a
+        # server that answers nothing.
+        b.call("Network.enable")
+        b.call("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+               uploadThroughput=-1)
+        self.server.page_dir = None
+        try:
+            self.open("--scene 1 --set zorv_currentLvl=1")
+            dump = self.page.wait_dump(lambda d: d["scene"] == 1, 60, "the map started offline")
+            player = next(o for o in dump["objects"] if o["tag"] == "Player")
+            self.assertEqual(player["components"]["PlayerManager"]["ballCountScore"], 4321)
+            self.assertEqual(b.evaluate("fetch('not-in-the-copy.txt').then(function () { return 'online'; },"
+                                        " function () { return 'offline'; })", await_promise=True), "offline",
+                             "the network was really off")
+        finally:
+            self.server.page_dir = PAGE_DIR
+            b.call("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
+                   uploadThroughput=-1)
+
+    def test_2_a_new_build_replaces_the_cached_one_whole_at_the_next_start(self):
+        b = self.browser
+        self.open(ANSWERED)
+        b.wait_for("navigator.serviceWorker.controller != null", 60, "the first build cached")
+        first = self.caches()
+        self.assertEqual(len(first), 1)
+        self.server.page_dir = os.path.join(self.scratch, "second")
+        second_build(PAGE_DIR, self.server.page_dir)
+
+        # This start runs one build whole: the first, while the second is
+        # cached beside it, or the second if it was cached before the game loaded.
+        self.open(ANSWERED)
+        self.page.wait_dump(lambda d: True, 60, "the game after the second build was served")
+        build = b.evaluate("[window.testBuild || null, (document.querySelector('meta[name=test-build]')"
+                           " || {}).content || null]")
+        self.assertIn(build, ([None, None], ["second", "second"]), "files of one build only")
+        if build[0] is None:
+            b.wait_for("window.newBuildWaiting = window.newBuildWaiting || false, navigator.serviceWorker"
+                       ".getRegistration().then(function (r) { window.newBuildWaiting = !!(r && r.waiting); }),"
+                       " window.newBuildWaiting", 60, "the second build cached")
+
+        # The next start is the second build's, both changed files, and its cache alone is left.
+        self.open(ANSWERED)
+        b.wait_for("window.testBuild == 'second'", 60, "the second build's script")
+        self.assertEqual(b.evaluate("document.querySelector('meta[name=test-build]').content"), "second")
+        self.page.wait_dump(lambda d: True, 60, "the game on the second build")
+        b.wait_for("caches.keys().then(function (k) { window.cacheCount = k.length; }), window.cacheCount == 1",
+                   30, "the first build's cache removed")
+        self.assertNotEqual(self.caches(), first)
 
 
 if __name__ == "__main__":
