@@ -130,3 +130,31 @@ TEST(LossRun, ContinuePaidInTheFrameAfterTheLossPlaysOn) {
     EXPECT_EQ(controls->at("widgets").at("text").at("enabled"), false) << "the continue dialog is hidden";
   }
 }
+
+// A video watched from the offer pays out 5 s later. If the game has moved on
+// meanwhile (given up, paid, restarted), the reward must leave it as it is:
+// the field and the views are those of the same run without the video.
+TEST(LossRun, RewardAfterTheGameMovedOnLeavesItAsItIs) {
+  const int map = 1;
+  const double loss = firstLoss(map);
+  ASSERT_GT(loss, 0.0);
+  const std::string consent = "--set-string zorv_max_ad_content_rating=MA --set zorv_npa=0";
+  // What the player does while the video runs: give up, pay, give up and restart.
+  const std::string moves[] = {at(loss + 1, "press OnClickCancelContinue"), at(loss + 1, "press OnClickContinue"),
+                               at(loss + 1, "press OnClickCancelContinue") + at(loss + 2, "press RestartClick")};
+  for (const std::string& move : moves) {
+    SCOPED_TRACE(move);
+    const std::string after = move + at(loss + 7, "dump") + at(loss + 7.1, "quit");
+    GameRun watched = play(map, at(loss + 0.1, "press OnClickWatchVideo") + after, consent);
+    GameRun plain = play(map, after, consent);
+    ASSERT_EQ(watched.status, 0);
+    bool rewarded = false;
+    for (const Json& e : watched.named("ad")) rewarded = rewarded || e["action"] == "rewarded";
+    ASSERT_TRUE(rewarded) << "the video ran to its end";
+    ASSERT_NE(watched.lastDump(), nullptr);
+    ASSERT_NE(plain.lastDump(), nullptr);
+    EXPECT_GT(watched.balls(), 0);
+    EXPECT_EQ(watched.balls(), plain.balls());
+    EXPECT_EQ(watched.lastDump()->at("objects"), plain.lastDump()->at("objects"));
+  }
+}

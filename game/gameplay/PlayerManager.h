@@ -36,6 +36,8 @@ class PlayerManager : public engine::ComponentOf<PlayerManager> {
   int GetEnemyCount() const;
   // Lost (continue offer or results) or won: only the dialogs' own buttons lead on.
   bool IsLostOrWon() const { return isLost || isWon; }
+  // A ball reached the player and the offer stands: neither paid nor given up.
+  bool IsContinueOffered() const { return isLost && !isKilled; }
 
   void PauseGame();
   void ResumeGame();

@@ -3,11 +3,13 @@
 #include "game/services/AdMobReward.h"
 
 #include "engine/core/Engine.h"
+#include "engine/store/PrefStore.h"
 #include "game/SceneLookup.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/hud/GamePlayControls.h"
 #include "game/services/ConsentRequest.h"
 #include "game/services/ServiceSettings.h"
+#include "game/state/PrefKeys.h"
 #include "sdk/ads/RewardedVideo.h"
 
 // The placement and the atomic flag are no field types a scene or dump knows.
@@ -30,18 +32,25 @@ void AdMobReward::HandleRewardBasedVideoRewarded() { rewarded = true; }
 
 void AdMobReward::onUpdate() {
   if (!rewarded) return;
-  const game::SceneLookup find(*this, "onUpdate");
-  if (auto* player = find.getTagged<PlayerManager>("Player")) {
-    player->DestroyEnemies();
-    player->ResumeGame();
-  }
-  if (auto* controls = find.get<GamePlayControls>("InternalServices")) controls->HideContinueDialog();
+  continueTheOffer();
   rewarded = false;
   RequestRewardBasedVideo();
 }
 
+// Paid, given up or restarted while the video ran: the reward is spent on nothing.
+void AdMobReward::continueTheOffer() {
+  const game::SceneLookup find(*this, "onUpdate");
+  auto* player = find.getTagged<PlayerManager>("Player");
+  if (!player || !player->IsContinueOffered() || engine().store().getInt(prefs::kEnemyPalieteKartu) != offer) return;
+  player->DestroyEnemies();
+  player->ResumeGame();
+  if (auto* controls = find.get<GamePlayControls>("InternalServices")) controls->HideContinueDialog();
+}
+
 void AdMobReward::ShowRewardedAd() {
-  if (rewardBasedVideo && rewardBasedVideo->isLoaded()) rewardBasedVideo->show();
+  if (!rewardBasedVideo || !rewardBasedVideo->isLoaded()) return;
+  offer = engine().store().getInt(prefs::kEnemyPalieteKartu);
+  rewardBasedVideo->show();
 }
 
 void AdMobReward::RequestRewardBasedVideo() {

@@ -32,9 +32,13 @@ class AdMobReward : public engine::ComponentOf<AdMobReward> {
 
  private:
   void RequestRewardBasedVideo();
+  void continueTheOffer();
 
   ads::RewardedVideo* rewardBasedVideo = nullptr;  // not owned; null without ads
   std::atomic<bool> rewarded{false};
+  // The continue offer (its count in the scene visit) that asked for the
+  // video: a reward continues that lost game only, never one moved on since.
+  int offer = 0;
   // Ends with the component, so a late reward never reaches a removed one.
   std::shared_ptr<sdk::Subscription> subscription_;
 };
