@@ -43,14 +43,14 @@ WindowFrontend::WindowFrontend(engine::Engine& engine, std::unique_ptr<engine::W
                                std::unique_ptr<engine::Renderer> renderer)
     : engine_(engine), window_(std::move(window)), renderer_(std::move(renderer)) {
   scene_.setSpriteResolver([this](const std::string& name) {
-    auto [it, fresh] = sprites_.try_emplace(name, 0);
+    auto [it, fresh] = sprites_.try_emplace(name);
     if (fresh) {
       // The name comes from a scene file: it may point anywhere.
       const std::filesystem::path file = engine_.contentDir() / "images" / (name + ".png");
       std::string why;
       if (engine::SceneFile::check(engine_.contentDir(), file, why)) it->second = renderer_->loadSprite(file);
       else why = file.string() + ": " + why;
-      if (it->second == 0)
+      if (it->second.isNull())
         engine_.errors() << "zorvika: sprite '" << name << "': " << (why.empty() ? renderer_->lastError() : why)
                          << "\n";
     }

@@ -44,7 +44,7 @@ class WindowFrontend : public Frontend {
   engine::TextEntry entry_;  // kept: its text is copied every frame a field has focus
   bool showFps_ = false;
   bool drawn_ = false;  // a frame waits in the back buffer
-  std::map<std::string, int> sprites_;  // name -> renderer id, loaded once
+  std::map<std::string, engine::SpriteId> sprites_;  // name -> renderer id, loaded once
 };
 
 }  // namespace app

@@ -101,7 +101,7 @@ constexpr int kMapBalls = 200;
 struct MapFrame {
   std::unique_ptr<bench::MapSession> session;
   SceneRenderer scene;
-  std::map<std::string, int> sprites;
+  std::map<std::string, engine::SpriteId> sprites;
   int frame = 0;
   bool wired = false;  // renderer hooks set
   std::string error;
@@ -129,7 +129,7 @@ MapFrame& mapFrame(Context& c) {
   if (m.session && m.session->loaded() && !m.wired) {
     m.wired = true;
     m.scene.setSpriteResolver([&c](const std::string& name) {
-      auto [it, fresh] = m.sprites.try_emplace(name, 0);
+      auto [it, fresh] = m.sprites.try_emplace(name);
       if (fresh) it->second = c.renderer->loadSprite(bench::contentDir() + "/images/" + name + ".png");
       return it->second;
     });

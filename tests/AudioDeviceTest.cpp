@@ -21,6 +21,8 @@
 #include "engine/store/PrefStore.h"
 
 using engine::AudioDevice;
+using engine::ClipId;
+using engine::VoiceId;
 namespace fs = std::filesystem;
 
 namespace {
@@ -48,10 +50,10 @@ class AudioDeviceTest : public ::testing::Test {
   }
   static void setDriver(const char* name) { setenv("SDL_AUDIODRIVER", name, 1); }
 
-  static int load(AudioDevice& dev, const char* file) {
+  static ClipId load(AudioDevice& dev, const char* file) {
     std::string error;
-    const int id = dev.loadClip(kSounds / file, error);
-    EXPECT_GE(id, 0) << error;
+    const ClipId id = dev.loadClip(kSounds / file, error);
+    EXPECT_FALSE(id.isNull()) << error;
     return id;
   }
 
@@ -67,7 +69,7 @@ class AudioDeviceTest : public ::testing::Test {
 };
 
 // The voice reports playing for a while after play(), then stops by itself.
-bool stopsWithin(const AudioDevice& dev, int voice, std::chrono::milliseconds limit) {
+bool stopsWithin(const AudioDevice& dev, VoiceId voice, std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < end) {
     if (!dev.playing(voice)) return true;
@@ -94,12 +96,12 @@ TEST_F(AudioDeviceTest, MasterVolumeClampsAndOutlivesVoices) {
     EXPECT_FLOAT_EQ(dev->masterVolume(), 0.4f);
 
     // A scene load destroys every audio source and makes new ones.
-    const int clip = load(*dev, "pop.wav");
-    std::vector<int> voices;
+    const ClipId clip = load(*dev, "pop.wav");
+    std::vector<VoiceId> voices;
     for (int i = 0; i < 40; ++i) voices.push_back(dev->createVoice());  // more than the first 32 channels
-    for (int v : voices) dev->play(v, clip);
-    for (int v : voices) dev->destroyVoice(v);
-    const int fresh = dev->createVoice();
+    for (VoiceId v : voices) dev->play(v, clip);
+    for (VoiceId v : voices) dev->destroyVoice(v);
+    const VoiceId fresh = dev->createVoice();
     dev->play(fresh, clip);
     EXPECT_FLOAT_EQ(dev->masterVolume(), 0.4f);
     EXPECT_EQ(dev->playCount(clip), 41u);
@@ -117,13 +119,13 @@ TEST_F(AudioDeviceTest, PlayRestartsTheVoiceAndIgnoresBadIds) {
   auto dev = AudioDevice::open(false, notice);
   ASSERT_FALSE(dev->silent());
   EXPECT_EQ(dev->driver(), "dummy");
-  const int pop = load(*dev, "pop.wav");
-  const int click = load(*dev, "click.wav");
-  const int a = dev->createVoice();
-  const int b = dev->createVoice();
-  ASSERT_GE(a, 0);
+  const ClipId pop = load(*dev, "pop.wav");
+  const ClipId click = load(*dev, "click.wav");
+  const VoiceId a = dev->createVoice();
+  const VoiceId b = dev->createVoice();
+  ASSERT_FALSE(a.isNull());
   ASSERT_NE(a, b);
-  EXPECT_EQ(dev->lastClip(a), -1);
+  EXPECT_EQ(dev->lastClip(a), ClipId{});
   EXPECT_FALSE(dev->playing(a));
 
   dev->play(a, pop);
@@ -140,14 +142,16 @@ TEST_F(AudioDeviceTest, PlayRestartsTheVoiceAndIgnoresBadIds) {
   EXPECT_EQ(dev->playCount(click), 1u);
 
   // Unknown voices and clips: nothing happens, nothing is counted.
-  for (int bad : {-1, 0, 1, 12345, b + 1, a + (1 << 16), b + (1 << 20), std::numeric_limits<int>::max()}) {
+  const std::uint32_t huge = std::numeric_limits<std::uint32_t>::max();
+  for (VoiceId bad : {VoiceId{}, VoiceId{a.slot, 0}, VoiceId{b.slot + 1, b.generation}, VoiceId{a.slot, a.generation + 1},
+                      VoiceId{b.slot, b.generation + 16}, VoiceId{0xffff, 0x7fff}, VoiceId{huge, huge}}) {
     dev->play(bad, pop);
     dev->stop(bad);
     dev->destroyVoice(bad);
     EXPECT_FALSE(dev->playing(bad));
-    EXPECT_EQ(dev->lastClip(bad), -1);
+    EXPECT_EQ(dev->lastClip(bad), ClipId{});
   }
-  for (int bad : {-1, 2, 99}) {
+  for (ClipId bad : {ClipId{}, ClipId{2}, ClipId{99}, ClipId{std::numeric_limits<std::int32_t>::min()}}) {
     dev->play(a, bad);
     EXPECT_EQ(dev->playCount(bad), 0u);
     EXPECT_EQ(dev->clipSeconds(bad), 0.0);
@@ -157,7 +161,8 @@ TEST_F(AudioDeviceTest, PlayRestartsTheVoiceAndIgnoresBadIds) {
 
   // A destroyed voice's id stays dead even when its slot is reused.
   dev->destroyVoice(a);
-  const int reused = dev->createVoice();
+  const VoiceId reused = dev->createVoice();
+  EXPECT_EQ(reused.slot, a.slot);
   EXPECT_NE(reused, a);
   dev->play(a, pop);
   EXPECT_EQ(dev->playCount(pop), 2u);
@@ -170,8 +175,8 @@ TEST_F(AudioDeviceTest, PlayRestartsTheVoiceAndIgnoresBadIds) {
 TEST_F(AudioDeviceTest, VoiceStopsWhenItsClipEnds) {
   std::ostringstream notice;
   auto dev = AudioDevice::open(false, notice);
-  const int click = load(*dev, "click.wav");
-  const int v = dev->createVoice();
+  const ClipId click = load(*dev, "click.wav");
+  const VoiceId v = dev->createVoice();
   dev->play(v, click);
   EXPECT_TRUE(dev->playing(v));
   EXPECT_TRUE(stopsWithin(*dev, v, std::chrono::seconds(3)));
@@ -182,7 +187,7 @@ TEST_F(AudioDeviceTest, LoadsEveryCommittedClip) {
   for (bool silent : {false, true}) {
     auto dev = AudioDevice::open(silent, notice);
     for (const ClipSpec& c : kClips) {
-      const int id = load(*dev, c.file);
+      const ClipId id = load(*dev, c.file);
       EXPECT_NEAR(dev->clipSeconds(id), c.seconds, 0.01) << c.file;
     }
   }
@@ -218,7 +223,7 @@ TEST_F(AudioDeviceTest, BadFilesFailWithTheirName) {
     auto dev = AudioDevice::open(silent, notice);
     for (const fs::path& p : {garbage, empty, missing, dir}) {
       std::string error;
-      EXPECT_EQ(dev->loadClip(p, error), -1) << p;
+      EXPECT_TRUE(dev->loadClip(p, error).isNull()) << p;
       EXPECT_NE(error.find(p.string()), std::string::npos) << error;
       EXPECT_EQ(error.rfind("audio: cannot load '", 0), 0u) << error;
     }
@@ -226,7 +231,7 @@ TEST_F(AudioDeviceTest, BadFilesFailWithTheirName) {
     dev->loadClip(missing, error);
     EXPECT_NE(error.find("file not found"), std::string::npos) << error;
     // The device is still fine afterwards.
-    EXPECT_EQ(load(*dev, "pop.wav"), 0);
+    EXPECT_EQ(load(*dev, "pop.wav"), ClipId{0});
   }
   fs::remove_all(dir);
 }
@@ -239,8 +244,8 @@ TEST_F(AudioDeviceTest, SilentDeviceTouchesNoSoundDevice) {
   EXPECT_EQ(notice.str(), "");
   EXPECT_TRUE(dev->silent());
   EXPECT_EQ(dev->driver(), "");
-  const int pop = load(*dev, "pop.wav");
-  const int v = dev->createVoice();
+  const ClipId pop = load(*dev, "pop.wav");
+  const VoiceId v = dev->createVoice();
   dev->play(v, pop);
   dev->play(v, pop);
   EXPECT_EQ(dev->playCount(pop), 2u);
@@ -250,7 +255,7 @@ TEST_F(AudioDeviceTest, SilentDeviceTouchesNoSoundDevice) {
   dev->setMasterVolume(0.0f);
   EXPECT_EQ(dev->masterVolume(), 0.0f);
   dev->destroyVoice(v);
-  EXPECT_EQ(dev->lastClip(v), -1);
+  EXPECT_EQ(dev->lastClip(v), ClipId{});
 }
 
 TEST_F(AudioDeviceTest, NoSoundDeviceFallsBackToDummyWithOneNotice) {
@@ -268,8 +273,8 @@ TEST_F(AudioDeviceTest, NoSoundDeviceFallsBackToDummyWithOneNotice) {
 
     // Every later call works, with nothing more written.
     dev->setMasterVolume(0.5f);
-    const int click = load(*dev, "click.wav");
-    const int v = dev->createVoice();
+    const ClipId click = load(*dev, "click.wav");
+    const VoiceId v = dev->createVoice();
     dev->play(v, click);
     EXPECT_TRUE(dev->playing(v));
     EXPECT_EQ(dev->playCount(click), 1u);
@@ -286,7 +291,7 @@ TEST_F(AudioDeviceTest, NoSoundDeviceFallsBackToDummyWithOneNotice) {
 }
 
 // The engine's clips by name: a clip that will not load is reported once, to
-// the error stream the app gave it, and stays -1.
+// the error stream the app gave it, and stays null.
 TEST_F(AudioDeviceTest, EngineReportsABadClipOnceToItsErrorStream) {
   std::ostringstream errors, notice;
   engine::EngineConfig config;
@@ -294,10 +299,10 @@ TEST_F(AudioDeviceTest, EngineReportsABadClipOnceToItsErrorStream) {
   config.errors = &errors;
   engine::Engine e(config, engine::PrefStore::inMemory());
   e.setAudio(AudioDevice::open(true, notice));
-  EXPECT_GE(e.soundClip("pop"), 0);
+  EXPECT_FALSE(e.soundClip("pop").isNull());
   EXPECT_EQ(errors.str(), "");
-  EXPECT_EQ(e.soundClip("nosuchclip"), -1);
-  EXPECT_EQ(e.soundClip("nosuchclip"), -1);
+  EXPECT_TRUE(e.soundClip("nosuchclip").isNull());
+  EXPECT_TRUE(e.soundClip("nosuchclip").isNull());
   EXPECT_EQ(countLines(errors.str()), 1);
   EXPECT_EQ(errors.str().rfind("zorvika: sound: audio: cannot load '", 0), 0u) << errors.str();
   EXPECT_NE(errors.str().find("nosuchclip.wav"), std::string::npos) << errors.str();

@@ -147,7 +147,7 @@ TEST_F(ColourMarkMap, ResultsDotsCarryTheMarksOnlyWhileSwitchedOn) {
   std::set<std::string> drawn;
   renderer_.setSpriteResolver([&drawn](const std::string& name) {
     drawn.insert(name);
-    return 1;
+    return engine::SpriteId{1};
   });
   renderer_.build(engine_.scene(), 1280, 720, engine_.clock().now());
   for (const std::string& s : marked) EXPECT_TRUE(drawn.count(s)) << s;

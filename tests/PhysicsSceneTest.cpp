@@ -166,6 +166,30 @@ TEST_F(PhysicsSceneTest, RayCastSeesOnlyMaskedLayers) {
   EXPECT_FALSE(ps.raycast({0, 0, 0}, {0, 0, -1}, 500, 1u << 8)) << "layer changes reach the body";
 }
 
+// The body-to-collider table is indexed by the world's slot: once a removed
+// ball's slot holds a copy's body, the old id must find nothing.
+TEST_F(PhysicsSceneTest, RemovedBodyFindsNoColliderOnceItsSlotIsReused) {
+  load(R"({"objects": [
+    {"name": "Template", "position": [0, 50, 0], "components": [{"type": "RigidBody", "startFrozen": true}, {"type": "SphereCollider"}]},
+    {"name": "Ball", "position": [5, 50, 0], "components": [{"type": "RigidBody"}, {"type": "SphereCollider"}]}]})");
+  frames(1);
+  PhysicsScene& ps = engine_.scene().physics();
+  Collider* ball = obj("Ball").getComponent<SphereCollider>();
+  const BodyId old = ball->body();
+  EXPECT_EQ(ps.colliderOf(old), ball);
+  engine_.scene().remove(obj("Ball"));
+  frames(1);
+  EXPECT_EQ(ps.colliderOf(old), nullptr);
+  GameObject& copy = engine_.scene().instantiate(obj("Template"), {10, 50, 0}, {});
+  Collider* fresh = copy.getComponent<SphereCollider>();
+  ASSERT_EQ(fresh->body().index, old.index);
+  EXPECT_NE(fresh->body(), old);
+  EXPECT_EQ(ps.colliderOf(fresh->body()), fresh);
+  EXPECT_EQ(ps.colliderOf(old), nullptr);
+  EXPECT_EQ(ps.colliderOf(PhysicsWorld::kNoBody), nullptr);
+  EXPECT_EQ(ps.colliderOf(BodyId{1000, 1}), nullptr);
+}
+
 TEST_F(PhysicsSceneTest, ScreenPointRaysPassThroughTheirPixel) {
   load(R"({"objects": [{"name": "Cam", "position": [0, 10, 20], "rotation": [-30, 0, 0],
                         "components": [{"type": "Camera", "fieldOfView": 60}]}]})");

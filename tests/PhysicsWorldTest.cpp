@@ -32,7 +32,7 @@ BodyDef box(Vec3 at, Vec3 half, bool trigger = false, int layer = 0) {
 // Relative float precision (a few ulps of the larger magnitude).
 void expectFloatNear(float a, float b) { EXPECT_NEAR(a, b, 4e-6f * std::max({1.0f, std::fabs(a), std::fabs(b)})); }
 
-int countEnters(const PhysicsWorld& w, std::uint32_t trigger, std::uint32_t body) {
+int countEnters(const PhysicsWorld& w, BodyId trigger, BodyId body) {
   int n = 0;
   for (auto [t, b] : w.triggerEnters()) n += (t == trigger && b == body);
   return n;
@@ -43,7 +43,7 @@ TEST(PhysicsWorld, ForceChangesVelocityByFTimesStepOverMassPlusGravity) {
   for (float mass : {0.25f, 1.0f, 3.0f, 50.0f})
     for (Vec3 f : {Vec3{10, 0, 0}, Vec3{0, 25, 0}, Vec3{-3, 7, 2.5f}, Vec3{0, 0, 0}}) {
       PhysicsWorld w;
-      std::uint32_t b = w.create(ball({0, 100, 0}, mass));
+      BodyId b = w.create(ball({0, 100, 0}, mass));
       w.setVelocity(b, {1, 2, 3});
       w.applyForce(b, f);
       w.step();
@@ -60,7 +60,7 @@ TEST(PhysicsWorld, ForceChangesVelocityByFTimesStepOverMassPlusGravity) {
 
 TEST(PhysicsWorld, SetVelocityMovesAndWakesTheBody) {
   PhysicsWorld w({0, 0, 0});
-  std::uint32_t b = w.create(ball({0, 0, 0}));
+  BodyId b = w.create(ball({0, 0, 0}));
   w.setVelocity(b, {3, 0, -1});
   w.step();
   EXPECT_EQ(w.velocity(b), (Vec3{3, 0, -1}));
@@ -83,14 +83,14 @@ TEST(PhysicsWorld, FreezeHoldsExactlyUntilRelease) {
   w.create(box({0, -0.5f, 0}, {10, 0.5f, 10}));
   BodyDef d = ball({0.3f, 5, -0.7f});
   d.rotation = Quat::euler({20, 35, -50});
-  std::uint32_t b = w.create(d);
+  BodyId b = w.create(d);
   w.setVelocity(b, {1, 2, 0});
   for (int i = 0; i < 5; ++i) w.step();
   w.freeze(b);
   EXPECT_TRUE(w.frozen(b));
   const Vec3 p = w.position(b);
   const Quat q = w.rotation(b);
-  std::uint32_t hitter = w.create(ball(p + Vec3{0.1f, 3, 0}));  // falls onto the frozen ball
+  BodyId hitter = w.create(ball(p + Vec3{0.1f, 3, 0}));  // falls onto the frozen ball
   for (int i = 0; i < 300; ++i) {
     w.applyForce(b, {100, 100, 100});
     w.setVelocity(b, {5, 5, 5});
@@ -113,12 +113,12 @@ TEST(PhysicsWorld, FreezeHoldsExactlyUntilRelease) {
 TEST(PhysicsWorld, TriggerReportsEachEntryOnce) {
   PhysicsWorld w;
   w.create(box({0, -0.5f, 0}, {10, 0.5f, 10}));
-  std::uint32_t zone = w.create(box({0, 1, 0}, {2, 1, 2}, true));
-  std::uint32_t b = w.create(ball({0, 4, 0}, 1.0f, 0.25f));
+  BodyId zone = w.create(box({0, 1, 0}, {2, 1, 2}, true));
+  BodyId b = w.create(ball({0, 4, 0}, 1.0f, 0.25f));
   // A second trigger overlapping the zone: trigger vs trigger is never reported.
   BodyDef other = box({0, 1, 0}, {0.5f, 0.5f, 0.5f}, true);
   other.mass = 1.0f;
-  std::uint32_t dynamicTrigger = w.create(other);
+  BodyId dynamicTrigger = w.create(other);
   w.freeze(dynamicTrigger);
 
   auto run = [&](int steps) {
@@ -146,8 +146,8 @@ TEST(PhysicsWorld, TriggerReportsEachEntryOnce) {
 
 TEST(PhysicsWorld, DisabledBodyTakesPartInNothing) {
   PhysicsWorld w({0, 0, 0});
-  std::uint32_t zone = w.create(box({0, 0, 0}, {1, 1, 1}, true));
-  std::uint32_t b = w.create(ball({5, 0, 0}));
+  BodyId zone = w.create(box({0, 0, 0}, {1, 1, 1}, true));
+  BodyId b = w.create(ball({5, 0, 0}));
   w.setEnabled(b, false);
   EXPECT_FALSE(w.enabled(b));
   w.setTransform(b, {0, 0, 0}, {});
@@ -173,12 +173,12 @@ TEST(PhysicsWorld, DisabledBodyTakesPartInNothing) {
 
 TEST(PhysicsWorld, RaycastHonoursLayersLengthAndOrder) {
   PhysicsWorld w;
-  std::uint32_t a = w.create(box({2, 0, 0}, {0.5f, 0.5f, 0.5f}, false, 1));
-  std::uint32_t b = w.create(box({4, 0, 0}, {0.5f, 0.5f, 0.5f}, false, 2));
-  std::uint32_t zone = w.create(box({6, 0, 0}, {0.5f, 0.5f, 0.5f}, true, 3));
+  BodyId a = w.create(box({2, 0, 0}, {0.5f, 0.5f, 0.5f}, false, 1));
+  BodyId b = w.create(box({4, 0, 0}, {0.5f, 0.5f, 0.5f}, false, 2));
+  BodyId zone = w.create(box({6, 0, 0}, {0.5f, 0.5f, 0.5f}, true, 3));
   BodyDef s = ball({8, 0, 0});
   s.layer = 31;
-  std::uint32_t c = w.create(s);
+  BodyId c = w.create(s);
 
   auto hit = w.raycast({0, 0, 0}, {2, 0, 0}, 20, PhysicsWorld::kAllLayers);
   ASSERT_TRUE(hit);
@@ -217,15 +217,16 @@ TEST(PhysicsWorld, RaycastHonoursLayersLengthAndOrder) {
 TEST(PhysicsWorld, StaleHandleIsDetected) {
   PhysicsWorld w;
   EXPECT_FALSE(w.valid(PhysicsWorld::kNoBody));
-  std::uint32_t a = w.create(ball({0, 0, 0}));
-  std::uint32_t keep = w.create(ball({3, 0, 0}));
+  BodyId a = w.create(ball({0, 0, 0}));
+  BodyId keep = w.create(ball({3, 0, 0}));
   EXPECT_NE(a, PhysicsWorld::kNoBody);
   EXPECT_TRUE(w.valid(a));
   EXPECT_EQ(w.bodyCount(), 2u);
   w.destroy(a);
   EXPECT_FALSE(w.valid(a));
   EXPECT_EQ(w.bodyCount(), 1u);
-  std::uint32_t b = w.create(ball({7, 7, 7}));  // reuses the slot
+  BodyId b = w.create(ball({7, 7, 7}));  // reuses the slot
+  EXPECT_EQ(a.index, b.index);
   EXPECT_NE(a, b);
   EXPECT_FALSE(w.valid(a));
   // Calls through the stale handle are ignored and never reach the new body.
@@ -243,12 +244,12 @@ TEST(PhysicsWorld, StaleHandleIsDetected) {
 TEST(PhysicsWorld, BallRollsOnStaticGround) {
   PhysicsWorld w;
   w.create(box({0, -0.5f, 0}, {50, 0.5f, 50}));
-  std::uint32_t b = w.create(ball({0, 1, 0}));
+  BodyId b = w.create(ball({0, 1, 0}));
   w.setVelocity(b, {3, 0, 0});
   int synced = 0;
   for (int i = 0; i < 100; ++i) {
     w.step();
-    w.forEachActiveDynamic([&](std::uint32_t h, const Vec3& p, const Quat&) {
+    w.forEachActiveDynamic([&](BodyId h, const Vec3& p, const Quat&) {
       EXPECT_EQ(h, b);
       EXPECT_EQ(p, w.position(b));
       ++synced;
@@ -265,8 +266,8 @@ TEST(PhysicsWorld, KinematicBodyPushesAndMassMakesStaticDynamic) {
   PhysicsWorld w({0, 0, 0});
   BodyDef paddle = box({-2, 0, 0}, {0.5f, 0.5f, 0.5f});
   paddle.kinematic = true;
-  std::uint32_t k = w.create(paddle);
-  std::uint32_t b = w.create(ball({0, 0, 0}));
+  BodyId k = w.create(paddle);
+  BodyId b = w.create(ball({0, 0, 0}));
   for (int i = 0; i < 50; ++i) {
     w.setTransform(k, {-2 + 0.05f * static_cast<float>(i + 1), 0, 0}, {});
     w.step();
@@ -275,7 +276,7 @@ TEST(PhysicsWorld, KinematicBodyPushesAndMassMakesStaticDynamic) {
   EXPECT_GT(w.position(b).x, 0.9f);
 
   PhysicsWorld g;
-  std::uint32_t s = g.create(box({0, 5, 0}, {0.5f, 0.5f, 0.5f}));
+  BodyId s = g.create(box({0, 5, 0}, {0.5f, 0.5f, 0.5f}));
   g.step();
   EXPECT_EQ(g.position(s).y, 5.0f);
   g.setMass(s, 2.0f);

@@ -95,9 +95,9 @@ TEST(RendererSmoke, TextSizeZeroDrawsNothingAndSpritesTint) {
   std::string why;
   if (!openTestWindow(gl, why)) GTEST_SKIP() << "no GLES 3 window: " << why;
   std::vector<std::uint8_t> white(4 * 4 * 4, 255);
-  const int sprite = gl.renderer->createSprite(4, 4, white.data());
-  ASSERT_GT(sprite, 0);
-  EXPECT_EQ(gl.renderer->loadSprite("/nonexistent.bmp"), 0);
+  const SpriteId sprite = gl.renderer->createSprite(4, 4, white.data());
+  ASSERT_FALSE(sprite.isNull());
+  EXPECT_TRUE(gl.renderer->loadSprite("/nonexistent.bmp").isNull());
   EXPECT_FALSE(gl.renderer->lastError().empty());
 
   RenderFrame frame;

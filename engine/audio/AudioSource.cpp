@@ -15,14 +15,14 @@ void AudioSource::onCreate() {
 }
 
 void AudioSource::onRemove() {
-  if (AudioDevice* audio = engine().audio(); audio && voice_ >= 0) audio->destroyVoice(voice_);
-  voice_ = -1;
+  if (AudioDevice* audio = engine().audio(); audio && !voice_.isNull()) audio->destroyVoice(voice_);
+  voice_ = VoiceId{};
 }
 
 void AudioSource::play() {
   ++playCount;
   AudioDevice* audio = engine().audio();
-  if (audio && voice_ >= 0 && clipId_ >= 0) audio->play(voice_, clipId_);
+  if (audio && !voice_.isNull() && !clipId_.isNull()) audio->play(voice_, clipId_);
 }
 
 }  // namespace engine

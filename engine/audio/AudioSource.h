@@ -6,6 +6,8 @@
 
 #include "engine/core/ComponentOf.h"
 #include "engine/core/ClassBuilder.h"
+#include "engine/audio/server/ClipId.h"
+#include "engine/audio/server/VoiceId.h"
 
 namespace engine {
 
@@ -25,8 +27,8 @@ class AudioSource final : public ComponentOf<AudioSource> {
   void onRemove() override;
 
  private:
-  int voice_ = -1;
-  int clipId_ = -1;
+  VoiceId voice_;
+  ClipId clipId_;
 };
 
 }  // namespace engine

@@ -127,17 +127,17 @@ void Engine::fixedStep() {
   scene_->physics().step();
 }
 
-int Engine::soundClip(const std::string& name) {
-  if (!audio_ || name.empty()) return -1;
+ClipId Engine::soundClip(const std::string& name) {
+  if (!audio_ || name.empty()) return ClipId{};
   auto it = clips_.find(name);
   if (it != clips_.end()) return it->second;
   // The name comes from a scene file: it may point anywhere.
   const std::filesystem::path file = config_.contentDir / "sounds" / (name + ".wav");
   std::string problem;
-  int id = -1;
+  ClipId id;
   if (SceneFile::check(config_.contentDir, file, problem)) id = audio_->loadClip(file, problem);
   else problem = "audio: cannot load '" + file.string() + "': " + problem;
-  if (id < 0) errors() << "zorvika: sound: " << problem << "\n";  // not the game log
+  if (id.isNull()) errors() << "zorvika: sound: " << problem << "\n";  // not the game log
   clips_[name] = id;
   return id;
 }

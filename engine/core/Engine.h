@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/server/ClipId.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Date.h"
 #include "engine/core/Input.h"
@@ -70,9 +71,9 @@ class Engine {
   Screen& screen() { return screen_; }
   AudioDevice* audio() { return audio_.get(); }
   void setAudio(std::unique_ptr<AudioDevice> audio);
-  // Clip id of content/sounds/<name>.wav, loaded once; -1 (reported once to
+  // Clip id of content/sounds/<name>.wav, loaded once; null (reported once to
   // the error stream) when bad.
-  int soundClip(const std::string& name);
+  ClipId soundClip(const std::string& name);
   std::ostream& errors();
   const std::filesystem::path& contentDir() const { return config_.contentDir; }
   // The run's seed, for helpers that keep a stream of their own beside random().
@@ -160,7 +161,7 @@ class Engine {
   std::vector<std::string> links_;
   std::function<void(const std::string&)> linkOpener_;
   float masterVolume_ = 1.0f;
-  std::map<std::string, int> clips_;
+  std::map<std::string, ClipId> clips_;
 };
 
 }  // namespace engine

@@ -2,16 +2,15 @@
 // the object also has a RigidBody; may be a trigger volume. Owns its physics body.
 #pragma once
 
-#include <cstdint>
-
 #include "engine/core/Component.h"
 #include "engine/core/ClassBuilder.h"
+#include "engine/physics/server/BodyId.h"
 
 namespace engine {
 
 // A body id that is never copied: a copied collider makes its own body.
 struct BodyHandle {
-  std::uint32_t id = 0;
+  BodyId id;
   BodyHandle() = default;
   BodyHandle(const BodyHandle&) {}
   BodyHandle& operator=(const BodyHandle&) { return *this; }
@@ -24,7 +23,7 @@ class Collider : public Component {
   float friction = 0.5f;
   float restitution = 0.1f;
 
-  std::uint32_t body() const { return body_.id; }
+  BodyId body() const { return body_.id; }
   void onCreate() override;
   void onRemove() override;
 

@@ -10,26 +10,31 @@
 namespace engine {
 
 void PhysicsScene::add(Collider& collider, const BodyDef& def) {
-  collider.body_.id = world_.create(def);
+  const BodyId body = world_.create(def);
+  collider.body_.id = body;
   collider.syncedLayer_ = def.layer;
   collider.syncedEnabled_ = 1;
   collider.syncedPosition_ = def.position;
   collider.syncedRotation_ = def.rotation;
+  if (body.isNull()) return;  // the world is full: the collider stays without a body
   colliders_.push_back(&collider);
-  byBody_[collider.body_.id] = &collider;
+  if (body.index >= byIndex_.size()) byIndex_.resize(body.index + 1, nullptr);
+  byIndex_[body.index] = &collider;
 }
 
 void PhysicsScene::remove(Collider& collider) {
-  if (collider.body_.id == PhysicsWorld::kNoBody) return;
-  byBody_.erase(collider.body_.id);
+  const BodyId body = collider.body_.id;
+  if (body.isNull()) return;
+  byIndex_[body.index] = nullptr;
   std::erase(colliders_, &collider);
-  world_.destroy(collider.body_.id);
+  world_.destroy(body);
   collider.body_.id = PhysicsWorld::kNoBody;
 }
 
-Collider* PhysicsScene::colliderOf(std::uint32_t body) const {
-  auto it = byBody_.find(body);
-  return it == byBody_.end() ? nullptr : it->second;
+Collider* PhysicsScene::colliderOf(BodyId body) const {
+  if (body.index >= byIndex_.size()) return nullptr;
+  Collider* c = byIndex_[body.index];
+  return c && c->body_.id == body ? c : nullptr;
 }
 
 void PhysicsScene::step() {
@@ -42,7 +47,7 @@ void PhysicsScene::step() {
 void PhysicsScene::pushChanges() {
   for (Collider* c : colliders_) {
     GameObject& obj = c->gameObject();
-    std::uint32_t body = c->body_.id;
+    const BodyId body = c->body_.id;
     int enabled = c->isActiveAndEnabled() ? 1 : 0;
     if (enabled != c->syncedEnabled_) {
       world_.setEnabled(body, enabled == 1);

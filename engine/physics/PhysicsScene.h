@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/server/PhysicsWorld.h"
@@ -31,7 +30,7 @@ class PhysicsScene {
 
   void add(Collider& collider, const BodyDef& def);
   void remove(Collider& collider);
-  Collider* colliderOf(std::uint32_t body) const;
+  Collider* colliderOf(BodyId body) const;  // null for a stale or unknown body
 
   // One fixed step: push moved objects, step, pull moved bodies, then trigger enters.
   void step();
@@ -46,7 +45,9 @@ class PhysicsScene {
 
   PhysicsWorld world_;
   std::vector<Collider*> colliders_;
-  std::unordered_map<std::uint32_t, Collider*> byBody_;
+  // Indexed by BodyId::index; a slot's entry is checked against the whole
+  // handle, so a body destroyed since the step resolves to nothing.
+  std::vector<Collider*> byIndex_;
   std::vector<std::pair<Collider*, Collider*>> enters_;
 };
 

@@ -98,7 +98,7 @@ void SceneRenderer::addWidget(GameObject& obj, int height, float now) {
       if (!img->sprite.name.empty() && sprites_) ui.sprite = sprites_(img->sprite.name);
       ui.radius = img->cornerRadius * s;
       ui.gradient = button ? 0.18f : 0.06f;
-      ui.shadow = img->cornerRadius > 0 && ui.sprite == 0 ? 6.0f * s : 0.0f;
+      ui.shadow = img->cornerRadius > 0 && ui.sprite.isNull() ? 6.0f * s : 0.0f;
       frame_.ui.push_back(ui);
     }
     if (auto* slider = obj.getComponent<Slider>(); slider && slider->enabled()) {

@@ -15,8 +15,8 @@ class Scene;
 
 class SceneRenderer {
  public:
-  // Turns a sprite name into a renderer sprite id (0: none); unset, sprites draw as flat colour.
-  void setSpriteResolver(std::function<int(const std::string&)> resolver) { sprites_ = std::move(resolver); }
+  // Turns a sprite name into a renderer sprite id (null: none); unset, sprites draw as flat colour.
+  void setSpriteResolver(std::function<SpriteId(const std::string&)> resolver) { sprites_ = std::move(resolver); }
   // Fills `frame` for a screen of the given size; returns it for chaining.
   RenderFrame& build(Scene& scene, int width, int height, float now);
 
@@ -26,7 +26,7 @@ class SceneRenderer {
   void addUi(Scene& scene, int height, float now);
   void addWidget(GameObject& obj, int height, float now);
 
-  std::function<int(const std::string&)> sprites_;
+  std::function<SpriteId(const std::string&)> sprites_;
   RenderFrame frame_;
   std::vector<GameObject*> order_;
 };

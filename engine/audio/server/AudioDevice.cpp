@@ -37,10 +37,8 @@ constexpr int kChunkFrames = 1024;
 constexpr int kInitialMixChannels = 32;
 constexpr int kMaxVoices = 1024;
 
-// Voice ids: slot in the low 16 bits, generation (1..0x7fff) above, so ids
-// are > 0xffff and never negative, and a destroyed voice's id stays dead.
-constexpr int kSlotBits = 16;
-constexpr int kSlotMask = (1 << kSlotBits) - 1;
+// Voice generations run 1..0x7fff (0 is the null VoiceId), so a destroyed
+// voice's id stays dead until its slot has been reused that many times.
 constexpr std::uint32_t kMaxGeneration = 0x7fff;
 
 }  // namespace
@@ -56,7 +54,7 @@ struct AudioDevice::Impl {
   struct Voice {
     std::uint32_t generation = 1;
     bool alive = false;
-    int lastClip = -1;
+    ClipId lastClip;
   };
 
   bool silent = true;        // no mixer open
@@ -107,16 +105,14 @@ struct AudioDevice::Impl {
   static int toMixVolume(float v) { return static_cast<int>(std::lround(v * MIX_MAX_VOLUME)); }
 
   // Slot of a live voice id, or -1.
-  int slotOf(int id) const {
-    if (id < 0) return -1;
-    const int slot = id & kSlotMask;
-    const auto generation = static_cast<std::uint32_t>(id >> kSlotBits);
-    if (slot >= static_cast<int>(voices.size())) return -1;
-    const Voice& v = voices[static_cast<std::size_t>(slot)];
-    return v.alive && v.generation == generation ? slot : -1;
+  int slotOf(VoiceId id) const {
+    if (id.isNull() || id.slot >= voices.size()) return -1;
+    const Voice& v = voices[id.slot];
+    return v.alive && v.generation == id.generation ? static_cast<int>(id.slot) : -1;
   }
 
-  bool validClip(int clip) const { return clip >= 0 && clip < static_cast<int>(clips.size()); }
+  bool validClip(ClipId clip) const { return !clip.isNull() && clip.index < static_cast<int>(clips.size()); }
+  const Clip& clipOf(ClipId clip) const { return clips[static_cast<std::size_t>(clip.index)]; }
 };
 
 AudioDevice::AudioDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -147,10 +143,10 @@ std::unique_ptr<AudioDevice> AudioDevice::open(bool silent, std::ostream& notice
 
 // ---------------------------------------------------------------- clips
 
-int AudioDevice::loadClip(const std::filesystem::path& wav, std::string& error) {
+ClipId AudioDevice::loadClip(const std::filesystem::path& wav, std::string& error) {
   const auto fail = [&](const std::string& why) {
     error = "audio: cannot load '" + wav.string() + "': " + why;
-    return -1;
+    return ClipId{};
   };
   std::error_code ec;
   if (!std::filesystem::exists(wav, ec)) return fail("file not found");
@@ -180,27 +176,27 @@ int AudioDevice::loadClip(const std::filesystem::path& wav, std::string& error) 
     }
   }
   impl_->clips.push_back(clip);
-  return static_cast<int>(impl_->clips.size()) - 1;
+  return ClipId{static_cast<std::int32_t>(impl_->clips.size()) - 1};
 }
 
-double AudioDevice::clipSeconds(int clip) const {
-  return impl_->validClip(clip) ? impl_->clips[static_cast<std::size_t>(clip)].seconds : 0.0;
+double AudioDevice::clipSeconds(ClipId clip) const {
+  return impl_->validClip(clip) ? impl_->clipOf(clip).seconds : 0.0;
 }
 
-std::uint64_t AudioDevice::playCount(int clip) const {
-  return impl_->validClip(clip) ? impl_->clips[static_cast<std::size_t>(clip)].plays : 0;
+std::uint64_t AudioDevice::playCount(ClipId clip) const {
+  return impl_->validClip(clip) ? impl_->clipOf(clip).plays : 0;
 }
 
 // ---------------------------------------------------------------- voices
 
-int AudioDevice::createVoice() {
+VoiceId AudioDevice::createVoice() {
   Impl& d = *impl_;
   int slot;
   if (!d.freeSlots.empty()) {
     slot = d.freeSlots.back();
     d.freeSlots.pop_back();
   } else {
-    if (static_cast<int>(d.voices.size()) >= kMaxVoices) return -1;
+    if (static_cast<int>(d.voices.size()) >= kMaxVoices) return VoiceId{};
     slot = static_cast<int>(d.voices.size());
     d.voices.emplace_back();
   }
@@ -208,50 +204,50 @@ int AudioDevice::createVoice() {
     d.mixChannels = Mix_AllocateChannels(std::max(d.mixChannels * 2, slot + 1));
   Impl::Voice& v = d.voices[static_cast<std::size_t>(slot)];
   v.alive = true;
-  v.lastClip = -1;
-  return static_cast<int>(v.generation << kSlotBits) | slot;
+  v.lastClip = ClipId{};
+  return VoiceId{static_cast<std::uint32_t>(slot), v.generation};
 }
 
-void AudioDevice::destroyVoice(int voice) {
+void AudioDevice::destroyVoice(VoiceId voice) {
   Impl& d = *impl_;
   const int slot = d.slotOf(voice);
   if (slot < 0) return;
   if (!d.silent && slot < d.mixChannels) Mix_HaltChannel(slot);
   Impl::Voice& v = d.voices[static_cast<std::size_t>(slot)];
   v.alive = false;
-  v.lastClip = -1;
+  v.lastClip = ClipId{};
   v.generation = v.generation >= kMaxGeneration ? 1 : v.generation + 1;
   d.freeSlots.push_back(slot);
 }
 
-void AudioDevice::play(int voice, int clip) {
+void AudioDevice::play(VoiceId voice, ClipId clip) {
   Impl& d = *impl_;
   const int slot = d.slotOf(voice);
   if (slot < 0 || !d.validClip(clip)) return;
-  Impl::Clip& c = d.clips[static_cast<std::size_t>(clip)];
+  Impl::Clip& c = d.clips[static_cast<std::size_t>(clip.index)];
   ++c.plays;
   d.voices[static_cast<std::size_t>(slot)].lastClip = clip;
   // On a channel that is playing, Mix_PlayChannel halts it and starts over.
   if (!d.silent && c.chunk && slot < d.mixChannels) Mix_PlayChannel(slot, c.chunk, 0);
 }
 
-bool AudioDevice::playing(int voice) const {
+bool AudioDevice::playing(VoiceId voice) const {
   const Impl& d = *impl_;
   const int slot = d.slotOf(voice);
   if (slot < 0 || d.silent || slot >= d.mixChannels) return false;
   return Mix_Playing(slot) != 0;
 }
 
-void AudioDevice::stop(int voice) {
+void AudioDevice::stop(VoiceId voice) {
   const Impl& d = *impl_;
   const int slot = d.slotOf(voice);
   if (slot < 0 || d.silent || slot >= d.mixChannels) return;
   Mix_HaltChannel(slot);
 }
 
-int AudioDevice::lastClip(int voice) const {
+ClipId AudioDevice::lastClip(VoiceId voice) const {
   const int slot = impl_->slotOf(voice);
-  return slot < 0 ? -1 : impl_->voices[static_cast<std::size_t>(slot)].lastClip;
+  return slot < 0 ? ClipId{} : impl_->voices[static_cast<std::size_t>(slot)].lastClip;
 }
 
 // ---------------------------------------------------------------- volume

@@ -3,9 +3,9 @@
 // It does not know audio sources, scenes or the sound setting: the engine's
 // audio-source component owns one voice each, the game sets the master volume.
 //
-// Handles are plain ints. A voice id carries a generation, so a stale id (the
-// voice of an object removed mid-frame) is ignored instead of playing another
-// source's voice; every call with an unknown or stale id does nothing.
+// Handles are typed (ClipId, VoiceId). A voice id carries a generation, so a
+// stale id (the voice of an object removed mid-frame) is ignored instead of
+// playing another source's voice; every call with an unknown or stale id does nothing.
 // Main thread only. Open at most one non-silent device at a time per process
 // (SDL_mixer's device and channels are process-wide).
 #pragma once
@@ -15,6 +15,9 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+
+#include "engine/audio/server/ClipId.h"
+#include "engine/audio/server/VoiceId.h"
 
 namespace engine {
 
@@ -31,23 +34,24 @@ class AudioDevice {
   AudioDevice& operator=(const AudioDevice&) = delete;
 
   // Loads a WAV file (any rate/width/channels SDL reads; converted to the
-  // device format). Returns a clip id >= 0, or -1 with `error` set to
+  // device format). Returns its clip id, or a null one with `error` set to
   // "audio: cannot load '<file>': <reason>". Silent devices parse the file
   // too, so a bad clip fails the same way in headless runs.
-  int loadClip(const std::filesystem::path& wav, std::string& error);
+  ClipId loadClip(const std::filesystem::path& wav, std::string& error);
   // Length of a loaded clip in seconds (0 for an unknown id).
-  double clipSeconds(int clip) const;
+  double clipSeconds(ClipId clip) const;
 
   // A voice is one audio source's channel: it plays one clip at a time.
-  int createVoice();
-  void destroyVoice(int voice);  // stops it; the id becomes stale
+  // Null when every voice is taken.
+  VoiceId createVoice();
+  void destroyVoice(VoiceId voice);  // stops it; the id becomes stale
   // Starts `clip` on `voice` from its beginning, cutting off whatever that
   // voice was playing (the same clip restarts). Other voices are unaffected.
-  void play(int voice, int clip);
+  void play(VoiceId voice, ClipId clip);
   // True while the voice's clip is still sounding. Always false on a silent
   // device (no clock drives playback there).
-  bool playing(int voice) const;
-  void stop(int voice);
+  bool playing(VoiceId voice) const;
+  void stop(VoiceId voice);
 
   // Master volume 0..1 (clamped; NaN counts as 0), applied to every voice;
   // kept for the device's life, whatever voices come and go.
@@ -62,9 +66,9 @@ class AudioDevice {
   std::string driver() const;
 
   // For tests: how many times play() started `clip` (0 for an unknown id),
-  // and the clip last started on `voice` (-1 if none or unknown voice).
-  std::uint64_t playCount(int clip) const;
-  int lastClip(int voice) const;
+  // and the clip last started on `voice` (null if none or unknown voice).
+  std::uint64_t playCount(ClipId clip) const;
+  ClipId lastClip(VoiceId voice) const;
 
  private:
   struct Impl;

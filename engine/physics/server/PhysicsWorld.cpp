@@ -19,12 +19,16 @@ namespace engine {
 
 namespace {
 
-// Handle layout: low 20 bits slot index, high 12 bits generation (never 0, so
-// no live body has handle 0 = kNoBody).
+// A handle packs into 32 bits, slot index low, generation high, as the sort
+// key of trigger overlaps: that order is the order enters are dispatched in,
+// so it must not change. Generations run 1..0xfff (never 0 = kNoBody).
 constexpr std::uint32_t kIndexBits = 20;
 constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1;
 constexpr std::uint32_t kGenerationMask = (1u << (32 - kIndexBits)) - 1;
-static_assert(PhysicsWorld::indexOf(0xffffffffu) == kIndexMask);
+
+constexpr std::uint32_t pack(BodyId h) { return h.generation << kIndexBits | h.index; }
+constexpr BodyId unpack(std::uint32_t bits) { return {bits & kIndexMask, bits >> kIndexBits}; }
+static_assert(unpack(pack({kIndexMask, kGenerationMask})) == BodyId{kIndexMask, kGenerationMask});
 
 // Solver settings; bench/PhysicsStepBench.cpp uses the same for bare Bullet.
 constexpr int kSolverIterations = 5;
@@ -97,7 +101,7 @@ struct PhysicsWorld::Impl {
   std::vector<Slot> slots;
   std::vector<std::uint32_t> freeSlots;
   std::vector<std::uint32_t> dynamics;  // slot indices of dynamic bodies in the world
-  std::vector<std::uint32_t> pending;   // handles holding launches given while frozen
+  std::vector<BodyId> pending;          // bodies holding launches given while frozen
   std::array<int, 32> layerMasks = filledMasks();  // which layers each layer collides with
   std::size_t live = 0;
   int triggersInWorld = 0;
@@ -118,16 +122,15 @@ struct PhysicsWorld::Impl {
       if (s.alive && s.enabled) world.removeRigidBody(s.body.get());
   }
 
-  Slot* find(std::uint32_t h) {
-    std::uint32_t index = h & kIndexMask;
-    if (index >= slots.size()) return nullptr;
-    Slot& s = slots[index];
-    return s.alive && s.generation == (h >> kIndexBits) ? &s : nullptr;
+  Slot* find(BodyId h) {
+    if (h.index >= slots.size()) return nullptr;
+    Slot& s = slots[h.index];
+    return s.alive && s.generation == h.generation ? &s : nullptr;
   }
-  const Slot* find(std::uint32_t h) const { return const_cast<Impl*>(this)->find(h); }
+  const Slot* find(BodyId h) const { return const_cast<Impl*>(this)->find(h); }
 
-  std::uint32_t handleOf(std::uint32_t index) const { return (slots[index].generation << kIndexBits) | index; }
-  std::uint32_t handleOf(const btCollisionObject* o) const {
+  BodyId handleOf(std::uint32_t index) const { return {index, slots[index].generation}; }
+  BodyId handleOf(const btCollisionObject* o) const {
     return handleOf(static_cast<std::uint32_t>(o->getUserIndex()));
   }
 
@@ -171,7 +174,7 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  void collectTriggerEnters(std::vector<std::pair<std::uint32_t, std::uint32_t>>& enters) {
+  void collectTriggerEnters(std::vector<std::pair<BodyId, BodyId>>& enters) {
     enters.clear();
     overlaps.clear();
     if (triggersInWorld > 0) {
@@ -186,8 +189,8 @@ struct PhysicsWorld::Impl {
         for (int j = 0; j < m->getNumContacts() && !overlapping; ++j)
           overlapping = m->getContactPoint(j).getDistance() < 0.0f;
         if (!overlapping) continue;
-        const std::uint64_t trigger = handleOf(aTrigger ? a : b);
-        const std::uint64_t other = handleOf(aTrigger ? b : a);
+        const std::uint64_t trigger = pack(handleOf(aTrigger ? a : b));
+        const std::uint64_t other = pack(handleOf(aTrigger ? b : a));
         overlaps.push_back(trigger << 32 | other);
       }
       std::sort(overlaps.begin(), overlaps.end());
@@ -197,7 +200,7 @@ struct PhysicsWorld::Impl {
       for (std::uint64_t key : overlaps) {
         while (prev != previousOverlaps.end() && *prev < key) ++prev;
         if (prev == previousOverlaps.end() || *prev != key)
-          enters.emplace_back(static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key));
+          enters.emplace_back(unpack(static_cast<std::uint32_t>(key >> 32)), unpack(static_cast<std::uint32_t>(key)));
       }
     }
     overlaps.swap(previousOverlaps);
@@ -224,7 +227,7 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld(Vec3 gravity) : impl_(std::make_unique<Impl>(gravity)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-std::uint32_t PhysicsWorld::create(const BodyDef& def) {
+BodyId PhysicsWorld::create(const BodyDef& def) {
   Impl& w = *impl_;
   std::uint32_t index;
   if (!w.freeSlots.empty()) {
@@ -273,11 +276,11 @@ std::uint32_t PhysicsWorld::create(const BodyDef& def) {
   return w.handleOf(index);
 }
 
-void PhysicsWorld::destroy(std::uint32_t h) {
+void PhysicsWorld::destroy(BodyId h) {
   Impl& w = *impl_;
   Slot* s = w.find(h);
   if (!s) return;
-  const std::uint32_t index = h & kIndexMask;
+  const std::uint32_t index = h.index;
   if (s->enabled) w.removeFromWorld(index);
   s->body.reset();
   s->shape.reset();
@@ -288,11 +291,11 @@ void PhysicsWorld::destroy(std::uint32_t h) {
   --w.live;
 }
 
-bool PhysicsWorld::valid(std::uint32_t h) const { return impl_->find(h) != nullptr; }
+bool PhysicsWorld::valid(BodyId h) const { return impl_->find(h) != nullptr; }
 
 // ---------------------------------------------------------------- motion
 
-void PhysicsWorld::setTransform(std::uint32_t h, const Vec3& p, const Quat& q) {
+void PhysicsWorld::setTransform(BodyId h, const Vec3& p, const Quat& q) {
   Slot* s = impl_->find(h);
   if (!s) return;
   btRigidBody* b = s->body.get();
@@ -305,17 +308,17 @@ void PhysicsWorld::setTransform(std::uint32_t h, const Vec3& p, const Quat& q) {
   if (s->enabled) impl_->world.updateSingleAabb(b);
 }
 
-Vec3 PhysicsWorld::position(std::uint32_t h) const {
+Vec3 PhysicsWorld::position(BodyId h) const {
   const Slot* s = impl_->find(h);
   return s ? fromBt(s->body->getWorldTransform().getOrigin()) : Vec3{};
 }
 
-Quat PhysicsWorld::rotation(std::uint32_t h) const {
+Quat PhysicsWorld::rotation(BodyId h) const {
   const Slot* s = impl_->find(h);
   return s ? fromBt(s->body->getWorldTransform().getRotation()) : Quat{};
 }
 
-void PhysicsWorld::applyForce(std::uint32_t h, const Vec3& force) {
+void PhysicsWorld::applyForce(BodyId h, const Vec3& force) {
   Slot* s = impl_->find(h);
   if (!s || !s->dynamic() || !s->enabled) return;
   if (s->frozen) {
@@ -327,7 +330,7 @@ void PhysicsWorld::applyForce(std::uint32_t h, const Vec3& force) {
   s->body->activate(true);
 }
 
-void PhysicsWorld::setVelocity(std::uint32_t h, const Vec3& v) {
+void PhysicsWorld::setVelocity(BodyId h, const Vec3& v) {
   Slot* s = impl_->find(h);
   if (!s || !s->dynamic()) return;
   if (s->frozen) {
@@ -340,17 +343,17 @@ void PhysicsWorld::setVelocity(std::uint32_t h, const Vec3& v) {
   s->body->activate(true);
 }
 
-Vec3 PhysicsWorld::velocity(std::uint32_t h) const {
+Vec3 PhysicsWorld::velocity(BodyId h) const {
   const Slot* s = impl_->find(h);
   return s ? fromBt(s->body->getLinearVelocity()) : Vec3{};
 }
 
-Vec3 PhysicsWorld::angularVelocity(std::uint32_t h) const {
+Vec3 PhysicsWorld::angularVelocity(BodyId h) const {
   const Slot* s = impl_->find(h);
   return s ? fromBt(s->body->getAngularVelocity()) : Vec3{};
 }
 
-void PhysicsWorld::freeze(std::uint32_t h) {
+void PhysicsWorld::freeze(BodyId h) {
   Slot* s = impl_->find(h);
   if (!s) return;
   btRigidBody* b = s->body.get();
@@ -362,7 +365,7 @@ void PhysicsWorld::freeze(std::uint32_t h) {
   s->frozen = true;
 }
 
-void PhysicsWorld::release(std::uint32_t h) {
+void PhysicsWorld::release(BodyId h) {
   Slot* s = impl_->find(h);
   if (!s) return;
   btRigidBody* b = s->body.get();
@@ -376,18 +379,18 @@ void PhysicsWorld::release(std::uint32_t h) {
   s->hasPendingVelocity = false;
 }
 
-bool PhysicsWorld::frozen(std::uint32_t h) const {
+bool PhysicsWorld::frozen(BodyId h) const {
   const Slot* s = impl_->find(h);
   return s && s->frozen;
 }
 
 // ---------------------------------------------------------------- layers and mass
 
-void PhysicsWorld::setEnabled(std::uint32_t h, bool on) {
+void PhysicsWorld::setEnabled(BodyId h, bool on) {
   Impl& w = *impl_;
   Slot* s = w.find(h);
   if (!s || s->enabled == on) return;
-  const std::uint32_t index = h & kIndexMask;
+  const std::uint32_t index = h.index;
   s->enabled = on;
   if (on) {
     w.addToWorld(index);
@@ -397,12 +400,12 @@ void PhysicsWorld::setEnabled(std::uint32_t h, bool on) {
   }
 }
 
-bool PhysicsWorld::enabled(std::uint32_t h) const {
+bool PhysicsWorld::enabled(BodyId h) const {
   const Slot* s = impl_->find(h);
   return s && s->enabled;
 }
 
-void PhysicsWorld::setLayer(std::uint32_t h, int layer) {
+void PhysicsWorld::setLayer(BodyId h, int layer) {
   Impl& w = *impl_;
   Slot* s = w.find(h);
   if (!s) return;
@@ -417,7 +420,7 @@ void PhysicsWorld::setLayer(std::uint32_t h, int layer) {
     return;
   }
   // Other contacts: re-add so the broadphase builds the pairs it filtered out.
-  const std::uint32_t index = h & kIndexMask;
+  const std::uint32_t index = h.index;
   w.removeFromWorld(index);
   w.addToWorld(index);
 }
@@ -434,12 +437,12 @@ void PhysicsWorld::setLayerCollisionMask(int layer, std::uint32_t mask) {
   }
 }
 
-int PhysicsWorld::layer(std::uint32_t h) const {
+int PhysicsWorld::layer(BodyId h) const {
   const Slot* s = impl_->find(h);
   return s ? s->layer : 0;
 }
 
-void PhysicsWorld::setMass(std::uint32_t h, float m) {
+void PhysicsWorld::setMass(BodyId h, float m) {
   Impl& w = *impl_;
   Slot* s = w.find(h);
   if (!s) return;
@@ -448,7 +451,7 @@ void PhysicsWorld::setMass(std::uint32_t h, float m) {
     s->mass = m;
     return;
   }
-  const std::uint32_t index = h & kIndexMask;
+  const std::uint32_t index = h.index;
   // Static and dynamic bodies sit in different world lists and pair filters:
   // take the body out, change it, put it back.
   if (s->enabled) w.removeFromWorld(index);
@@ -458,7 +461,7 @@ void PhysicsWorld::setMass(std::uint32_t h, float m) {
   if (s->dynamic()) s->body->activate(true);
 }
 
-float PhysicsWorld::mass(std::uint32_t h) const {
+float PhysicsWorld::mass(BodyId h) const {
   const Slot* s = impl_->find(h);
   return s ? s->mass : 0.0f;
 }
@@ -467,7 +470,7 @@ float PhysicsWorld::mass(std::uint32_t h) const {
 
 void PhysicsWorld::step() {
   // A body still frozen at the step loses what was given to it meanwhile.
-  for (std::uint32_t h : impl_->pending)
+  for (BodyId h : impl_->pending)
     if (Slot* s = impl_->find(h)) {
       s->pendingForce.setZero();
       s->hasPendingVelocity = false;

@@ -1,5 +1,5 @@
 // PhysicsWorld: a thin server over Bullet (single precision) that knows nothing
-// of scenes or objects. Bodies are spheres or boxes addressed by 32-bit handles
+// of scenes or objects. Bodies are spheres or boxes addressed by BodyId handles
 // (slot index + generation), so a handle kept after destroy() is detected by
 // valid() and ignored by every other call instead of being dereferenced.
 //
@@ -23,12 +23,13 @@
 #include <vector>
 
 #include "engine/math/Quat.h"
+#include "engine/physics/server/BodyId.h"
 #include "engine/math/Vec3.h"
 
 namespace engine {
 
 struct RayHit {
-  std::uint32_t body;
+  BodyId body;
   float distance;  // along the normalised direction, in [0, length]
   Vec3 point;
   Vec3 normal;  // unit surface normal at the hit
@@ -49,7 +50,7 @@ struct BodyDef {
 
 // The transform of one dynamic body that was awake in the last step.
 struct BodyState {
-  std::uint32_t body;
+  BodyId body;
   Vec3 position;
   Quat rotation;
 };
@@ -57,49 +58,48 @@ struct BodyState {
 class PhysicsWorld {
  public:
   static constexpr float kStep = 0.02f;
-  // Never returned by create(); valid(kNoBody) is false.
-  static constexpr std::uint32_t kNoBody = 0;
+  // Returned by create() only when the world is full; valid(kNoBody) is false.
+  static constexpr BodyId kNoBody{};
   static constexpr std::uint32_t kAllLayers = 0xffffffffu;
-  // The slot part of a handle: below the number of bodies ever alive at once,
-  // so side tables (e.g. handle -> scene object) can be plain vectors. Slots
-  // are reused after destroy(); compare the whole handle to detect that.
-  static constexpr std::uint32_t indexOf(std::uint32_t body) { return body & 0xfffffu; }
 
   explicit PhysicsWorld(Vec3 gravity = {0, -9.81f, 0});
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  std::uint32_t create(const BodyDef&);
-  void destroy(std::uint32_t);
-  bool valid(std::uint32_t) const;
+  // BodyId::index stays below the number of bodies ever alive at once, so side
+  // tables (e.g. body -> scene object) can be plain vectors indexed by it.
+  // Slots are reused after destroy(); compare the whole handle to detect that.
+  BodyId create(const BodyDef&);
+  void destroy(BodyId);
+  bool valid(BodyId) const;
 
   // Teleport (dynamic: velocity kept, body woken) or move (static/kinematic;
   // a kinematic body gets the velocity of the move in the next step).
-  void setTransform(std::uint32_t, const Vec3&, const Quat&);
-  Vec3 position(std::uint32_t) const;
-  Quat rotation(std::uint32_t) const;
+  void setTransform(BodyId, const Vec3&, const Quat&);
+  Vec3 position(BodyId) const;
+  Quat rotation(BodyId) const;
 
   // Continuous force over the next step: velocity += F*kStep/m (plus gravity);
   // cleared after the step. Dynamic, unfrozen bodies only.
-  void applyForce(std::uint32_t, const Vec3& force);
-  void setVelocity(std::uint32_t, const Vec3&);  // dynamic, unfrozen bodies only
-  Vec3 velocity(std::uint32_t) const;
-  Vec3 angularVelocity(std::uint32_t) const;  // radians per second
+  void applyForce(BodyId, const Vec3& force);
+  void setVelocity(BodyId, const Vec3&);  // dynamic, unfrozen bodies only
+  Vec3 velocity(BodyId) const;
+  Vec3 angularVelocity(BodyId) const;  // radians per second
 
   // All six axes locked: stays exactly where it is, zero linear and angular
   // velocity, forces and gravity ignored, until release().
-  void freeze(std::uint32_t);
-  void release(std::uint32_t);  // all axes freed, body woken
-  bool frozen(std::uint32_t) const;
+  void freeze(BodyId);
+  void release(BodyId);  // all axes freed, body woken
+  bool frozen(BodyId) const;
 
   // A disabled body takes part in nothing (no contacts, triggers, rays) and is
   // not simulated; it keeps its transform and velocity for when it is enabled.
-  void setEnabled(std::uint32_t, bool);
-  bool enabled(std::uint32_t) const;
+  void setEnabled(BodyId, bool);
+  bool enabled(BodyId) const;
 
-  void setLayer(std::uint32_t, int layer);
-  int layer(std::uint32_t) const;
+  void setLayer(BodyId, int layer);
+  int layer(BodyId) const;
 
   // mass > 0 makes a static body dynamic, 0 makes a dynamic body static.
   // Ignored for kinematic bodies.
@@ -107,8 +107,8 @@ class PhysicsWorld {
   // Rays are not affected. A layer with mask 0 touches nothing.
   void setLayerCollisionMask(int layer, std::uint32_t mask);
 
-  void setMass(std::uint32_t, float);
-  float mass(std::uint32_t) const;
+  void setMass(BodyId, float);
+  float mass(BodyId) const;
 
   // Exactly one fixed step of kStep.
   void step();
@@ -121,7 +121,7 @@ class PhysicsWorld {
   // reported. Bullet sees an overlap in the collision pass at the start of a
   // step, so an entry is reported about one step after it happens. A handle
   // here may have been destroyed since the step: check valid().
-  const std::vector<std::pair<std::uint32_t, std::uint32_t>>& triggerEnters() const {
+  const std::vector<std::pair<BodyId, BodyId>>& triggerEnters() const {
     return triggerEnters_;
   }
 
@@ -143,7 +143,7 @@ class PhysicsWorld {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> triggerEnters_;
+  std::vector<std::pair<BodyId, BodyId>> triggerEnters_;
   std::vector<BodyState> active_;
   double bulletSeconds_ = 0.0;
 };

@@ -14,6 +14,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Vec3.h"
+#include "engine/render/server/SpriteId.h"
 
 namespace engine {
 
@@ -94,7 +95,7 @@ struct UiRect {
   float x = 0, y = 0, w = 0, h = 0;
   Color color;
   float radius = 0.0f;  // corner radius in px (clamped to half the short side)
-  int sprite = 0;       // 0 = none; else a Renderer sprite id, tinted by colour
+  SpriteId sprite{};    // null = none; else drawn tinted by colour
   float border = 0.0f;  // border width in px inside the edge
   Color borderColor{0, 0, 0, 0};
   float gradient = 0.0f;  // top lighter / bottom darker by this fraction (0.1 is subtle)

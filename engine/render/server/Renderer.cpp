@@ -56,14 +56,14 @@ void Renderer::render(const RenderFrame& frame) {
   r.stats.textRasterised = r.canvas.textRasterised();
 }
 
-int Renderer::createSprite(int width, int height, const std::uint8_t* rgba) {
+SpriteId Renderer::createSprite(int width, int height, const std::uint8_t* rgba) {
   return impl_->canvas.createSprite(width, height, rgba, impl_->error);
 }
 
-int Renderer::loadSprite(const std::filesystem::path& path) {
+SpriteId Renderer::loadSprite(const std::filesystem::path& path) {
   int w = 0, h = 0;
   std::vector<std::uint8_t> pixels;
-  if (!readImage(path, w, h, pixels, impl_->error)) return 0;
+  if (!readImage(path, w, h, pixels, impl_->error)) return SpriteId{};
   return createSprite(w, h, pixels.data());
 }
 

@@ -52,11 +52,11 @@ class Renderer {
 
   void render(const RenderFrame& frame);
 
-  // Sprites for UiRect::sprite. Ids start at 1; 0 means failure (lastError()).
+  // Sprites for UiRect::sprite; a null id means failure (lastError()).
   // Any file readImage() reads (PNG, JPEG, BMP, TGA).
-  int loadSprite(const std::filesystem::path& path);
+  SpriteId loadSprite(const std::filesystem::path& path);
   // From tightly packed RGBA8 pixels, top row first.
-  int createSprite(int width, int height, const std::uint8_t* rgba);
+  SpriteId createSprite(int width, int height, const std::uint8_t* rgba);
 
   // Size in pixels of one line of `text` as a UiText of `sizePx` draws it.
   void measureText(std::string_view text, float sizePx, float& width, float& height);

@@ -108,8 +108,7 @@ void CanvasPainter::drawRect(const UiRect& r) {
   if (r.w <= 0.0f || r.h <= 0.0f) return;
   if (r.color.a <= 0.0f && (r.border <= 0.0f || r.borderColor.a <= 0.0f)) return;
   GLuint tex = 0;
-  if (r.sprite > 0 && r.sprite <= static_cast<int>(sprites_.size()))
-    tex = sprites_[static_cast<std::size_t>(r.sprite - 1)].texture;
+  if (!r.sprite.isNull() && r.sprite.value <= sprites_.size()) tex = sprites_[r.sprite.value - 1].texture;
   const float radius = std::clamp(r.radius, 0.0f, std::min(r.w, r.h) * 0.5f);
   const float shadow = std::max(0.0f, r.shadow);
   const float border = std::max(0.0f, r.border);
@@ -214,10 +213,10 @@ void CanvasPainter::drawFps(const std::string& line) {
   drawText(t);
 }
 
-int CanvasPainter::createSprite(int width, int height, const std::uint8_t* rgba, std::string& error) {
+SpriteId CanvasPainter::createSprite(int width, int height, const std::uint8_t* rgba, std::string& error) {
   if (width <= 0 || height <= 0 || !rgba) {
     error = "createSprite: no pixels";
-    return 0;
+    return SpriteId{};
   }
   GLuint tex = 0;
   glGenTextures(1, &tex);
@@ -232,7 +231,7 @@ int CanvasPainter::createSprite(int width, int height, const std::uint8_t* rgba,
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, 0);
   sprites_.push_back({tex, width, height});
-  return static_cast<int>(sprites_.size());
+  return SpriteId{static_cast<std::uint32_t>(sprites_.size())};
 }
 
 void CanvasPainter::measureText(std::string_view text, float sizePx, float& width, float& height) {

@@ -29,8 +29,8 @@ class CanvasPainter {
   // Draws `ui` in order, then the overlay line `fps` unless null.
   void paint(const std::vector<UiDraw>& ui, const std::string* fps, int screenW, int screenH, RenderStats& stats);
 
-  // A sprite id for UiRect::sprite (from 1), or 0 with `error`.
-  int createSprite(int width, int height, const std::uint8_t* rgba, std::string& error);
+  // A sprite id for UiRect::sprite, or a null one with `error`.
+  SpriteId createSprite(int width, int height, const std::uint8_t* rgba, std::string& error);
   void measureText(std::string_view text, float sizePx, float& width, float& height);
   std::size_t textEntries() const { return text_.entries(); }
   std::size_t textRasterised() const { return text_.rasterised(); }
