@@ -44,7 +44,7 @@ class Dialog {
   constexpr std::span<const Step> steps() const { return {steps_.data(), count_}; }
 
   // Each object is looked up by name as the step comes; a missing object or
-  // widget is logged under the owner's show (or hide) handler and skipped.
+  // widget is logged as "<owner's class>.<show or hide handler>" and skipped.
   void show(const engine::Component& owner) const;
   void hide(const engine::Component& owner) const;
   // The same, logged under a handler of the caller's choice.
