@@ -46,7 +46,7 @@ int App::run(int argc, const char* const* argv, const AppExtensions& extensions)
     case Options::Action::Help: out_ << Options::helpText(); return 0;
     case Options::Action::HelpScript: out_ << Script::reference(); return 0;
     case Options::Action::Version: out_ << "zorvika " << productVersion() << "\n"; return 0;
-    case Options::Action::Prefs: return engine::printPrefsJson(options.prefsFile, out_, err_);
+    case Options::Action::Prefs: return engine::printPrefsJson(options.prefsFile, out_, err_, productName());
     case Options::Action::Run: break;
   }
   return runGame(options, argc > 0 ? argv[0] : nullptr, extensions);
@@ -54,7 +54,9 @@ int App::run(int argc, const char* const* argv, const AppExtensions& extensions)
 
 int App::runGame(const Options& options, const char* argv0, const AppExtensions& extensions) {
   std::string error;
-  const std::filesystem::path store = options.store ? *options.store : engine::PrefStore::defaultLocation();
+  engine::EngineConfig config;
+  identify(config);
+  const std::filesystem::path store = options.store ? *options.store : engine::PrefStore::defaultLocation(config.storeFolder);
   std::vector<ScriptCommand> commands;
   if (!PathCheck::run(options, store, error) || !readScript(options, commands) ||
       !PathCheck::screenshots(commands, options, store, error)) {
@@ -65,7 +67,6 @@ int App::runGame(const Options& options, const char* argv0, const AppExtensions&
     err_ << "zorvika: window mode is not available in this build; use --headless\n";
     return 1;
   }
-  engine::EngineConfig config;
   if (!findScenes(options, argv0, config)) return 1;
   if (static_cast<std::size_t>(options.scene) >= config.scenes.size()) {
     err_ << "zorvika: bad value '" << options.scene << "' for --scene: expected a scene index from 0 to "

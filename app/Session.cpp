@@ -10,7 +10,6 @@
 #include "app/RunLoop.h"
 #include "app/ScriptRunner.h"
 #include "app/SdkHost.h"
-#include "app/Version.h"
 #include "engine/audio/server/AudioDevice.h"
 #include "engine/store/PrefStore.h"
 
@@ -83,13 +82,11 @@ void Session::buildEngine(engine::EngineConfig config) {
   config.virtualClock = options_.headless;
   config.fps = options_.fps;
   config.seed = options_.seed;
-  config.productName = productName();
-  config.productVersion = productVersion();
   config.today = options_.today;
   config.errors = &err_;
-  const std::filesystem::path storeFile = options_.store ? *options_.store : engine::PrefStore::defaultPath();
+  const std::filesystem::path storeFile = options_.store ? *options_.store : engine::PrefStore::defaultPath(config.storeFolder);
   sdk_ = std::make_unique<SdkHost>(options_, config.contentDir, storeFile, extensions_.game, *events_, err_);
-  auto store = engine::PrefStore::open(storeFile, err_);
+  auto store = engine::PrefStore::open(storeFile, err_, config.productName);
   if (storeCommitHook_) store->setCommitHook(storeCommitHook_);
   engine_ = std::make_unique<engine::Engine>(std::move(config), std::move(store));
   engine_->screen().setSize(options_.screenWidth, options_.screenHeight);

@@ -2,7 +2,17 @@
 // The version number comes from the build (ZORVIKA_VERSION), never from here.
 #include "app/Version.h"
 
+#include "engine/core/Engine.h"
+
 namespace app {
 const char* productName() { return "Zorvika"; }
 const char* productVersion() { return ZORVIKA_VERSION; }
+const char* programName() { return "zorvika"; }
+
+void identify(engine::EngineConfig& config) {
+  config.productName = productName();
+  config.productVersion = productVersion();
+  config.programName = programName();
+  config.storeFolder = programName();
+}
 }  // namespace app

@@ -20,6 +20,7 @@ namespace app {
 std::unique_ptr<Frontend> WindowFrontend::open(engine::Engine& engine, const Options& options, std::ostream& err) {
   engine::WindowOptions wo;
   wo.fullscreen = options.fullscreen;
+  wo.title = engine.productName();
   std::string error;
   auto window = engine::Window::open(wo, error);
   if (!window) {

@@ -297,6 +297,7 @@ TEST_F(AudioDeviceTest, EngineReportsABadClipOnceToItsErrorStream) {
   engine::EngineConfig config;
   config.contentDir = fs::path(ZORVIKA_SOURCE_DIR) / "content";
   config.errors = &errors;
+  config.programName = "zorvika";
   engine::Engine e(config, engine::PrefStore::inMemory());
   e.setAudio(AudioDevice::open(true, notice));
   EXPECT_FALSE(e.soundClip("pop").isNull());

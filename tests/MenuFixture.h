@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Version.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/store/PrefStore.h"
@@ -52,6 +53,7 @@ class MenuFixture : public ::testing::Test {
 
   static engine::EngineConfig defaults() {
     engine::EngineConfig c;
+    app::identify(c);  // the menu shows the product's name
     c.today = engine::Date{2024, 5, 1};
     return c;
   }

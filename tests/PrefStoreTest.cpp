@@ -143,14 +143,14 @@ void expectMovedAsideAndFresh(const TempDir& dir, const fs::path& file) {
   const std::string before = readBytes(file);
   std::ostringstream err;
   {
-    auto store = PrefStore::open(file, err);
+    auto store = PrefStore::open(file, err, "Zorvika");
     EXPECT_TRUE(store->persistent());
     EXPECT_TRUE(store->all().empty());
     store->setInt("fresh", 7);
   }
   EXPECT_EQ(lineCount(err.str()), 1) << err.str();
   EXPECT_NE(err.str().find(file.string()), std::string::npos) << err.str();
-  EXPECT_NE(err.str().find("damaged"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find(" is damaged or not a Zorvika preference store ("), std::string::npos) << err.str();
   auto aside = filesStartingWith(dir.path(), "prefs.db.damaged-");
   std::erase_if(aside, [](const fs::path& p) { return p.string().ends_with("-wal") || p.string().ends_with("-journal"); });
   ASSERT_EQ(aside.size(), 1u);
@@ -819,13 +819,13 @@ TEST(PrefStore, DefaultPathFollowsXdgThenHome) {
       ::unsetenv(name);
   };
   ::setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
-  EXPECT_EQ(PrefStore::defaultPath(), dir / "xdg" / "zorvika" / "prefs.db");
+  EXPECT_EQ(PrefStore::defaultPath("zorvika"), dir / "xdg" / "zorvika" / "prefs.db");
   EXPECT_EQ(modeOf(dir / "xdg" / "zorvika"), 0700u);
   ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
   ::setenv("HOME", (dir / "home").c_str(), 1);
-  EXPECT_EQ(PrefStore::defaultPath(), dir / "home" / ".local" / "share" / "zorvika" / "prefs.db");
+  EXPECT_EQ(PrefStore::defaultPath("zorvika"), dir / "home" / ".local" / "share" / "zorvika" / "prefs.db");
   ::unsetenv("XDG_DATA_HOME");
-  EXPECT_EQ(PrefStore::defaultPath(), dir / "home" / ".local" / "share" / "zorvika" / "prefs.db");
+  EXPECT_EQ(PrefStore::defaultPath("zorvika"), dir / "home" / ".local" / "share" / "zorvika" / "prefs.db");
   EXPECT_EQ(modeOf(dir / "home" / ".local" / "share" / "zorvika"), 0700u);
   EXPECT_FALSE(fs::exists("relative"));
   restore("XDG_DATA_HOME", xdg);

@@ -137,7 +137,7 @@ ClipId Engine::soundClip(const std::string& name) {
   ClipId id;
   if (SceneFile::check(config_.contentDir, file, problem)) id = audio_->loadClip(file, problem);
   else problem = "audio: cannot load '" + file.string() + "': " + problem;
-  if (id.isNull()) errors() << "zorvika: sound: " << problem << "\n";  // not the game log
+  if (id.isNull()) errors() << config_.programName << ": sound: " << problem << "\n";  // not the game log
   clips_[name] = id;
   return id;
 }

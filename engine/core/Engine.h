@@ -36,9 +36,13 @@ struct EngineConfig {
   std::filesystem::path contentDir;
   // Scene files by index (index 0 first).
   std::vector<std::filesystem::path> scenes;
-  // What the platform tells the game about the app.
-  std::string productName = "Zorvika";
+  // Who the app is: its name shown to players (menu, window title, the
+  // store's messages), version, the word its messages begin with, and the
+  // store's folder under the user's data home. The engine names no product.
+  std::string productName;
   std::string productVersion = ZORVIKA_VERSION;
+  std::string programName;
+  std::string storeFolder;
   // The local date the game reads; empty: the local clock.
   std::optional<Date> today;
   // The app's error stream, for problems no caller gets back as a value (a

@@ -21,7 +21,7 @@ struct WindowOptions {
   // With no display (or no GL on it), try SDL's "offscreen" driver (EGL
   // pbuffer): rendering and screenshots work, nothing is shown. For tests.
   bool offscreenFallback = false;
-  std::string title = "Zorvika";
+  std::string title;  // the app's name, given by the app
 };
 
 

@@ -407,6 +407,13 @@ std::uint64_t nextRevision() {
   return ++counter;
 }
 
+// "is damaged or not a <product> preference store", the product left out when unnamed.
+std::string notOurs(std::string_view product) {
+  std::string line = " is damaged or not a ";
+  if (!product.empty()) line.append(product).append(" ");
+  return line + "preference store";
+}
+
 // Never hand SQLite a null pointer for an empty string: it would bind NULL.
 const char* textOf(std::string_view s) { return s.data() ? s.data() : ""; }
 
@@ -416,6 +423,7 @@ const char* textOf(std::string_view s) { return s.data() ? s.data() : ""; }
 
 struct PrefStore::Impl {
   fs::path file;
+  std::string product;  // in the damage message
   std::ostream* err = nullptr;
   DbPtr db;  // null when in memory only
   StmtPtr putInt, putString;
@@ -522,12 +530,10 @@ struct PrefStore::Impl {
       std::string aside, why;
       if (!moveAside(file, aside, why)) {
         reported = true;
-        say("prefs: " + file.string() + " is damaged or not a Zorvika preference store (" + o.reason +
-            ") and cannot be moved aside (" + why + "); progress will not be saved this run");
+        say("prefs: " + file.string() + notOurs(product) + " (" + o.reason + ") and cannot be moved aside (" + why + "); progress will not be saved this run");
         return;
       }
-      say("prefs: " + file.string() + " is damaged or not a Zorvika preference store (" + o.reason +
-          "); moved it aside to " + aside + " and started with fresh preferences");
+      say("prefs: " + file.string() + notOurs(product) + " (" + o.reason + "); moved it aside to " + aside + " and started with fresh preferences");
       o = attach();
       if (o.problem == Problem::kDamaged) o.problem = Problem::kUnavailable;
     }
@@ -608,9 +614,10 @@ struct PrefStore::Impl {
 PrefStore::PrefStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 PrefStore::~PrefStore() = default;
 
-std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, std::ostream& err) {
+std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, std::ostream& err, std::string_view product) {
   auto impl = std::make_unique<Impl>();
   impl->file = file;
+  impl->product = product;
   impl->err = &err;
   try {
     impl->openDisk();
@@ -642,14 +649,14 @@ std::string PrefStore::pathProblem(const fs::path& file) {
   return {};
 }
 
-fs::path PrefStore::defaultPath() {
-  fs::path file = defaultLocation();
+fs::path PrefStore::defaultPath(std::string_view folder) {
+  fs::path file = defaultLocation(folder);
   std::string ignored;  // open() reports a folder it cannot use
   if (file.has_parent_path()) makeDirs(file.parent_path(), ignored);
   return file;
 }
 
-fs::path PrefStore::defaultLocation() {
+fs::path PrefStore::defaultLocation(std::string_view folder) {
   try {
     fs::path base;
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -670,7 +677,7 @@ fs::path PrefStore::defaultLocation() {
       if (home.empty()) return "prefs.db";
       base = fs::path(home) / ".local" / "share";
     }
-    return base / "zorvika" / "prefs.db";
+    return base / folder / "prefs.db";
   } catch (...) {
     return "prefs.db";
   }
@@ -718,7 +725,7 @@ std::uint64_t PrefStore::diskWrites() const { return impl_->writes; }
 
 // ---------------------------------------------------------------- printing a store
 
-int printPrefsJson(const fs::path& file, std::ostream& out, std::ostream& err) {
+int printPrefsJson(const fs::path& file, std::ostream& out, std::ostream& err, std::string_view product) {
   try {
     std::error_code ec;
     fs::file_status st = fs::status(file, ec);
@@ -730,7 +737,7 @@ int printPrefsJson(const fs::path& file, std::ostream& out, std::ostream& err) {
     Cache values;
     Outcome o = fs::is_regular_file(st) ? readOnly(file, values) : damaged("not a regular file");
     if (o.problem == Problem::kDamaged) {
-      err << "prefs: " << file.string() << " is damaged or not a Zorvika preference store (" << o.reason << ")\n";
+      err << "prefs: " << file.string() << notOurs(product) << " (" << o.reason << ")\n";
       return 1;
     }
     if (!o.ok()) {

@@ -37,16 +37,19 @@ class PrefStore {
   // if that exists) and a fresh store is created. A store that cannot be written
   // (read-only folder, full disk, permission) is reported once on `err`, keeps
   // whatever it could read, and goes on in memory only. Later write failures are
-  // reported on `err` too, so `err` must outlive the store.
-  static std::unique_ptr<PrefStore> open(const std::filesystem::path& file, std::ostream& err);
+  // reported on `err` too, so `err` must outlive the store. `product` names
+  // the program whose store it is in the damage message ("not a <product>
+  // preference store").
+  static std::unique_ptr<PrefStore> open(const std::filesystem::path& file, std::ostream& err,
+                                         std::string_view product = {});
   // A store that never touches the disk (persistent() is false).
   static std::unique_ptr<PrefStore> inMemory();
-  // $XDG_DATA_HOME/zorvika/prefs.db (when set and absolute), else
-  // $HOME/.local/share/zorvika/prefs.db (HOME from the passwd entry when unset).
+  // $XDG_DATA_HOME/<folder>/prefs.db (when set and absolute), else
+  // $HOME/.local/share/<folder>/prefs.db (HOME from the passwd entry when unset).
   // Creates the missing folders with 0700; never throws.
-  static std::filesystem::path defaultPath();
+  static std::filesystem::path defaultPath(std::string_view folder);
   // The same place, without making any folder.
-  static std::filesystem::path defaultLocation();
+  static std::filesystem::path defaultLocation(std::string_view folder);
   // Why `file` can never hold a store, or "" when it may: something other
   // than a regular file is there (a folder, FIFO, device, socket), or the
   // path is longer than SQLite takes. open() goes on in memory for such a path
@@ -91,7 +94,8 @@ class PrefStore {
 // Prints the store file as one JSON object {"key": int-or-string, ...} (keys
 // sorted) to `out`. Returns a process exit code: 0 ok, 1 if the file is missing,
 // damaged or unreadable (one line naming the file on `err`). Opens the file
-// read-only: never modifies or moves it.
-int printPrefsJson(const std::filesystem::path& file, std::ostream& out, std::ostream& err);
+// read-only: never modifies or moves it. `product` as for PrefStore::open.
+int printPrefsJson(const std::filesystem::path& file, std::ostream& out, std::ostream& err,
+                   std::string_view product = {});
 
 }  // namespace engine
