@@ -42,6 +42,9 @@ class GameModule {
   virtual Services readSettings(const std::filesystem::path& /*contentDir*/, std::vector<std::string>& /*problems*/) {
     return {};
   }
+  // Once the engine is made, before its first scene: the game fills what it
+  // keeps with that engine (its service slot), such as the settings read above.
+  virtual void attach(engine::Engine& /*engine*/) {}
   // The game's result in one line for --report; none: nothing is printed.
   virtual std::optional<std::string> report(engine::Engine& /*engine*/) { return std::nullopt; }
 };

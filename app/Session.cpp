@@ -92,7 +92,10 @@ void Session::buildEngine(engine::EngineConfig config) {
   engine_->screen().setSize(options_.screenWidth, options_.screenHeight);
   engine_->screen().setOrientation(options_.orientation);
   engine_->setAudio(engine::AudioDevice::open(options_.headless, err_));
-  if (extensions_.game) extensions_.game->registerClasses(engine_->registry());
+  if (extensions_.game) {
+    extensions_.game->registerClasses(engine_->registry());
+    extensions_.game->attach(*engine_);
+  }
   SdkHost::registerClasses(engine_->registry());
   sdk_->attach(*engine_);
 }

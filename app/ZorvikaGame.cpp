@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 
 #include "game/GameClasses.h"
-#include "game/services/ServiceSettings.h"
+#include "game/services/GameSettings.h"
 #include "game/tools/GameReport.h"
 
 namespace app {
@@ -25,11 +25,11 @@ void ZorvikaGame::feedInput(engine::Engine& engine) { player_.feed(engine); }
 
 GameModule::Services ZorvikaGame::readSettings(const std::filesystem::path& contentDir,
                                                std::vector<std::string>& problems) {
-  ServiceSettings settings = ServiceSettings::read(contentDir / "settings.json", problems);
-  const Services services{settings.ads.has_value(), settings.gamesService};
-  ServiceSettings::install(std::move(settings));
-  return services;
+  settings_ = ServiceSettings::read(contentDir / "settings.json", problems);
+  return {settings_.ads.has_value(), settings_.gamesService};
 }
+
+void ZorvikaGame::attach(engine::Engine& engine) { GameSettings::of(engine).services = settings_; }
 
 std::optional<std::string> ZorvikaGame::report(engine::Engine& engine) { return game::gameReport(engine); }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/GameModule.h"
+#include "game/services/ServiceSettings.h"
 #include "game/tools/AutoPlayer.h"
 
 namespace app {
@@ -16,10 +17,12 @@ class ZorvikaGame : public GameModule {
   bool autoplay(engine::Engine& engine, std::string_view mode) override;
   void feedInput(engine::Engine& engine) override;
   Services readSettings(const std::filesystem::path& contentDir, std::vector<std::string>& problems) override;
+  void attach(engine::Engine& engine) override;
   std::optional<std::string> report(engine::Engine& engine) override;
 
  private:
   AutoPlayer player_;
+  ServiceSettings settings_;  // as read, until the engine takes them
 };
 
 }  // namespace app

@@ -19,6 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                                 static_cast<std::streamsize>(size));
   std::vector<std::string> problems;
   ServiceSettings settings = ServiceSettings::read(file, problems);
-  ServiceSettings::install(std::move(settings));
+  // What the game would use of it: every id's form was checked on reading.
+  if (settings.gamesService)
+    for (const std::string& id : settings.games.achievements)
+      if (!id.empty() && !GPGSIds::wellFormed(id)) __builtin_trap();
+  if (settings.gamesService && !GPGSIds::wellFormed(settings.games.leaderboard)) __builtin_trap();
   return 0;
 }

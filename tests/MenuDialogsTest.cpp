@@ -112,7 +112,7 @@ TEST_F(MenuDialogs, RateYesOpensTheStoreLinkOrRefusesABadIdentifier) {
     boot();
     ServiceSettings settings;
     if (*c.id) settings.storeApplicationId = c.id;  // "": the setting is absent
-    ServiceSettings::install(settings);
+    GameSettings::of(engine()).services = settings;
     start();
     callMenu("ShowRate");
     ASSERT_TRUE(button("RateYesButton")->press());
@@ -149,8 +149,8 @@ TEST_F(MenuDialogs, RefusalNamesTheMalformedIdOfTheSettingsFile) {
     boot();
     std::ofstream(file) << "{\"storeApplicationId\": " << c.written << "}";
     std::vector<std::string> problems;
-    ServiceSettings::install(ServiceSettings::read(file, problems));
-    EXPECT_FALSE(ServiceSettings::current().storeApplicationId) << c.written;
+    GameSettings::of(engine()).services = ServiceSettings::read(file, problems);
+    EXPECT_FALSE(GameSettings::of(engine()).services.storeApplicationId) << c.written;
     EXPECT_EQ(std::count_if(problems.begin(), problems.end(),
                             [](const std::string& p) { return p.find("storeApplicationId") != std::string::npos; }),
               1)

@@ -21,7 +21,7 @@
 #include "game/GameClasses.h"
 #include "game/menu/Menu.h"
 #include "game/services/Leaderboard.h"
-#include "game/services/ServiceSettings.h"
+#include "game/services/GameSettings.h"
 #include "game/state/PrefKeys.h"
 #include "sdk/ads/AdService.h"
 #include "sdk/games/GamesService.h"
@@ -32,20 +32,20 @@ class MenuFixture : public ::testing::Test {
     engine_.reset();  // components go while their services run
     ads::AdService::stop();
     games::GamesService::stop();
-    ServiceSettings::install({});
   }
 
   // Builds the engine; call before anything else when the defaults do not do.
   void boot(const engine::EngineConfig& tweak = defaults()) {
     engine_.reset();
-    std::vector<std::string> problems;
-    ServiceSettings::install(ServiceSettings::read(std::string(ZORVIKA_SOURCE_DIR) + "/content/settings.json", problems));
     startServices();
     engine::EngineConfig config = tweak;
     config.contentDir = std::string(ZORVIKA_SOURCE_DIR) + "/content";
     config.scenes = {config.contentDir / "scenes" / "menu.json"};
     engine_ = std::make_unique<engine::Engine>(config, engine::PrefStore::inMemory());
     game::registerClasses(engine_->registry());
+    std::vector<std::string> problems;
+    GameSettings::of(*engine_).services =
+        ServiceSettings::read(std::string(ZORVIKA_SOURCE_DIR) + "/content/settings.json", problems);
     engine_->store().setObserver([this](const std::string& key, const engine::PrefStore::Value&) { writes.push_back(key); },
                                  [] {});
     engine_->log().addSink([this](const std::string& line) { logs.push_back(line); });

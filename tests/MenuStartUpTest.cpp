@@ -6,7 +6,7 @@
 #include "MenuFixture.h"
 #include "engine/core/Registry.h"
 #include "game/maps/MapTable.h"
-#include "game/services/ServiceSettings.h"
+#include "game/services/GameSettings.h"
 #include "game/menu/ResolutionLimit.h"
 #include "game/menu/ResourceManager.h"
 
@@ -163,7 +163,7 @@ TEST_F(MenuStartUp, AchievementsOfUnlockedMapsAreReportedInOrder) {
   start();
   EXPECT_TRUE(sdk("reportProgress").empty()) << "signed out: dropped";
   startSignedIn();
-  const GPGSIds& ids = ServiceSettings::current().games;
+  const GPGSIds& ids = GameSettings::of(engine()).services.games;
   EXPECT_EQ(sdk("reportProgress"),
             (std::vector<std::string>{"reportProgress " + ids.achievement(2), "reportProgress " + ids.achievement(4),
                                       "reportProgress " + ids.achievement(5), "reportProgress " + ids.achievement(8),

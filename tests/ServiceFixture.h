@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "game/services/ServiceSettings.h"
+#include "game/services/GameSettings.h"
 #include "sdk/ads/AdService.h"
 #include "sdk/games/GamesService.h"
 
@@ -18,8 +18,8 @@ class ServiceFixture : public GameFixture {
 
   ServiceFixture() {
     std::vector<std::string> problems;
-    ServiceSettings::install(
-        ServiceSettings::read(std::filesystem::path(ZORVIKA_SOURCE_DIR) / "content/settings.json", problems));
+    GameSettings::of(engine()).services =
+        ServiceSettings::read(std::filesystem::path(ZORVIKA_SOURCE_DIR) / "content/settings.json", problems);
     EXPECT_TRUE(problems.empty());
     startServices();
     eachFrame = [this] {
@@ -33,7 +33,6 @@ class ServiceFixture : public GameFixture {
     engine().loadSceneText(R"({"objects": []})", error);  // components go while their services run
     ads::AdService::stop();
     games::GamesService::stop();
-    ServiceSettings::install({});
   }
 
   void startServices(bool fill = true, bool signIn = true,

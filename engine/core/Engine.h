@@ -21,6 +21,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Screen.h"
+#include "engine/core/ServiceSlots.h"
 
 namespace engine {
 
@@ -82,6 +83,12 @@ class Engine {
   const std::filesystem::path& contentDir() const { return config_.contentDir; }
   // The run's seed, for helpers that keep a stream of their own beside random().
   std::uint64_t seed() const { return config_.seed; }
+  // The game's object of type T kept with this engine (made on first use),
+  // filled by the game module before the first scene.
+  template <class T>
+  T& service() {
+    return services_.get<T>();
+  }
 
   bool hasScene() const { return scene_ != nullptr; }
   Scene& scene() { return *scene_; }
@@ -146,6 +153,7 @@ class Engine {
   void fixedStep();
 
   EngineConfig config_;
+  ServiceSlots services_;  // before the scene: its components may read them to the end
   Registry registry_;
   Clock clock_;
   Random random_;

@@ -9,6 +9,7 @@
 #include "engine/render/server/RenderFrame.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/Image.h"
+#include "game/services/GameSettings.h"
 #include "game/state/PrefKeys.h"
 
 namespace {
@@ -34,13 +35,13 @@ const char* ColourMark::spriteOf(int mark) {
   return kSprites[static_cast<std::size_t>(mark)];
 }
 
-bool ColourMark::switchedOn(const engine::PrefStore& store) {
+bool ColourMark::switchedOn(engine::Engine& engine) {
   // Every ball asks every frame: the key's lookup was a tenth of the frame's
   // work outside the physics step with 200 balls, so it is kept per revision.
-  static thread_local std::uint64_t seen = 0;
-  static thread_local bool on = false;
-  if (store.revision() != seen) seen = store.revision(), on = store.getInt(prefs::kColourMarks) == 1;
-  return on;
+  GameSettings::MarkSwitch& known = GameSettings::of(engine).colourMarks;
+  const engine::PrefStore& store = engine.store();
+  if (store.revision() != known.seen) known.seen = store.revision(), known.on = store.getInt(prefs::kColourMarks) == 1;
+  return known.on;
 }
 
 void ColourMark::onStart() {
@@ -49,7 +50,7 @@ void ColourMark::onStart() {
 }
 
 void ColourMark::apply() {
-  mark = switchedOn(engine().store()) ? markOf(colour) : 0;
+  mark = switchedOn(engine()) ? markOf(colour) : 0;
   if (auto* renderer = gameObject().getComponent<engine::MeshRenderer>()) renderer->mark = mark;
   if (auto* image = gameObject().getComponent<engine::Image>())
     image->sprite.name = mark > 0 ? spriteOf(mark) : plainSprite;

@@ -9,7 +9,7 @@
 #include "game/actors/ColourTable.h"
 
 namespace engine {
-class PrefStore;
+class Engine;
 }
 
 class ColourMark : public engine::ComponentOf<ColourMark> {
@@ -29,7 +29,7 @@ class ColourMark : public engine::ComponentOf<ColourMark> {
   // The picture of a mark for image widgets ("" for none).
   static const char* spriteOf(int mark);
   // Whether the switch is on: the key reads exactly 1.
-  static bool switchedOn(const engine::PrefStore& store);
+  static bool switchedOn(engine::Engine& engine);
 
   int colour = -1;  // colour number; the spawner sets a new ball's
 

@@ -25,6 +25,11 @@ namespace {
 constexpr int kDyingLayer = 1;
 constexpr float kDyingSeconds = 2.0f;
 
+// The particle systems of the ball being hit, gathered anew for each hit.
+struct HitEffects {
+  std::vector<engine::ParticleSystem*> systems;
+};
+
 }  // namespace
 
 void EnemyManager2::describe(engine::ClassBuilder<EnemyManager2>& b) {
@@ -72,7 +77,8 @@ void EnemyManager2::PlayParticle() {
   int n = templateNumber();
   if (n == 0) return;
   const std::string_view effect = BallTable::at(n).particle;
-  static thread_local std::vector<engine::ParticleSystem*> systems;  // kept: one hit per tap
+  // Kept with the engine: a hit a tap allocates nothing.
+  std::vector<engine::ParticleSystem*>& systems = engine().service<HitEffects>().systems;
   systems.clear();
   gameObject().getComponentsInChildren(systems, false);
   for (engine::ParticleSystem* p : systems)

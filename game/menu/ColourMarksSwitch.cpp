@@ -27,7 +27,7 @@ void ColourMarksSwitch::onUpdate() {
   const engine::GameObject* dialog = scene().find(kDialog);
   const auto* panel = dialog ? dialog->getComponent<engine::Image>() : nullptr;
   const bool open = panel && panel->enabled();
-  const bool on = ColourMark::switchedOn(engine().store());
+  const bool on = ColourMark::switchedOn(engine());
   engine::GameObject& self = gameObject();
   if (auto* image = self.getComponent<engine::Image>()) {
     image->setEnabled(open);
@@ -42,5 +42,5 @@ void ColourMarksSwitch::onUpdate() {
 
 void ColourMarksSwitch::OnColourMarksClick() {
   engine::PrefStore& store = engine().store();
-  store.setInt(prefs::kColourMarks, ColourMark::switchedOn(store) ? 0 : 1);
+  store.setInt(prefs::kColourMarks, ColourMark::switchedOn(engine()) ? 0 : 1);
 }

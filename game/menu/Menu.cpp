@@ -15,7 +15,7 @@
 #include "game/menu/ResourceManager.h"
 #include "game/menu/StoreLink.h"
 #include "game/services/Leaderboard.h"
-#include "game/services/ServiceSettings.h"
+#include "game/services/GameSettings.h"
 #include "game/state/PrefKeys.h"
 
 namespace Zorvika {
@@ -157,7 +157,7 @@ void Menu::HideDialog(const MenuDialog& d) { d.dialog.hide(lookup(d.dialog.hideH
 void Menu::OnExitYesClick() { engine().quit(); }
 
 void Menu::OnRateYesClick() {
-  const ServiceSettings& settings = ServiceSettings::current();
+  const ServiceSettings& settings = GameSettings::of(engine()).services;
   const std::string id = settings.storeApplicationId.value_or("");
   if (std::optional<std::string> link = storeLink(id)) {
     engine().openLink(*link);

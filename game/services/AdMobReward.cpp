@@ -8,7 +8,7 @@
 #include "game/gameplay/PlayerManager.h"
 #include "game/hud/GamePlayControls.h"
 #include "game/services/ConsentRequest.h"
-#include "game/services/ServiceSettings.h"
+#include "game/services/GameSettings.h"
 #include "game/state/PrefKeys.h"
 #include "sdk/ads/RewardedVideo.h"
 
@@ -18,7 +18,7 @@ void AdMobReward::describe(engine::ClassBuilder<AdMobReward>& b) {
 }
 
 void AdMobReward::onCreate() {
-  if (!ServiceSettings::current().ads) return;
+  if (!GameSettings::of(engine()).services.ads) return;
   rewardBasedVideo = ads::RewardedVideo::instance();
   if (!rewardBasedVideo) return;
   subscription_ = std::make_shared<sdk::Subscription>(
@@ -55,6 +55,6 @@ void AdMobReward::ShowRewardedAd() {
 
 void AdMobReward::RequestRewardBasedVideo() {
   if (!rewardBasedVideo) return;
-  const AdUnits& units = *ServiceSettings::current().ads;
+  const AdUnits& units = *GameSettings::of(engine()).services.ads;
   rewardBasedVideo->load(ConsentRequest::build(engine().store(), units.testDeviceId), units.rewardedVideoUnitId);
 }

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/store/PrefStore.h"
 #include "game/services/ConsentRequest.h"
-#include "game/services/ServiceSettings.h"
+#include "game/services/GameSettings.h"
 #include "game/state/PrefKeys.h"
 #include "sdk/ads/Banner.h"
 #include "sdk/ads/Interstitial.h"
@@ -57,12 +57,12 @@ void AdMobRun::showInterstialOnce() {
 void AdMobRun::HandleOnAdLoaded() { loadedPending_ = true; }
 
 ads::AdRequest AdMobRun::CreateAdRequest() const {
-  const auto& units = ServiceSettings::current().ads;
+  const auto& units = GameSettings::of(engine()).services.ads;
   return ConsentRequest::build(engine().store(), units ? units->testDeviceId : std::string());
 }
 
 void AdMobRun::RequestBanner() {
-  const auto& units = ServiceSettings::current().ads;
+  const auto& units = GameSettings::of(engine()).services.ads;
   if (!units) return;  // no ads in this build
   if (banner) banner->destroy();
   banner = std::make_shared<ads::Banner>(units->bannerUnitId, ads::AdSize::FullWidth, ads::AdPosition::Top);
@@ -70,7 +70,7 @@ void AdMobRun::RequestBanner() {
 }
 
 void AdMobRun::RequestInterstitial() {
-  const auto& units = ServiceSettings::current().ads;
+  const auto& units = GameSettings::of(engine()).services.ads;
   if (!units) return;
   loadedSubscription_.reset();
   if (interstitial) interstitial->destroy();

@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/store/PrefStore.h"
 #include "game/maps/MapTable.h"
-#include "game/services/ServiceSettings.h"
+#include "game/services/GameSettings.h"
 #include "game/state/PrefKeys.h"
 #include "sdk/games/GamesService.h"
 
@@ -66,7 +66,7 @@ void Leaderboard::OnAchievementCompleted(const std::string& achievementId) {
 void Leaderboard::OnAchievementUnlocked(int map) {
   // Reported even while the ids are off (empty), as the map handlers always were.
   if (MapTable::has(map) && MapTable::at(map).achievementSetting)
-    OnAchievementCompleted(ServiceSettings::current().games.achievement(map));
+    OnAchievementCompleted(GameSettings::of(engine()).services.games.achievement(map));
 }
 
 void Leaderboard::OnLogOut() {
@@ -79,5 +79,5 @@ bool Leaderboard::IsAuthenticated() const {
 }
 
 const std::string& Leaderboard::board() const {
-  return leaderboardId.empty() ? ServiceSettings::current().games.leaderboard : leaderboardId;
+  return leaderboardId.empty() ? GameSettings::of(engine()).services.games.leaderboard : leaderboardId;
 }

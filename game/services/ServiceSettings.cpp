@@ -14,8 +14,6 @@ namespace {
 using Json = nlohmann::json;
 using Problems = std::vector<std::string>;
 
-ServiceSettings installed;
-
 // The text under group.key, or null (with a problem line) when missing or not text.
 const std::string* text(const Json& root, const char* group, const char* key, Problems& problems) {
   const std::string name = group ? std::string(group) + "." + key : key;
@@ -113,7 +111,3 @@ ServiceSettings ServiceSettings::read(const std::filesystem::path& file, std::ve
   for (std::size_t i = before; i < problems.size(); ++i) problems[i] += " in " + file.string();
   return out;
 }
-
-void ServiceSettings::install(ServiceSettings settings) { installed = std::move(settings); }
-
-const ServiceSettings& ServiceSettings::current() { return installed; }

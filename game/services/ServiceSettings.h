@@ -29,7 +29,4 @@ class ServiceSettings {
   // Reads the file; each setting that is missing or malformed adds one line
   // naming it to `problems`. Fills `games` when its ids are all good.
   static ServiceSettings read(const std::filesystem::path& file, std::vector<std::string>& problems);
-  // The settings the game's services use (all off until installed).
-  static void install(ServiceSettings settings);
-  static const ServiceSettings& current();
 };

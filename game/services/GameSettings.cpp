@@ -1,0 +1,6 @@
+// GameSettings: the typed reach into the engine's service slot.
+#include "game/services/GameSettings.h"
+
+#include "engine/core/Engine.h"
+
+GameSettings& GameSettings::of(engine::Engine& engine) { return engine.service<GameSettings>(); }

@@ -1,0 +1,28 @@
+// GameSettings: the game's settings for one engine: the services' account
+// settings read at start-up and the colour-mark switch as last read. Kept in
+// the engine's service slot, filled by the game module, so each engine (and
+// each test) starts from its own and nothing is left for the next.
+#pragma once
+
+#include <cstdint>
+
+#include "game/services/ServiceSettings.h"
+
+namespace engine {
+class Engine;
+}
+
+class GameSettings {
+ public:
+  ServiceSettings services;  // all off until the game module fills them
+
+  // The colour-mark switch and the store revision it was read at (0: never).
+  struct MarkSwitch {
+    std::uint64_t seen = 0;
+    bool on = false;
+  };
+  MarkSwitch colourMarks;
+
+  // The engine's settings (off, until filled).
+  static GameSettings& of(engine::Engine& engine);
+};
