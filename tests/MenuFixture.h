@@ -40,7 +40,8 @@ class MenuFixture : public ::testing::Test {
     startServices();
     engine::EngineConfig config = tweak;
     config.contentDir = std::string(ZORVIKA_SOURCE_DIR) + "/content";
-    config.scenes = {config.contentDir / "scenes" / "menu.json"};
+    // The menu and the first map, for the cases that play a shipped map scene.
+    config.scenes = {config.contentDir / "scenes" / "menu.json", config.contentDir / "scenes" / "biohazard.json"};
     engine_ = std::make_unique<engine::Engine>(config, engine::PrefStore::inMemory());
     game::registerClasses(engine_->registry());
     std::vector<std::string> problems;

@@ -3,6 +3,8 @@
 // fields take typed text and return submits them.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/ui/Button.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/InputField.h"
@@ -79,6 +81,45 @@ TEST_F(WidgetTest, OnlyPressableButtonsTakePresses) {
   }
   tap(640, 360);
   EXPECT_EQ(counter().hits, 2);
+}
+
+// A finger that slides: down at the first point, moved through the others,
+// lifted at the last. Only a touch that began on the button and ends on it
+// presses it; where it went in between does not matter.
+TEST_F(WidgetTest, ButtonNeedsTheTouchToBeginAndEndOnIt) {
+  struct Path {
+    const char* what;
+    std::vector<std::pair<float, float>> points;
+    int hits;
+  };
+  const Path paths[] = {
+      {"begun beside it, slid onto it", {{400, 360}, {500, 360}, {640, 360}}, 0},
+      {"begun on it, slid off", {{640, 360}, {500, 360}, {400, 360}}, 0},
+      {"begun on it, slid off and back", {{640, 360}, {400, 360}, {600, 370}}, 1},
+      {"begun on the other button, lifted on this one", {{1220, 680}, {900, 500}, {640, 360}}, 0},
+      {"held still on it", {{640, 360}, {640, 360}, {640, 360}}, 1},
+  };
+  for (const Path& path : paths) {
+    const int before = counter().hits;
+    for (auto [x, y] : path.points) engine_.frame({[&] { engine_.input().setTouch(true, x, y); }, {}, {}});
+    auto [x, y] = path.points.back();
+    engine_.frame({[&] { engine_.input().setTouch(false, x, y); }, {}, {}});
+    EXPECT_EQ(counter().hits - before, path.hits) << path.what;
+  }
+  EXPECT_EQ(counter().others, 0) << "the corner button was left before the lift";
+}
+
+// A button that appears under a finger already down (a dialog opening) is
+// not pressed by its lift; the next touch presses it.
+TEST_F(WidgetTest, ButtonShownUnderAHeldFingerIgnoresItsLift) {
+  obj("Go").setActive(false);
+  engine_.frame({[&] { engine_.input().setTouch(true, 640, 360); }, {}, {}});
+  obj("Go").setActive(true);
+  engine_.frame({[&] { engine_.input().setTouch(true, 640, 360); }, {}, {}});
+  engine_.frame({[&] { engine_.input().setTouch(false, 640, 360); }, {}, {}});
+  EXPECT_EQ(counter().hits, 0);
+  tap(640, 360);
+  EXPECT_EQ(counter().hits, 1);
 }
 
 TEST_F(WidgetTest, BlockingPanelHidesButtonsUnderIt) {

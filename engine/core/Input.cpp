@@ -13,6 +13,7 @@ void Input::setTouch(bool down, float x, float y) {
   touches_ = down ? 1 : 0;
   began_ = down && !wasDown_;
   released_ = !down && wasDown_;
+  if (began_) ++touchId_;
 }
 
 void Input::beginFrame() {

@@ -22,6 +22,9 @@ class Input {
   // A touch that ended this frame, and where (button presses).
   bool touchReleased() const { return released_; }
   bool touchBegan() const { return began_; }
+  // Counts touches begun so far: tells this touch from an earlier one at the
+  // same place (a button pressed only by the touch that began on it).
+  unsigned touchId() const { return touchId_; }
 
   // Feeding side.
   void setTouch(bool down, float x, float y);
@@ -35,6 +38,7 @@ class Input {
   bool wasDown_ = false;
   bool began_ = false;
   bool released_ = false;
+  unsigned touchId_ = 0;
   Vec3 pointer_;
   std::vector<Key> keys_;
   std::string typed_;

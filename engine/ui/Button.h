@@ -31,6 +31,14 @@ class Button final : public ComponentOf<Button> {
   bool pressable() const { return interactable && isActiveAndEnabled(); }
   // Calls the bound handler if pressable; false otherwise.
   bool press();
+  // A touch acts on the button only if it began on it: a release over a
+  // button that appeared under a held finger (a dialog opening) or that the
+  // finger slid onto presses nothing.
+  void arm(unsigned touchId) { armedBy_ = touchId; }
+  bool armedBy(unsigned touchId) const { return armedBy_ == touchId && touchId != 0; }
+
+ private:
+  unsigned armedBy_ = 0;  // the touch that began on this button; 0: none
 };
 
 }  // namespace engine

@@ -121,8 +121,10 @@ void UiSystem::handleInput(Scene& scene, const Input& input, int w, int h) {
     }
   if (input.keyDown(Key::Return))
     if (InputField* field = focusedField(scene); field && field->submitButton) field->submitButton->press();
+  if (input.touchBegan())
+    if (Button* b = buttonAt(scene, p.x, p.y, h)) b->arm(input.touchId());
   if (input.touchReleased())
-    if (Button* b = buttonAt(scene, p.x, p.y, h)) b->press();
+    if (Button* b = buttonAt(scene, p.x, p.y, h); b && b->armedBy(input.touchId())) b->press();
   (void)w;
 }
 

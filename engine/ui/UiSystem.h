@@ -1,5 +1,5 @@
 // UiSystem: lays out anchored widgets and turns touches into widget presses:
-// a button is pressed by a touch released inside it, an input field is
+// a button is pressed by a touch that began and ends inside it, an input field is
 // focused by a press and edited by typed keys, return submitting it.
 #pragma once
 
