@@ -9,7 +9,6 @@
 #include "engine/core/Engine.h"
 #include "engine/render/server/Renderer.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneFile.h"
 #include "engine/platform/Url.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -46,10 +45,10 @@ WindowFrontend::WindowFrontend(engine::Engine& engine, std::unique_ptr<engine::W
   scene_.setSpriteResolver([this](const std::string& name) {
     auto [it, fresh] = sprites_.try_emplace(name);
     if (fresh) {
-      // The name comes from a scene file: it may point anywhere.
-      const std::filesystem::path file = engine_.contentDir() / "images" / (name + ".png");
+      std::filesystem::path file;
       std::string why;
-      if (engine::SceneFile::check(engine_.contentDir(), file, why)) it->second = renderer_->loadSprite(file);
+      if (engine_.content().find(engine::ContentResolver::Kind::Image, name, file, why))
+        it->second = renderer_->loadSprite(file);
       else why = file.string() + ": " + why;
       if (it->second.isNull())
         engine_.errors() << "zorvika: sprite '" << name << "': " << (why.empty() ? renderer_->lastError() : why)

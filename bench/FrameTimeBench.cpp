@@ -130,7 +130,10 @@ MapFrame& mapFrame(Context& c) {
     m.wired = true;
     m.scene.setSpriteResolver([&c](const std::string& name) {
       auto [it, fresh] = m.sprites.try_emplace(name);
-      if (fresh) it->second = c.renderer->loadSprite(bench::contentDir() + "/images/" + name + ".png");
+      std::filesystem::path file;
+      std::string why;
+      if (fresh && m.session->engine().content().find(ContentResolver::Kind::Image, name, file, why))
+        it->second = c.renderer->loadSprite(file);
       return it->second;
     });
     m.session->setRender([&c] {

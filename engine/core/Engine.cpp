@@ -11,7 +11,6 @@
 #include "engine/physics/PhysicsScene.h"
 #include "engine/store/PrefStore.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneFile.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/ui/UiSystem.h"
 
@@ -22,6 +21,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<PrefStore> store)
       clock_(config_.virtualClock ? Clock::virtualClock(config_.fps) : Clock::realClock()),
       random_(config_.seed),
       effectsRandom_(config_.seed ^ 0x5EEDull),
+      content_(config_.contentDir),
       store_(store ? std::move(store) : PrefStore::inMemory()) {
   registerEngineClasses(registry_);
 }
@@ -131,11 +131,10 @@ ClipId Engine::soundClip(const std::string& name) {
   if (!audio_ || name.empty()) return ClipId{};
   auto it = clips_.find(name);
   if (it != clips_.end()) return it->second;
-  // The name comes from a scene file: it may point anywhere.
-  const std::filesystem::path file = config_.contentDir / "sounds" / (name + ".wav");
+  std::filesystem::path file;
   std::string problem;
   ClipId id;
-  if (SceneFile::check(config_.contentDir, file, problem)) id = audio_->loadClip(file, problem);
+  if (content_.find(ContentResolver::Kind::Sound, name, file, problem)) id = audio_->loadClip(file, problem);
   else problem = "audio: cannot load '" + file.string() + "': " + problem;
   if (id.isNull()) errors() << config_.programName << ": sound: " << problem << "\n";  // not the game log
   clips_[name] = id;

@@ -15,6 +15,7 @@
 
 #include "engine/audio/server/ClipId.h"
 #include "engine/core/Clock.h"
+#include "engine/core/ContentResolver.h"
 #include "engine/core/Date.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -81,6 +82,8 @@ class Engine {
   ClipId soundClip(const std::string& name);
   std::ostream& errors();
   const std::filesystem::path& contentDir() const { return config_.contentDir; }
+  // Where the sounds and images scene files name are found.
+  const ContentResolver& content() const { return content_; }
   // The run's seed, for helpers that keep a stream of their own beside random().
   std::uint64_t seed() const { return config_.seed; }
   // The game's object of type T kept with this engine (made on first use),
@@ -161,6 +164,7 @@ class Engine {
   Input input_;
   Log log_;
   Screen screen_;
+  ContentResolver content_;
   std::unique_ptr<PrefStore> store_;
   std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<Scene> scene_;

@@ -1,0 +1,14 @@
+// ContentResolver: the folder and extension of each kind, and the check that
+// keeps a name from reaching outside the content folder (SceneFile's).
+#include "engine/core/ContentResolver.h"
+
+#include "engine/core/SceneFile.h"
+
+namespace engine {
+
+bool ContentResolver::find(Kind kind, const std::string& name, std::filesystem::path& file, std::string& why) const {
+  file = kind == Kind::Sound ? root_ / "sounds" / (name + ".wav") : root_ / "images" / (name + ".png");
+  return SceneFile::check(root_, file, why);
+}
+
+}  // namespace engine
