@@ -171,6 +171,45 @@ TEST_F(SceneLoaderTest, ReportsEachProblemWithFileObjectAndField) {
   }
 }
 
+// Each field kind refuses a value of the wrong form with the one line that
+// names what it expects.
+TEST_F(SceneLoaderTest, EachFieldKindNamesWhatItExpects) {
+  struct Case {
+    const char* component;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"type": "Target", "speed": "fast"})", "Target.speed: expected number"},
+      {R"({"type": "Target", "count": 3000000000})", "Target.count: expected integer"},
+      {R"({"type": "Target", "count": -2147483649})", "Target.count: expected integer"},
+      {R"({"type": "Target", "on": 1})", "Target.on: expected bool"},
+      {R"({"type": "Target", "label": ["hi"]})", "Target.label: expected string"},
+      {R"({"type": "Target", "tint": "#ff00"})", "Target.tint: expected colour [r, g, b] or [r, g, b, a]"},
+      {R"({"type": "Target", "tint": "#gg0000"})", "Target.tint: expected colour [r, g, b] or [r, g, b, a]"},
+      {R"({"type": "Target", "tint": [1, 0, 0, 1, 1]})", "Target.tint: expected colour [r, g, b] or [r, g, b, a]"},
+      {R"({"type": "Target", "offset": [1]})", "Target.offset: expected vector [x, y, z]"},
+      {R"({"type": "Target", "offset": [1, "2"]})", "Target.offset: expected vector [x, y, z]"},
+      {R"({"type": "Target", "other": 3})", "Target.other: expected object id"},
+      {R"({"type": "Target", "peer": {}})", "Target.peer: expected object id (with the component)"},
+      {R"({"type": "Target", "peer": "ghost"})", "Target.peer: dangling reference: no object has id \"ghost\""},
+      {R"({"type": "Target", "look": 3})", "Target.look: expected material name"},
+      {R"({"type": "Image", "sprite": 3})", "Image.sprite: expected sprite name"},
+      {R"({"type": "Button", "onClick": "Poke"})",
+       "Button.onClick: expected handler {\"target\": id, \"handler\": name}"},
+      {R"({"type": "Button", "onClick": {"target": "p"}})",
+       "Button.onClick: expected handler {\"target\": id, \"handler\": name}"},
+      {R"({"type": "Button", "onClick": {"target": "ghost", "handler": "Poke"}})",
+       "Button.onClick: dangling reference: no object has id \"ghost\""},
+      {R"({"type": "Target", "enabled": 0})", "Target.enabled: expected true or false"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(errorsOf(std::string(R"({"objects": [{"name": "P", "id": "p", "components": [)") + c.component + "]}]}"),
+              std::string("scenes/inline.json: P: ") + c.message);
+  // A null reference is allowed and clears it.
+  EXPECT_EQ(errorsOf(R"({"objects": [{"name": "P", "components": [{"type": "Target", "other": null, "peer": null}]}]})"),
+            "");
+}
+
 TEST_F(SceneLoaderTest, CollectsEveryProblemOfAFile) {
   std::string errors = errorsOf(R"({"objects": [{"name": "P", "components": [{"type": "Nope"}, {"type": "Target", "on": 3}]},
                                                {"name": "Q", "position": [1]}]})");

@@ -14,6 +14,7 @@ namespace engine {
 class Component;
 class GameObject;
 
+// Each kind has its reader, and its name in errors, in FieldReader.cpp's table.
 enum class FieldType { Float, Int, Bool, String, Color, Vec3, Object, ComponentRef, Material, Sprite, Handler, Choice };
 
 // A button binding: the component that declares the handler, and its name.
@@ -32,7 +33,5 @@ struct ChoiceValue {
 // ComponentRef fields travel as the GameObject that carries the component.
 using FieldValue = std::variant<float, int, bool, std::string, Color, Vec3, GameObject*,
                                 const Material*, SpriteRef, HandlerRef, ChoiceValue>;
-
-const char* fieldTypeName(FieldType type);
 
 }  // namespace engine

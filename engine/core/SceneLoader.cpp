@@ -1,17 +1,16 @@
 // SceneLoader: two passes over the scene file and its parts. The first makes
 // objects and components and records ids; the second sets fields, so that a
-// reference may point at any object of the scene, earlier or later.
-// Sections: value readers, entry points, documents and includes, objects,
-// fields.
+// reference may point at any object of the scene, earlier or later. Each
+// field's value is read by FieldReader, by its kind.
+// Sections: helpers, entry points, documents and includes, objects, fields.
 #include "engine/core/SceneLoader.h"
 
 #include <algorithm>
-#include <cctype>
-#include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ClassInfo.h"
+#include "engine/core/FieldReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Printable.h"
 #include "engine/physics/PhysicsScene.h"
@@ -23,43 +22,9 @@ namespace engine {
 
 using nlohmann::json;
 
-// ---------------------------------------------------------------- value readers
+// ---------------------------------------------------------------- helpers
 
 namespace {
-
-bool readNumbers(const json& v, std::size_t minCount, std::size_t maxCount, float* out) {
-  if (!v.is_array() || v.size() < minCount || v.size() > maxCount) return false;
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number()) return false;
-    out[i] = v[i].get<float>();
-  }
-  return true;
-}
-
-// [x, y] is allowed too (z = 0): widget sizes and offsets are 2D.
-bool readVec3(const json& v, Vec3& out) {
-  float f[3] = {0, 0, 0};
-  if (!readNumbers(v, 2, 3, f)) return false;
-  out = {f[0], f[1], f[2]};
-  return true;
-}
-
-bool readColor(const json& v, Color& out) {
-  float f[4] = {1, 1, 1, 1};
-  if (v.is_string()) {
-    // "#rrggbb" or "#rrggbbaa"
-    const std::string& s = v.get_ref<const std::string&>();
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-    for (std::size_t i = 1; i < s.size(); ++i)
-      if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
-    for (std::size_t i = 0; i * 2 + 1 < s.size(); ++i)
-      f[i] = static_cast<float>(std::stoi(s.substr(1 + i * 2, 2), nullptr, 16)) / 255.0f;
-  } else if (!readNumbers(v, 3, 4, f)) {
-    return false;
-  }
-  out = {f[0], f[1], f[2], f[3]};
-  return true;
-}
 
 // Layers whose bodies touch nothing (templates waiting to be copied).
 bool readIsolatedLayers(const json& v, Scene& scene) {
@@ -91,26 +56,6 @@ void mergeObject(json& target, const json& patch) {
       if (!merged) target["components"].push_back(pc);
     }
   }
-}
-
-std::string joined(const std::vector<std::string>& names) {
-  std::string out;
-  for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
-  return out;
-}
-
-// A choice field's name becomes its index here, once, not every frame.
-bool readChoice(const FieldInfo& field, const json& v, FieldValue& value, std::string& problem) {
-  problem = "expected one of " + joined(field.choices);
-  if (!v.is_string()) return false;
-  const std::string& name = v.get_ref<const std::string&>();
-  const int index = field.choiceIndex(name);
-  if (index < 0) {
-    problem = "unknown value \"" + name + "\" (" + problem + ")";
-    return false;
-  }
-  value = ChoiceValue{index, name};
-  return true;
 }
 
 json* findById(json& objects, const std::string& id, int depth = 0) {
@@ -152,8 +97,9 @@ bool SceneLoader::loadText(const std::string& text, const std::filesystem::path&
 
 bool SceneLoader::finish(const json& doc, const std::filesystem::path& file, Scene& scene) {
   loadDocument(doc, file, scene, 0);
+  const FieldReader reader(ids_, scene);
   for (const auto& p : pending_)
-    if (!stopped_) setFields(p, scene);
+    if (!stopped_) setFields(p, reader);
   return errors_.empty();
 }
 
@@ -289,7 +235,8 @@ void SceneLoader::loadMaterials(const json& list, const std::string& file, Scene
     mat.name = m["name"].get<std::string>();
     std::string where = file + ": material " + mat.name;
     if (scene.material(mat.name)) error(where, "duplicate material name");
-    if (m.contains("color") && !readColor(m["color"], mat.color)) error(where, "color: expected a colour");
+    if (m.contains("color") && !FieldReader::readColor(m["color"], mat.color))
+      error(where, "color: expected a colour");
     if (m.contains("shininess")) {
       if (!m["shininess"].is_number()) error(where, "shininess: expected a number");
       else mat.shininess = m["shininess"].get<float>();
@@ -307,10 +254,10 @@ void SceneLoader::loadEnvironment(const json& env, const std::string& file, Scen
   for (auto it = env.begin(); it != env.end(); ++it) {
     const std::string where = file + ": environment";
     bool ok = true;
-    if (it.key() == "sky") ok = readColor(it.value(), e.sky);
-    else if (it.key() == "ambient") ok = readColor(it.value(), e.ambient);
-    else if (it.key() == "lightColor") ok = readColor(it.value(), e.lightColor);
-    else if (it.key() == "lightDirection") ok = readVec3(it.value(), e.lightDirection);
+    if (it.key() == "sky") ok = FieldReader::readColor(it.value(), e.sky);
+    else if (it.key() == "ambient") ok = FieldReader::readColor(it.value(), e.ambient);
+    else if (it.key() == "lightColor") ok = FieldReader::readColor(it.value(), e.lightColor);
+    else if (it.key() == "lightDirection") ok = FieldReader::readVec3(it.value(), e.lightDirection);
     else if (it.key() == "isolatedLayers") ok = readIsolatedLayers(it.value(), scene);
     else error(where, "unknown key \"" + it.key() + "\"");
     if (!ok)
@@ -377,15 +324,15 @@ void SceneLoader::createObject(const json& decl, const std::string& file, const 
 void SceneLoader::readTransform(const json& decl, const std::string& where, GameObject& obj) {
   Vec3 v;
   if (auto it = decl.find("position"); it != decl.end()) {
-    if (readVec3(*it, v)) obj.transform().setLocalPosition(v);
+    if (FieldReader::readVec3(*it, v)) obj.transform().setLocalPosition(v);
     else error(where, "position: expected a vector [x, y, z]");
   }
   if (auto it = decl.find("rotation"); it != decl.end()) {
-    if (readVec3(*it, v)) obj.transform().setLocalRotation(Quat::euler(v));
+    if (FieldReader::readVec3(*it, v)) obj.transform().setLocalRotation(Quat::euler(v));
     else error(where, "rotation: expected Euler degrees [x, y, z]");
   }
   if (auto it = decl.find("scale"); it != decl.end()) {
-    if (readVec3(*it, v)) obj.transform().setLocalScale(v);
+    if (FieldReader::readVec3(*it, v)) obj.transform().setLocalScale(v);
     else error(where, "scale: expected a vector [x, y, z]");
   }
 }
@@ -415,7 +362,7 @@ void SceneLoader::createComponents(const json& list, const std::string& where, G
 
 // ---------------------------------------------------------------- fields
 
-void SceneLoader::setFields(const PendingFields& pending, Scene& scene) {
+void SceneLoader::setFields(const PendingFields& pending, const FieldReader& reader) {
   Component& c = *pending.component;
   const ClassInfo& info = *c.classInfo();
   for (auto it = pending.fields->begin(); it != pending.fields->end(); ++it) {
@@ -437,94 +384,8 @@ void SceneLoader::setFields(const PendingFields& pending, Scene& scene) {
       error(where, "is private and cannot be set from a scene file");
       continue;
     }
-    FieldValue value;
-    bool ok = true;
-    std::string problem = std::string("expected ") + fieldTypeName(field->type);
-    switch (field->type) {
-      case FieldType::Float:
-        ok = v.is_number();
-        if (ok) value = v.get<float>();
-        break;
-      case FieldType::Int:
-        ok = v.is_number_integer() && v.get<long long>() >= std::numeric_limits<int>::min() &&
-             v.get<long long>() <= std::numeric_limits<int>::max();
-        if (ok) value = v.get<int>();
-        break;
-      case FieldType::Bool:
-        ok = v.is_boolean();
-        if (ok) value = v.get<bool>();
-        break;
-      case FieldType::String:
-        ok = v.is_string();
-        if (ok) value = v.get<std::string>();
-        break;
-      case FieldType::Color: {
-        Color col;
-        ok = readColor(v, col);
-        value = col;
-        break;
-      }
-      case FieldType::Vec3: {
-        Vec3 vec;
-        ok = readVec3(v, vec);
-        value = vec;
-        break;
-      }
-      case FieldType::Object:
-      case FieldType::ComponentRef:
-        if (v.is_null()) {
-          value = static_cast<GameObject*>(nullptr);
-        } else if (!v.is_string()) {
-          ok = false;
-        } else if (auto target = ids_.find(v.get<std::string>()); target == ids_.end()) {
-          ok = false;
-          problem = "dangling reference: no object has id \"" + v.get<std::string>() + "\"";
-        } else {
-          value = target->second;
-          problem = "object \"" + v.get<std::string>() + "\" does not carry the referenced component";
-        }
-        break;
-      case FieldType::Material:
-        if (!v.is_string()) {
-          ok = false;
-        } else if (const Material* m = scene.material(v.get<std::string>())) {
-          value = m;
-        } else {
-          ok = false;
-          problem = "no material named \"" + v.get<std::string>() + "\"";
-        }
-        break;
-      case FieldType::Sprite:
-        ok = v.is_string();
-        if (ok) value = SpriteRef{v.get<std::string>()};
-        break;
-      case FieldType::Handler: {
-        ok = v.is_object() && v.contains("target") && v["target"].is_string() && v.contains("handler") &&
-             v["handler"].is_string();
-        if (!ok) break;
-        auto target = ids_.find(v["target"].get<std::string>());
-        if (target == ids_.end()) {
-          ok = false;
-          problem = "dangling reference: no object has id \"" + v["target"].get<std::string>() + "\"";
-          break;
-        }
-        HandlerRef ref{nullptr, v["handler"].get<std::string>()};
-        for (const auto& comp : target->second->components())
-          if (comp->classInfo() && comp->classInfo()->handler(ref.handler)) {
-            ref.target = comp.get();
-            break;
-          }
-        ok = ref.target != nullptr;
-        problem = "object \"" + v["target"].get<std::string>() + "\" has no component with handler \"" + ref.handler + "\"";
-        value = ref;
-        break;
-      }
-      case FieldType::Choice:
-        ok = readChoice(*field, v, value, problem);
-        break;
-    }
-    if (ok && !field->set(c, value)) ok = false;
-    if (!ok) error(where, problem);
+    std::string problem;
+    if (!reader.assign(c, *field, v, problem)) error(where, problem);
   }
 }
 

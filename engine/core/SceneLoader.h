@@ -13,6 +13,7 @@
 namespace engine {
 
 class Component;
+class FieldReader;
 class GameObject;
 class Registry;
 class Scene;
@@ -72,7 +73,7 @@ class SceneLoader {
                     GameObject* parent, Scene& scene, int depth);
   void readTransform(const nlohmann::json& decl, const std::string& where, GameObject& obj);
   void createComponents(const nlohmann::json& list, const std::string& where, GameObject& obj);
-  void setFields(const PendingFields& pending, Scene& scene);
+  void setFields(const PendingFields& pending, const FieldReader& reader);
   void error(const std::string& where, const std::string& message);
 
   const Registry& registry_;
