@@ -145,7 +145,13 @@ std::map<int, double> bestLoad;  // by scene index
 
 void BM_SceneLoad(benchmark::State& state) {
   const int scene = static_cast<int>(state.range(0));
-  const int map = scene == 0 ? 1 : kMaps[scene == 5 ? 4 : scene < 5 ? scene - 1 : scene].map;
+  // The first map that plays the scene; the menu runs with map 1 chosen.
+  int map = 1;
+  for (const MapCase& m : kMaps)
+    if (m.scene == scene) {
+      map = m.map;
+      break;
+    }
   double& best = bestLoad[scene];
   for (auto _ : state) {
     const auto t0 = Clock::now();
