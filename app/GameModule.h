@@ -26,7 +26,8 @@ class GameModule {
   // Declares the game's behaviour classes, once, before the first scene.
   virtual void registerClasses(engine::Registry& registry) = 0;
   // Switches the built-in player to `mode` ("on", "human" or "off";
-  // --autoplay is "on", --autoplay human is "human"). False when the game offers no such mode: the caller says so.
+  // --autoplay is "on", --autoplay human is "human"; "swipe" may carry its
+  // speed and jitter: "swipe 150 1.4"). False when the game offers no such mode: the caller says so.
   virtual bool autoplay(engine::Engine& /*engine*/, std::string_view /*mode*/) { return false; }
   // Every frame in the input phase, after the window and the script (the
   // built-in player taps here).

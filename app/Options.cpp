@@ -4,6 +4,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -101,6 +102,15 @@ const char* readAutoplay(Options& o, V v) {
   return nullptr;
 }
 
+// Millimetres (or mm/s) of the swipe player; `least` is 0 for a value that may be 0.
+const char* readMillimetres(std::optional<double>& slot, V v, bool above0) {
+  double mm = 0.0;
+  if (!readDecimal(v, mm) || !std::isfinite(mm) || mm < 0.0 || (above0 && mm == 0.0) || mm > 100000.0)
+    return above0 ? "a number above 0, at most 100000" : "a number from 0 to 100000";
+  slot = mm;
+  return nullptr;
+}
+
 const char* readSeed(Options& o, V v) {
   if (!parseInteger<std::uint64_t>(v, 0, std::numeric_limits<std::uint64_t>::max(), o.seed))
     return "a whole number from 0";
@@ -169,10 +179,15 @@ constexpr OptionRow kOptions[] = {
      [](Options& o, V) { return flag(o.headless); }},
     {"--fullscreen", Takes::Nothing, "", "start the window full screen",
      [](Options& o, V) { return flag(o.fullscreen); }},
-    {"--autoplay", Takes::MaybeWord, "human",
+    {"--autoplay", Takes::MaybeWord, "human|swipe",
      "let the built-in player play (as the script's autoplay on);\n"
-     "human: with a person's reaction, pace and aim",
+     "human: taps with a person's reaction, pace and aim;\n"
+     "swipe: a finger held down and slid over the balls",
      readAutoplay},
+    {"--swipe-speed", Takes::Value, "MM/S", "the swipe player's finger speed on a 65 mm tall screen (default 100)",
+     [](Options& o, V v) { return readMillimetres(o.swipeSpeed, v, true); }},
+    {"--swipe-jitter", Takes::Value, "MM", "how far its point trembles about the finger (default 1.4)",
+     [](Options& o, V v) { return readMillimetres(o.swipeJitter, v, false); }},
     {"--report", Takes::Nothing, "", "print the game's result on stdout at the end",
      [](Options& o, V) { return flag(o.report); }},
     {"--store", Takes::Value, "FILE", "preference store (default: the user's data folder)",
@@ -282,6 +297,14 @@ std::string helpLines(const OptionRow& row) {
 }
 
 }  // namespace
+
+std::string Options::autoplayMode() const {
+  if (autoplay != "swipe" || (!swipeSpeed && !swipeJitter)) return autoplay;
+  // Nine digits: the hand keeps floats, which read back the same.
+  char text[96];
+  std::snprintf(text, sizeof text, "swipe %.9g %.9g", swipeSpeed.value_or(100.0), swipeJitter.value_or(1.4));
+  return text;
+}
 
 bool Options::parse(const std::vector<std::string>& args, Options& out, std::string& error) {
   out = Options{};

@@ -26,7 +26,11 @@ class Options {
   Action action = Action::Run;
   bool headless = false;
   bool fullscreen = false;
-  std::string autoplay;   // the built-in player's mode from the first frame: "on" or "human"; empty: off
+  std::string autoplay;   // the built-in player's mode from the first frame: "on", "human" or "swipe"; empty: off
+  std::optional<double> swipeSpeed;   // mm/s of the swipe player's finger
+  std::optional<double> swipeJitter;  // mm of its tremble
+  // The mode as the game and the script's autoplay take it ("swipe 150 1.4").
+  std::string autoplayMode() const;
   bool report = false;    // print the game's result at the end
   std::optional<std::filesystem::path> store;
   std::uint64_t seed = 1;

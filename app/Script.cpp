@@ -22,6 +22,7 @@ struct CommandSpec {
   int arguments;  // -1: NAME then free text
   const char* usage;
   const char* help;  // for --help-script; a '\n' goes on in the help column
+  int optional = 0;  // more arguments that may follow
 };
 
 constexpr CommandSpec kCommands[] = {
@@ -34,8 +35,13 @@ constexpr CommandSpec kCommands[] = {
     {"press", Kind::Press, 1, "press HANDLER",
      "press the first active, enabled, interactable button bound to\nHANDLER (e.g. OnPlayClick)"},
     {"type", Kind::Type, -1, "type NAME TEXT", "set the text of input field NAME (TEXT runs to the end of the line)"},
-    {"autoplay", Kind::Autoplay, 1, "autoplay on|human|off",
-     "the built-in player: on taps the ball nearest the player with\nperfect aim; human taps like a person (reaction, pace, aim); off"},
+    {"autoplay", Kind::Autoplay, 1, "autoplay on|human|swipe|off",
+     "the built-in player: on taps the ball nearest the player with\nperfect aim; human taps like a person (reaction, pace, aim);\n"
+     "swipe slides a finger held down over the balls like a person\n(reaction, speed, jitter); off",
+     2},
+    // A second usage of autoplay for --help-script; the parser finds the row above.
+    {"autoplay swipe", Kind::Autoplay, 3, "autoplay swipe MM/S MM",
+     "the swipe player with its finger's speed in mm/s (default 100)\nand jitter in mm (default 1.4), on a 65 mm tall screen"},
     {"dump", Kind::Dump, 0, "dump", "one dump event: every object, its widgets and fields"},
     {"screenshot", Kind::Screenshot, 1, "screenshot FILE", "window only: write the frame as a PNG"},
     {"quit", Kind::Quit, 0, "quit", "close the game normally (the store is flushed)"},
@@ -152,8 +158,11 @@ bool Script::parseArguments(ScriptCommand& c, const std::vector<Word>& words, co
   }
   c.kind = spec->kind;
   const int given = static_cast<int>(words.size()) - 2;
-  if ((spec->arguments >= 0 && given != spec->arguments) || (spec->arguments < 0 && given < 1)) {
-    std::string wanted = spec->arguments < 0 ? "a NAME and TEXT" : std::to_string(spec->arguments) + " argument(s)";
+  if ((spec->arguments >= 0 && (given < spec->arguments || given > spec->arguments + spec->optional)) ||
+      (spec->arguments < 0 && given < 1)) {
+    std::string wanted = spec->arguments < 0 ? "a NAME and TEXT" : std::to_string(spec->arguments);
+    if (spec->optional > 0) wanted += " to " + std::to_string(spec->arguments + spec->optional);
+    if (spec->arguments >= 0) wanted += " argument(s)";
     problem = std::string(spec->name) + " takes " + wanted + " (" + spec->usage + "), got " + std::to_string(given);
     return false;
   }
@@ -163,7 +172,7 @@ bool Script::parseArguments(ScriptCommand& c, const std::vector<Word>& words, co
     case Kind::Hold: return readPoint(c, words, spec->usage, problem);
     case Kind::Type: c.text = trimRight(trimLeft(line.substr(words[2].end))); return true;
     case Kind::Key: return readKey(c, problem);
-    case Kind::Autoplay: return readSwitch(c, problem);
+    case Kind::Autoplay: return readSwitch(c, words, problem);
     default: return true;
   }
 }
@@ -203,10 +212,25 @@ bool Script::readKey(ScriptCommand& c, std::string& problem) {
   return false;
 }
 
-bool Script::readSwitch(ScriptCommand& c, std::string& problem) {
-  if (c.name != "on" && c.name != "human" && c.name != "off") {
-    problem = "autoplay takes on, human or off, got " + quote(c.name);
+bool Script::readSwitch(ScriptCommand& c, const std::vector<Word>& words, std::string& problem) {
+  if (c.name != "on" && c.name != "human" && c.name != "swipe" && c.name != "off") {
+    problem = "autoplay takes on, human, swipe or off, got " + quote(c.name);
     return false;
+  }
+  if (words.size() > 3 && c.name != "swipe") {
+    problem = "only autoplay swipe takes a speed and jitter (autoplay swipe MM/S MM)";
+    return false;
+  }
+  // The speed and jitter go to the game as the mode's own words.
+  for (std::size_t i = 3; i < words.size(); ++i) {
+    double n = 0.0;
+    const bool speed = i == 3;
+    if (!parseNumber(words[i].text, n) || n < 0.0 || (speed && n == 0.0) || n > 100000.0) {
+      problem = quote(words[i].text) + (speed ? " is not a speed above 0 mm/s" : " is not a jitter of 0 mm or more") +
+                " (autoplay swipe MM/S MM)";
+      return false;
+    }
+    c.name += " " + words[i].text;
   }
   return true;
 }

@@ -30,7 +30,7 @@ class Script {
                              std::string& problem);
   static bool readPoint(ScriptCommand& c, const std::vector<Word>& words, const char* usage, std::string& problem);
   static bool readKey(ScriptCommand& c, std::string& problem);
-  static bool readSwitch(ScriptCommand& c, std::string& problem);
+  static bool readSwitch(ScriptCommand& c, const std::vector<Word>& words, std::string& problem);
 
   std::vector<ScriptCommand> commands_;
 };

@@ -55,7 +55,7 @@ bool Session::start() {
   if (frontend_)
     script_runner_->setScreenshotHook(
         [this](const std::string& file, std::string& error) { return frontend_->screenshot(file, error); });
-  if (!options_.autoplay.empty() && game) game->autoplay(*engine_, options_.autoplay);
+  if (!options_.autoplay.empty() && game) game->autoplay(*engine_, options_.autoplayMode());
   loop_ = std::make_unique<RunLoop>(*engine_, *script_runner_, options_.until, frontend_.get(), game,
                                     [this](engine::Engine& engine) { sdk_->frame(engine); });
   failed_ = false;

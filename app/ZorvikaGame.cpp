@@ -1,8 +1,14 @@
-// ZorvikaGame: the built-in player knows three modes: on (perfect aim every
-// few frames), human (a person's reaction, pace and aim) and off. Any other
-// mode word is refused, so the script runner can report it.
+// ZorvikaGame: the built-in player knows four modes: on (perfect aim every
+// few frames), human (a person's reaction, pace and aim), swipe (a finger
+// slid over the balls, with its speed and jitter) and off. Any other mode
+// word is refused, so the script runner can report it.
 #include "app/ZorvikaGame.h"
 
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "app/DecimalText.h"
 #include "engine/core/Engine.h"
 
 #include "game/GameClasses.h"
@@ -13,8 +19,29 @@ namespace app {
 
 void ZorvikaGame::registerClasses(engine::Registry& registry) { game::registerClasses(registry); }
 
+namespace {
+
+// "swipe", "swipe SPEED" or "swipe SPEED JITTER" (mm/s, mm); false for anything else.
+bool readSwipe(std::string_view mode, SwipeHand::Settings& out) {
+  std::istringstream words{std::string(mode)};
+  std::string word;
+  if (!(words >> word) || word != "swipe") return false;
+  float* slots[] = {&out.speed, &out.jitter};
+  for (float* slot : slots) {
+    if (!(words >> word)) return true;
+    double value = 0.0;
+    if (!readDecimal(word, value) || !std::isfinite(value) || value < 0.0) return false;
+    *slot = static_cast<float>(value);
+  }
+  return !(words >> word) && out.speed > 0.0f;
+}
+
+}  // namespace
+
 bool ZorvikaGame::autoplay(engine::Engine& engine, std::string_view mode) {
+  SwipeHand::Settings swipe;
   if (mode == "on") player_.setMode(AutoPlayer::Mode::Perfect);
+  else if (readSwipe(mode, swipe)) player_.setMode(AutoPlayer::Mode::Swipe, engine.seed(), swipe);
   else if (mode == "human") player_.setMode(AutoPlayer::Mode::Human, engine.seed());
   else if (mode == "off") player_.setMode(AutoPlayer::Mode::Off);
   else return false;

@@ -1,7 +1,9 @@
 // AutoPlayer: wins a well-tuned map that is lost without it, taps as press
 // and release, and never taps while halted, when disabled or under a button;
 // the human mode waits its reaction, keeps its pace and aims a little off,
-// drawing nothing from the game's random stream.
+// drawing nothing from the game's random stream; the swipe mode slides a
+// held finger at its speed, trembles by its own stream and lifts for dialogs.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Camera.h"
@@ -124,6 +126,59 @@ TEST_F(AutoPlayerTest, HumanTapsAtMostFiveTimesASecondAndLeavesTheGameStreamAlon
   autoPlayer_.setEnabled(false);
   frames(2);
   EXPECT_GT(run(AutoPlayer::Mode::Perfect).size(), human.size()) << "the perfect player is no faster";
+}
+
+// The finger comes down on the first ball once it has been in sight for the
+// reaction time, then slides to the next at no more than its speed.
+TEST_F(AutoPlayerTest, SwipeReactsThenSlidesAtItsSpeed) {
+  start(1);
+  autoPlayer_.setMode(AutoPlayer::Mode::Swipe, 7, {100.0f, 0.0f});
+  placeBall(1, {-8.0f, 0.5f, 0.0f}, 3);
+  const int down = framesUntil([&] { return engine().input().touchCount() > 0; }, 60);
+  EXPECT_GE(down, 15);
+  EXPECT_LE(down, 17);
+  ASSERT_NE(framesUntil([&] { return pm().GetScore() == 4; }, 10), -1) << "the finger on the ball did not clear it";
+  placeBall(2, {8.0f, 0.5f, 0.0f}, 3);
+  const float most = 100.0f * static_cast<float>(engine().screen().height()) / SwipeHand::kScreenHeightMm / 60.0f;
+  engine::Vec3 last = engine().input().pointerPosition();
+  float fastest = 0.0f;
+  const int took = framesUntil([&] {
+    const engine::Vec3 p = engine().input().pointerPosition();
+    fastest = std::max(fastest, std::hypot(p.x - last.x, p.y - last.y));
+    last = p;
+    EXPECT_GT(engine().input().touchCount(), 0) << "the finger left the glass";
+    return pm().GetScore() == 8;
+  }, 240);
+  ASSERT_NE(took, -1) << "the finger never reached the second ball";
+  EXPECT_LE(fastest, most + 0.01f);
+  EXPECT_GT(fastest, 0.9f * most) << "the finger did not slide at its speed";
+  EXPECT_GE(took, 15) << "it went for the new ball before its reaction time";
+}
+
+// The hand trembles by a stream of its own: the game's draws stay as they
+// were (the same seed replaying exactly is MapReplay's and the golden replays').
+TEST_F(AutoPlayerTest, SwipeLeavesTheGameStreamAlone) {
+  start(1);
+  for (int i = 0; i < 10; ++i) placeBall(1 + i % 5, {-6.0f + 1.2f * static_cast<float>(i), 0.5f, 2.0f}, 0);
+  const engine::Random game = engine().random();
+  autoPlayer_.setMode(AutoPlayer::Mode::Swipe, 7);
+  frames(90);
+  EXPECT_GT(pm().GetScore(), 0) << "the finger cleared nothing";
+  engine::Random after = engine().random(), expected = game;
+  EXPECT_EQ(after.nextU32(), expected.nextU32()) << "the swipe hand drew from the game's stream";
+}
+
+TEST_F(AutoPlayerTest, SwipeLiftsTheFingerWhenTheOfferOpens) {
+  start(1);
+  autoPlayer_.setMode(AutoPlayer::Mode::Swipe, 7);
+  placeBall(1, {0.0f, 0.5f, 2.0f}, 0);
+  frames(30);
+  ASSERT_GT(engine().input().touchCount(), 0);
+  reachPlayer();
+  frames(1);
+  EXPECT_EQ(engine().input().touchCount(), 0) << "the finger stayed down on the offer";
+  frames(120);
+  EXPECT_EQ(engine().input().touchCount(), 0) << "no coins: the offer is not the hand's to answer";
 }
 
 }  // namespace

@@ -28,7 +28,10 @@ struct ReplayMode {
 };
 
 // Left alone, every map is lost well before 60 s; the players run past the win.
-constexpr ReplayMode kModes[] = {{"on", "--autoplay", 190}, {"human", "--autoplay human", 190}, {"alone", "", 60}};
+constexpr ReplayMode kModes[] = {{"on", "--autoplay", 190},
+                                 {"human", "--autoplay human", 190},
+                                 {"swipe", "--autoplay swipe", 190},
+                                 {"alone", "", 60}};
 
 fs::path goldenFile(const MapRow& row) { return fs::path(ZORVIKA_SOURCE_DIR) / "tests/golden" / (std::string(row.name) + ".txt"); }
 

@@ -188,7 +188,7 @@ TEST(WindowScreenshot, MapInPlayAndItsDialogAreDrawn) {
 
 TEST(MapReplay, SameSeedSameGame) {
   const MapCase road{2, 2, "Road"};
-  for (const char* mode : {"", "human"}) {
+  for (const char* mode : {"", "human", "swipe", "swipe --swipe-speed 250 --swipe-jitter 3"}) {
     const std::string args = std::string("--autoplay ") + mode + " --until 40";
     Outcome a = play(road, args, std::string("replay-a") + mode);
     Outcome b = play(road, args, std::string("replay-b") + mode);

@@ -62,6 +62,10 @@ TEST(Options, AutoplayTakesAnOptionalHumanMode) {
   EXPECT_EQ(parsed({"--autoplay"}).autoplay, "on");
   EXPECT_EQ(parsed({"--autoplay", "--headless"}).autoplay, "on");
   EXPECT_EQ(parsed({"--autoplay", "human", "--headless"}).autoplay, "human");
+  // The swipe player's speed and jitter reach the game as the script's words would.
+  EXPECT_EQ(parsed({"--autoplay", "swipe"}).autoplayMode(), "swipe");
+  EXPECT_EQ(parsed({"--autoplay", "swipe", "--swipe-speed", "150"}).autoplayMode(), "swipe 150 1.4");
+  EXPECT_EQ(parsed({"--swipe-jitter", "0", "--autoplay", "swipe"}).autoplayMode(), "swipe 100 0");
   Options o;
   std::string error;
   EXPECT_FALSE(Options::parse({"--autoplay", "off"}, o, error));
@@ -100,8 +104,12 @@ TEST(Options, HelpTextIsTheTableInColumns) {
       "  --version                show the version\n"
       "  --headless               run without a window or sound device\n"
       "  --fullscreen             start the window full screen\n"
-      "  --autoplay [human]       let the built-in player play (as the script's autoplay on);\n"
-      "                           human: with a person's reaction, pace and aim\n"
+      "  --autoplay [human|swipe]\n"
+      "                           let the built-in player play (as the script's autoplay on);\n"
+      "                           human: taps with a person's reaction, pace and aim;\n"
+      "                           swipe: a finger held down and slid over the balls\n"
+      "  --swipe-speed MM/S       the swipe player's finger speed on a 65 mm tall screen (default 100)\n"
+      "  --swipe-jitter MM        how far its point trembles about the finger (default 1.4)\n"
       "  --report                 print the game's result on stdout at the end\n"
       "  --store FILE             preference store (default: the user's data folder)\n"
       "  --seed N                 random seed (default 1)\n"
@@ -140,6 +148,8 @@ TEST(Options, MistakesGiveOneLine) {
       {{"play"}, "zorvika: unexpected argument 'play' (see --help)"},
       {{"--fps"}, "zorvika: option '--fps' needs a value (see --help)"},
       {{"--fps", "0"}, "zorvika: bad value '0' for --fps: expected a whole number from 1 to 1000 (see --help)"},
+      {{"--swipe-speed", "0"}, "zorvika: bad value '0' for --swipe-speed: expected a number above 0, at most 100000 (see --help)"},
+      {{"--swipe-jitter", "-1"}, "zorvika: bad value '-1' for --swipe-jitter: expected a number from 0 to 100000 (see --help)"},
       {{"--fps", "60fps"}, "zorvika: bad value '60fps' for --fps: expected a whole number from 1 to 1000 (see --help)"},
       {{"--seed", "-1"}, "zorvika: bad value '-1' for --seed: expected a whole number from 0 (see --help)"},
       {{"--until", "-1"}, "zorvika: bad value '-1' for --until: expected seconds, a number from 0 (see --help)"},

@@ -77,7 +77,11 @@ TEST(Script, MalformedLineNamesItsNumber) {
       {"@1 click\n", "script:1: click takes 1 argument(s) (click NAME), got 0"},
       {"@1 type\n", "script:1: type takes a NAME and TEXT (type NAME TEXT), got 0"},
       {"@1 key space\n", "script:1: unknown key 'space' (expected escape, f3, backspace, return, left or right)"},
-      {"@1 autoplay yes\n", "script:1: autoplay takes on, human or off, got 'yes'"},
+      {"@1 autoplay yes\n", "script:1: autoplay takes on, human, swipe or off, got 'yes'"},
+      {"@1 autoplay human 100\n", "script:1: only autoplay swipe takes a speed and jitter (autoplay swipe MM/S MM)"},
+      {"@1 autoplay swipe 0\n", "script:1: '0' is not a speed above 0 mm/s (autoplay swipe MM/S MM)"},
+      {"@1 autoplay swipe 100 -1\n", "script:1: '-1' is not a jitter of 0 mm or more (autoplay swipe MM/S MM)"},
+      {"@1 autoplay swipe 100 1 2\n", "script:1: autoplay takes 1 to 3 argument(s) (autoplay on|human|swipe|off), got 4"},
       {"@1 tap 1e39 5\n", "script:1: X and Y must be from -100000 to 100000 pixels (tap X Y)"},
       {"@1 hold 5 -100001 1\n", "script:1: X and Y must be from -100000 to 100000 pixels (hold X Y S)"},
       {"@1 hold 5 5 1e39\n", "script:1: hold takes at most 100000 seconds (hold X Y S)"},
@@ -108,7 +112,8 @@ TEST(Script, MalformedLineNamesItsNumber) {
 // sample arguments, is a line the parser takes, and each mode word of a usage too.
 TEST(ScriptReference, EveryListedUsageParses) {
   const std::string samples[][2] = {{"X", "10"},   {"Y", "20"},    {"S", "0.5"},     {"NAME-OR-TAG", "Player"},
-                                    {"NAME", "a"}, {"TEXT", "b c"}, {"HANDLER", "On"}, {"FILE", "f.png"}};
+                                    {"NAME", "a"}, {"TEXT", "b c"}, {"HANDLER", "On"}, {"FILE", "f.png"},
+                                    {"MM/S", "150"}, {"MM", "1.4"}};
   std::istringstream lines(Script::reference());
   int listed = 0;
   for (std::string line; std::getline(lines, line);) {

@@ -11,6 +11,8 @@
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/actors/BallTable.h"
 #include "game/gameplay/PlayerManager.h"
@@ -33,8 +35,9 @@ bool onScreen(const engine::Vec3& p, const engine::Screen& s) {
 
 }  // namespace
 
-void AutoPlayer::setMode(Mode mode, std::uint64_t seed) {
+void AutoPlayer::setMode(Mode mode, std::uint64_t seed, SwipeHand::Settings swipe) {
   if (mode == Mode::Human && mode_ != Mode::Human) hand_.reset(seed);
+  if (mode == Mode::Swipe) swipe_.reset(seed, swipe);
   mode_ = mode;
 }
 
@@ -45,6 +48,7 @@ void AutoPlayer::feed(engine::Engine& engine) {
   if (human) hand_.beginFrame(engine.clock().nowPrecise());
   engine::GameObject* player = enabled() && engine.hasScene() ? engine.scene().findWithTag("Player") : nullptr;
   PlayerManager* game = player ? player->getComponent<PlayerManager>() : nullptr;
+  if (mode_ == Mode::Swipe) return feedSwipe(engine, player, game);
   const bool may = game && game->enemyDestroyEnabled && (human ? hand_.ready() : framesSinceTap_ >= kFramesPerTap);
   std::optional<engine::Vec3> point;
   // The hand keeps track of every ball in view, whether it may tap or not.
@@ -57,6 +61,39 @@ void AutoPlayer::feed(engine::Engine& engine) {
   if (!point || !may) return lift(input);
   press(input, *point);
 }
+
+void AutoPlayer::feedSwipe(engine::Engine& engine, engine::GameObject* player, PlayerManager* game) {
+  engine::Input& input = engine.input();
+  const int height = engine.screen().height();
+  swipe_.beginFrame(engine.clock().nowPrecise(), static_cast<float>(height));
+  if (!game) return lift(input);
+  if (!game->enemyDestroyEnabled) {
+    // A dialog or the pause view: the finger leaves the glass at once; a
+    // button is used only by a tap of its own.
+    if (touching_) return lift(input);
+    return useDialog(engine);
+  }
+  swipe_.dialogGone();
+  const std::optional<engine::Vec3> aim = target(engine, *player, *game);
+  if (!aim && !touching_) return;  // nothing to go for yet
+  const engine::Vec3 p = swipe_.slide(aim ? *aim : swipe_.at());
+  // The finger never comes down on a button (the hand moves on above the glass).
+  if (!touching_ && engine::UiSystem::buttonAt(engine.scene(), p.x, p.y, height)) return;
+  press(input, p);
+}
+
+void AutoPlayer::useDialog(engine::Engine& engine) {
+  engine::Button* pay = engine::UiSystem::buttonForHandler(engine.scene(), "OnClickContinue");
+  if (!pay || !swipe_.readDialog()) return;
+  auto* rect = pay->gameObject().getComponent<engine::RectTransform>();
+  if (!rect) return;
+  const engine::ScreenRect r = rect->rect(engine.screen().height());
+  engine.log().write("autoplay swipe: taps OnClickContinue");
+  press(engine.input(), {r.x + r.w / 2, r.y + r.h / 2, 0.0f});
+  swipe_.dialogGone();
+}
+
+bool AutoPlayer::sight(std::uint64_t id) { return mode_ == Mode::Swipe ? swipe_.sight(id) : hand_.sight(id); }
 
 void AutoPlayer::press(engine::Input& input, engine::Vec3 p) {
   lastX_ = p.x;
@@ -76,7 +113,8 @@ std::optional<engine::Vec3> AutoPlayer::target(engine::Engine& engine, const eng
                                                const PlayerManager& game) {
   auto* camera = game.camera ? game.camera->getComponent<engine::Camera>() : nullptr;
   if (!camera) return std::nullopt;
-  const bool human = mode_ == Mode::Human;
+  // The human and swipe hands see every ball in view and go only for those seen long enough.
+  const bool human = mode_ == Mode::Human || mode_ == Mode::Swipe;
   engine::Scene& scene = engine.scene();
   const engine::Screen& screen = engine.screen();
   engine::Vec3 home = player.transform().position();
@@ -101,7 +139,7 @@ std::optional<engine::Vec3> AutoPlayer::target(engine::Engine& engine, const eng
     // A release over a button would press it: leave such balls alone.
     if (!onScreen(p, screen)) continue;
     // The hand sees every ball in view, the nearest or not.
-    if (human && (!hand_.sight(ball->id()) || farther)) continue;
+    if (human && (!sight(ball->id()) || farther)) continue;
     if (!haveOrder) engine::UiSystem::drawOrder(scene, order_);
     haveOrder = true;
     if (engine::UiSystem::buttonAt(order_, p.x, p.y, screen.height())) continue;

@@ -1,6 +1,7 @@
 // AutoPlayer: plays a map by itself for demos and soak runs, tapping the
 // live ball nearest the player through the play camera, every few frames
-// with perfect aim or within a person's limits (HumanHand).
+// with perfect aim or within a person's limits (HumanHand), or sliding a
+// finger held on the glass over them (SwipeHand).
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "engine/math/Vec3.h"
 #include "game/tools/HumanHand.h"
+#include "game/tools/SwipeHand.h"
 
 namespace engine {
 class Engine;
@@ -20,10 +22,10 @@ class PlayerManager;
 class AutoPlayer {
  public:
   static constexpr int kFramesPerTap = 2;
-  enum class Mode { Off, Perfect, Human };
+  enum class Mode { Off, Perfect, Human, Swipe };
 
-  // The human hand draws from its own stream, seeded from `seed`.
-  void setMode(Mode mode, std::uint64_t seed = 0);
+  // The human and swipe hands draw from streams of their own, seeded from `seed`.
+  void setMode(Mode mode, std::uint64_t seed = 0, SwipeHand::Settings swipe = {});
   void setEnabled(bool on) { setMode(on ? Mode::Perfect : Mode::Off); }
   bool enabled() const { return mode_ != Mode::Off; }
   Mode mode() const { return mode_; }
@@ -34,11 +36,18 @@ class AutoPlayer {
   // Screen point of the live ball nearest the player that a tap can reach.
   std::optional<engine::Vec3> target(engine::Engine& engine, const engine::GameObject& player,
                                      const PlayerManager& game);
+  void feedSwipe(engine::Engine& engine, engine::GameObject* player, PlayerManager* game);
+  // With the game waiting on a dialog: pays for a continue once the hand has
+  // read the offer and the coins are there, by a tap on the button.
+  void useDialog(engine::Engine& engine);
+  // The paced hand in use has had ball `id` in view long enough.
+  bool sight(std::uint64_t id);
   void press(engine::Input& input, engine::Vec3 p);
   void lift(engine::Input& input);
 
   Mode mode_ = Mode::Off;
   HumanHand hand_;
+  SwipeHand swipe_;
   int framesSinceTap_ = kFramesPerTap;
   float lastX_ = 0.0f;
   float lastY_ = 0.0f;

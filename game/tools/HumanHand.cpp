@@ -1,32 +1,18 @@
-// HumanHand: sight times per ball id (object ids are never reused, unlike
-// addresses), the tap gap and the aim error, all drawn from one stream.
+// HumanHand: the tap gap and the aim error, both drawn from one stream.
 #include "game/tools/HumanHand.h"
 
-#include <algorithm>
 #include <cmath>
 
 void HumanHand::reset(std::uint64_t seed) {
   // Mixed so that the hand's draws do not mirror the game's for the same seed.
   random_.reseed(seed ^ 0x68756D616E68616Eull);
-  seen_.clear();
+  sight_.clear();
   nextTap_ = 0.0;
 }
 
 void HumanHand::beginFrame(double now) {
   now_ = now;
-  ++frame_;
-  // A ball out of view last frame is seen afresh when it comes back.
-  std::erase_if(seen_, [this](const Seen& s) { return s.frame + 1 < frame_; });
-}
-
-bool HumanHand::sight(std::uint64_t id) {
-  auto it = std::find_if(seen_.begin(), seen_.end(), [id](const Seen& s) { return s.id == id; });
-  if (it == seen_.end()) {
-    seen_.push_back({id, now_, frame_});
-    return false;
-  }
-  it->frame = frame_;
-  return now_ - it->since >= kReaction;
+  sight_.beginFrame();
 }
 
 engine::Vec3 HumanHand::tap(engine::Vec3 p) {

@@ -5,10 +5,10 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/math/Vec3.h"
+#include "game/tools/BallSight.h"
 
 class HumanHand {
  public:
@@ -21,20 +21,14 @@ class HumanHand {
   // Once per frame before any sight() of that frame: forgets balls gone from view.
   void beginFrame(double now);
   // Ball `id` is in view now; true once it has been for the reaction time.
-  bool sight(std::uint64_t id);
+  bool sight(std::uint64_t id) { return sight_.sight(id, now_, kReaction); }
   bool ready() const { return now_ >= nextTap_; }
   // A tap aimed at `p` goes down now: where it lands, and the next gap starts.
   engine::Vec3 tap(engine::Vec3 p);
 
  private:
-  struct Seen {
-    std::uint64_t id;
-    double since;
-    std::uint64_t frame;  // last frame it was in view
-  };
   engine::Random random_;
-  std::vector<Seen> seen_;
+  BallSight sight_;
   double now_ = 0.0;
   double nextTap_ = 0.0;
-  std::uint64_t frame_ = 0;
 };
