@@ -3,15 +3,72 @@
 // step and the log's hand-off (run under ThreadSanitizer by tools/test).
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
 #include "ServiceFixture.h"
 #include "engine/ui/Image.h"
 #include "game/services/AdMobRun.h"
 #include "game/services/Leaderboard.h"
+#include "sdk/ads/AdRequest.h"
+#include "sdk/ads/Interstitial.h"
 #include "sdk/ads/RewardedVideo.h"
 
 namespace {
 
 constexpr int kPatience = 1000000;  // frames; the worker runs beside them
+
+// Loaded events counted outside the components they were for, so a late one
+// is seen without touching what was removed.
+struct LoadedCounts {
+  std::atomic<int> heard{0};         // reached a component still in its scene
+  std::atomic<int> late{0};          // reached a component after its onRemove
+  std::atomic<int> afterRemoval{0};  // raised once the component had gone
+};
+
+// A probe's placement, with the test's own ear on it, outliving the probe.
+struct KeptPlacement {
+  std::shared_ptr<ads::Interstitial> placement;
+  sdk::Subscription witness;
+};
+using Placements = std::vector<KeptPlacement>;
+
+// Takes an interstitial's loaded event as AdMobRun does (a handler on the
+// worker, its subscription ended in onRemove), but its placement outlives it
+// in the test's hands, so loads keep landing after the component went.
+class LoadedProbe : public engine::ComponentOf<LoadedProbe> {
+ public:
+  LoadedProbe(std::shared_ptr<LoadedCounts> counts, Placements& keep) : counts_(std::move(counts)), keep_(&keep) {}
+  LoadedProbe(const LoadedProbe& o) : ComponentOf(o), counts_(o.counts_), keep_(o.keep_) {}
+
+  void onCreate() override {
+    auto placement = std::make_shared<ads::Interstitial>("probe");
+    subscription_ = placement->onLoaded([counts = counts_, gone = gone_] {
+      // Lingers on the worker so that a removal in the same moment finds the
+      // call running: it must wait for it, and no call may outlast it.
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      ++(*gone ? counts->late : counts->heard);
+    });
+    sdk::Subscription witness = placement->onLoaded([counts = counts_, gone = gone_] {
+      if (*gone) ++counts->afterRemoval;
+    });
+    placement->load(ads::AdRequest::Builder().build());
+    keep_->push_back({std::move(placement), std::move(witness)});
+  }
+  void onRemove() override {
+    subscription_.reset();  // from here on no call of the handler runs or starts
+    *gone_ = true;
+  }
+
+ private:
+  std::shared_ptr<LoadedCounts> counts_;
+  Placements* keep_;
+  std::shared_ptr<std::atomic<bool>> gone_ = std::make_shared<std::atomic<bool>>(false);
+  sdk::Subscription subscription_;
+};
 
 class ServiceThreads : public ServiceFixture {
  protected:
@@ -43,18 +100,28 @@ TEST_F(ServiceThreads, InterstitialAndSignInFromTheWorker) {
   EXPECT_EQ(logLines(), (std::vector<std::string>{"Login Sucess"}));
 }
 
+// ThreadSanitizer and AddressSanitizer watch the real components; the probe
+// beside them counts what reached a component once it had gone.
 TEST_F(ServiceThreads, SceneGoingWhileEventsAreDueIsSafe) {
   store().setString(prefs::kMaxAdContentRating, "MA");
   store().setInt(prefs::kNpa, 0);
+  auto counts = std::make_shared<LoadedCounts>();
+  Placements placements;
   for (int round = 0; round < 50; ++round) {
     loadServices(R"({"type": "AdMobRun"}, {"type": "Leaderboard"})");
-    scene().find("InternalServices")->getComponent<AdMobRun>()->showInterstialOnce();
-    scene().find("InternalServices")->getComponent<Leaderboard>()->LogIn();
+    engine::GameObject& services = *scene().find("InternalServices");
+    services.addComponent(std::make_unique<LoadedProbe>(counts, placements));
+    scene().createPending();
+    services.getComponent<AdMobRun>()->showInterstialOnce();
+    services.getComponent<Leaderboard>()->LogIn();
     frames(round % 7 * 15);  // some loads land before the scene goes, some after
   }
   loadServices("");
+  // The last round's load lands after its scene went.
+  ASSERT_NE(framesUntil([&] { return counts->afterRemoval > 0; }, kPatience), -1);
   frames(200);
-  SUCCEED();
+  EXPECT_EQ(counts->late, 0) << counts->heard << " loaded events were heard in time, " << counts->afterRemoval
+                             << " came after their component went";
 }
 
 }  // namespace
