@@ -6,11 +6,9 @@
 #include "engine/render/Camera.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/PhysicsScene.h"
-#include "engine/store/PrefStore.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/core/Scene.h"
+#include "tests/EngineFixture.h"
 
 using namespace engine;
 
@@ -34,25 +32,12 @@ class OffOnEnter : public ComponentOf<OffOnEnter> {
   void onTriggerEnter(GameObject&) override { gameObject().getComponent<SphereCollider>()->setEnabled(false); }
 };
 
-class PhysicsSceneTest : public ::testing::Test {
+class PhysicsSceneTest : public EngineFixture {
  protected:
-  PhysicsSceneTest() : engine_(config(), PrefStore::inMemory()) {
-    engine_.registry().declare<EnterCounter>("EnterCounter");
-    engine_.registry().declare<OffOnEnter>("OffOnEnter");
+  PhysicsSceneTest() {
+    declare<EnterCounter>("EnterCounter");
+    declare<OffOnEnter>("OffOnEnter");
   }
-  static EngineConfig config() {
-    EngineConfig c;
-    c.fps = 50;  // one physics step per frame
-    return c;
-  }
-  void load(const std::string& json) {
-    std::string error;
-    ASSERT_TRUE(engine_.loadSceneText(json, error)) << error;
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine_.frame();
-  }
-  GameObject& obj(const char* name) { return *engine_.scene().find(name); }
   // Frames until either volume of the overlap test has been entered; -1 if none in two seconds.
   int framesUntilEntered() {
     for (int k = 1; k <= 100; ++k) {
@@ -61,11 +46,6 @@ class PhysicsSceneTest : public ::testing::Test {
     }
     return -1;
   }
-  std::string errorsOfScene(const std::string& json) {
-    std::string error;
-    return engine_.loadSceneText(json, error) ? "" : error;
-  }
-  Engine engine_;
 };
 
 TEST_F(PhysicsSceneTest, ForceAndVelocityRules) {
@@ -154,7 +134,7 @@ TEST_F(PhysicsSceneTest, RayCastSeesOnlyMaskedLayers) {
     {"name": "Near", "layer": 1, "position": [0, 0, -5], "components": [{"type": "SphereCollider"}]},
     {"name": "Far", "layer": 8, "position": [0, 0, -10], "components": [{"type": "SphereCollider"}]}]})");
   frames(2);
-  PhysicsScene& ps = engine_.scene().physics();
+  PhysicsScene& ps = scene().physics();
   auto hit = ps.raycast({0, 0, 0}, {0, 0, -1}, 500, 1u << 8);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->object->name(), "Far");
@@ -173,14 +153,14 @@ TEST_F(PhysicsSceneTest, RemovedBodyFindsNoColliderOnceItsSlotIsReused) {
     {"name": "Template", "position": [0, 50, 0], "components": [{"type": "RigidBody", "startFrozen": true}, {"type": "SphereCollider"}]},
     {"name": "Ball", "position": [5, 50, 0], "components": [{"type": "RigidBody"}, {"type": "SphereCollider"}]}]})");
   frames(1);
-  PhysicsScene& ps = engine_.scene().physics();
+  PhysicsScene& ps = scene().physics();
   Collider* ball = obj("Ball").getComponent<SphereCollider>();
   const BodyId old = ball->body();
   EXPECT_EQ(ps.colliderOf(old), ball);
-  engine_.scene().remove(obj("Ball"));
+  scene().remove(obj("Ball"));
   frames(1);
   EXPECT_EQ(ps.colliderOf(old), nullptr);
-  GameObject& copy = engine_.scene().instantiate(obj("Template"), {10, 50, 0}, {});
+  GameObject& copy = scene().instantiate(obj("Template"), {10, 50, 0}, {});
   Collider* fresh = copy.getComponent<SphereCollider>();
   ASSERT_EQ(fresh->body().index, old.index);
   EXPECT_NE(fresh->body(), old);
@@ -252,7 +232,7 @@ TEST_F(PhysicsSceneTest, IsolatedLayerTouchesNothingUntilTheObjectLeavesIt) {
   frames(100);
   EXPECT_LT(obj("Ghost").transform().position().y, -5.0f) << "fell through the ground";
   EXPECT_NEAR(obj("Solid").transform().position().y, 0.5f, 0.05f) << "rests on the ground";
-  EXPECT_NE(errorsOfScene(R"({"environment": {"isolatedLayers": [40]}})").find("isolatedLayers: expected a list of layers"),
+  EXPECT_NE(errorsOf(R"({"environment": {"isolatedLayers": [40]}})").find("isolatedLayers: expected a list of layers"),
             std::string::npos);
 }
 

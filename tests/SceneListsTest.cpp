@@ -9,11 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Scene.h"
 #include "engine/core/SceneLists.h"
-#include "engine/store/PrefStore.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/EngineFixture.h"
 
 using namespace engine;
 
@@ -55,7 +53,12 @@ constexpr const char* kActorAndOther = R"({"objects": [
   {"name": "Other", "components": [{"type": "ListProbe", "label": "other"}, {"type": "Canvas"},
                                    {"type": "RectTransform", "size": [10, 10]}]}]})";
 
-TEST(SceneLists, ChangesMadeInHooksReachTheListsAtTheRightFrame) {
+class SceneListsTest : public EngineFixture {
+ protected:
+  SceneListsTest() : EngineFixture(EngineConfig{}) { declare<ListProbe>("ListProbe"); }
+};
+
+TEST_F(SceneListsTest, ChangesMadeInHooksReachTheListsAtTheRightFrame) {
   struct Case {
     const char* rule;
     std::function<void(GameObject&)> act;  // from the actor's first update
@@ -85,33 +88,29 @@ TEST(SceneLists, ChangesMadeInHooksReachTheListsAtTheRightFrame) {
        {"fresh.start", "fresh.update"}, {"Fresh"}},
   };
   for (const Case& c : cases) {
+    restart(EngineConfig{});
     std::vector<std::string> calls;
     gCalls = &calls;
     gAct = c.act;
-    Engine engine(EngineConfig{}, PrefStore::inMemory());
-    engine.registry().declare<ListProbe>("ListProbe");
-    std::string error;
-    ASSERT_TRUE(engine.loadSceneText(kActorAndOther, error)) << error;
-    engine.frame();
+    load(kActorAndOther);
+    frames(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"actor.start", "other.start", "actor.update", "other.update"}))
         << c.rule << ": the changed lists reached the frame of the change";
-    if (c.next) {
-      ASSERT_TRUE(engine.loadSceneText(c.next, error)) << error;
-    }
+    if (c.next) load(c.next);
     calls.clear();
-    engine.frame();
+    frames(1);
     EXPECT_EQ(calls, c.second) << c.rule;
     std::vector<GameObject*> order;
-    UiSystem::drawOrder(engine.scene(), order);
+    UiSystem::drawOrder(scene(), order);
     std::vector<std::string> drawn;
     for (const GameObject* o : order) drawn.push_back(o->name());
     EXPECT_EQ(drawn, c.drawn) << c.rule;
-    SceneLists& lists = engine.scene().lists();
-    expectHeld(engine.scene(), lists.updaters, "per-frame hook", c.rule);
-    expectHeld(engine.scene(), lists.steppers, "per-step hook", c.rule);
-    expectHeld(engine.scene(), lists.unstarted, "start", c.rule);
-    expectHeld(engine.scene(), lists.widgets, "widget", c.rule);
-    expectHeld(engine.scene(), lists.canvases, "canvas", c.rule);
+    SceneLists& lists = scene().lists();
+    expectHeld(scene(), lists.updaters, "per-frame hook", c.rule);
+    expectHeld(scene(), lists.steppers, "per-step hook", c.rule);
+    expectHeld(scene(), lists.unstarted, "start", c.rule);
+    expectHeld(scene(), lists.widgets, "widget", c.rule);
+    expectHeld(scene(), lists.canvases, "canvas", c.rule);
     gCalls = nullptr;
   }
 }

@@ -10,14 +10,12 @@
 
 #include "app/Inspector.h"
 #include "engine/ui/Button.h"
-#include "engine/core/Engine.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/store/PrefStore.h"
-#include "engine/core/Scene.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/ui/Text.h"
+#include "tests/EngineFixture.h"
 
 using namespace engine;
 
@@ -52,18 +50,11 @@ class Target : public ComponentOf<Target> {
   void Poke() { ++pokes; }
 };
 
-class SceneLoaderTest : public ::testing::Test {
+class SceneLoaderTest : public EngineFixture {
  protected:
-  SceneLoaderTest() : engine_(EngineConfig{}, PrefStore::inMemory()) {
-    engine_.registry().declare<Target>("Target");
-  }
-  // Loads and returns the error text ("" when the load succeeded).
-  std::string errorsOf(const std::string& json) {
-    std::string error;
-    return engine_.loadSceneText(json, error) ? "" : error;
-  }
-  Engine engine_;
+  SceneLoaderTest() : EngineFixture(EngineConfig{}) { declare<Target>("Target"); }
 };
+using SceneIncludes = SceneLoaderTest;
 
 TEST_F(SceneLoaderTest, SetsEveryFieldKindAndBindsHandlers) {
   ASSERT_EQ(errorsOf(R"({
@@ -74,7 +65,7 @@ TEST_F(SceneLoaderTest, SetsEveryFieldKindAndBindsHandlers) {
       {"name": "B", "id": "b", "components": [{"type": "Target"},
         {"type": "Button", "onClick": {"target": "a", "handler": "Poke"}}]}]})"),
             "");
-  Scene& s = engine_.scene();
+  Scene& s = scene();
   auto* a = s.find("A")->getComponent<Target>();
   auto* b = s.find("B")->getComponent<Target>();
   EXPECT_EQ(a->speed, 2.5f);
@@ -107,7 +98,7 @@ TEST_F(SceneLoaderTest, ChoiceFieldsTakeTheirNamesOnce) {
     {"name": "Label", "components": [{"type": "RectTransform", "anchor": "bottom-left"},
                                      {"type": "Text", "align": "right"}]}]})"),
             "");
-  Scene& s = engine_.scene();
+  Scene& s = scene();
   EXPECT_EQ(s.find("Crate")->getComponent<MeshRenderer>()->mesh, MeshKind::Ramp);
   EXPECT_EQ(s.find("Ball")->getComponent<MeshRenderer>()->mesh, MeshKind::Sphere);
   EXPECT_EQ(s.find("Label")->getComponent<RectTransform>()->anchor, Anchor::BottomLeft);
@@ -218,7 +209,7 @@ TEST_F(SceneLoaderTest, CollectsEveryProblemOfAFile) {
   EXPECT_NE(errors.find("Q: position"), std::string::npos);
 }
 
-TEST(SceneIncludes, PartsAreSharedAndOverriddenById) {
+TEST_F(SceneIncludes, PartsAreSharedAndOverriddenById) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("zorvika-includes-" + std::to_string(::getpid()));
   fs::create_directories(dir / "parts");
@@ -228,9 +219,8 @@ TEST(SceneIncludes, PartsAreSharedAndOverriddenById) {
   std::ofstream(dir / "map.json")
       << R"({"include": [{"file": "parts/hud.json", "override": {"score": {"position": [5, 6, 7], "components": [{"type": "Text", "fontSize": 40}]}}}],
             "objects": [{"name": "Ground"}]})";
-  Engine e(EngineConfig{}, PrefStore::inMemory());
-  Scene scene(e, 1);
-  SceneLoader loader(e.registry());
+  Scene scene(engine(), 1);
+  SceneLoader loader(engine().registry());
   ASSERT_TRUE(loader.load(dir / "map.json", scene)) << loader.errorText();
   GameObject* score = scene.find("Score");
   ASSERT_NE(score, nullptr);
@@ -239,8 +229,8 @@ TEST(SceneIncludes, PartsAreSharedAndOverriddenById) {
   EXPECT_EQ(score->getComponent<Text>()->fontSize, 40);
   EXPECT_NE(scene.find("Ground"), nullptr);
 
-  Scene other(e, 2);
-  SceneLoader cyclic(e.registry());
+  Scene other(engine(), 2);
+  SceneLoader cyclic(engine().registry());
   EXPECT_FALSE(cyclic.load(dir / "parts" / "loop.json", other));
   EXPECT_NE(cyclic.errorText().find("include cycle"), std::string::npos) << cyclic.errorText();
   fs::remove_all(dir);
@@ -266,8 +256,9 @@ std::string unknownFields(int n) {
 }
 
 // A content folder with good parts, hostile parts and a file outside it.
-class HostileContent : public ::testing::Test {
+class HostileContent : public EngineFixture {
  protected:
+  HostileContent() : EngineFixture(EngineConfig{}) {}
   void SetUp() override {
     fs::remove_all(dir_);
     fs::create_directories(content_ / "scenes" / "parts" / "folder");
@@ -298,11 +289,10 @@ class HostileContent : public ::testing::Test {
   static void write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
   // Loads `text` as content/scenes/map.json; the error text, "" on success.
-  std::string load(const std::string& text) {
+  std::string errorsOfMap(const std::string& text) {
     write(content_ / "scenes/map.json", text);
-    Engine e(EngineConfig{}, PrefStore::inMemory());
-    Scene scene(e, 1);
-    SceneLoader loader(e.registry());
+    Scene scene(engine(), 1);
+    SceneLoader loader(engine().registry());
     loader.setContentRoot(content_);
     return loader.load(content_ / "scenes/map.json", scene) ? "" : loader.errorText();
   }
@@ -350,7 +340,7 @@ TEST_F(HostileContent, EveryIncludeMustBeARegularFileInsideTheContentFolderAndEv
        "map.json: \\x1b[2Jnnn"},
   };
   for (const auto& c : cases) {
-    const std::string errors = load(c.scene);
+    const std::string errors = errorsOfMap(c.scene);
     if (c.expected.empty()) {
       EXPECT_EQ(errors, "") << c.scene;
       continue;

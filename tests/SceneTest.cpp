@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
-#include "engine/store/PrefStore.h"
-#include "engine/core/Scene.h"
+#include "tests/EngineFixture.h"
 
 using namespace engine;
 
@@ -74,28 +72,16 @@ class SceneSwitcher : public ComponentOf<SceneSwitcher> {
   }
 };
 
-class SceneTest : public ::testing::Test {
+class SceneTest : public EngineFixture {
  protected:
-  SceneTest() : engine_(config(), PrefStore::inMemory()) {
+  SceneTest() {
     gJournal = &journal_;
-    engine_.registry().declare<HookProbe>("HookProbe");
+    declare<HookProbe>("HookProbe");
   }
   ~SceneTest() override { gJournal = nullptr; }
-  static EngineConfig config() {
-    EngineConfig c;
-    c.fps = 50;  // one physics step per frame
-    return c;
-  }
-  void load(const std::string& json) {
-    std::string error;
-    ASSERT_TRUE(engine_.loadSceneText(json, error)) << error;
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine_.frame();
-  }
-  Engine engine_;
   std::vector<std::string> journal_;
 };
+using SceneLoad = SceneTest;
 
 TEST_F(SceneTest, HooksRunInFrameOrder) {
   load(R"({"objects": [{"name": "A", "components": [{"type": "HookProbe"}]},
@@ -112,7 +98,7 @@ TEST_F(SceneTest, InactiveObjectsAndDisabledComponentsGetNoHooks) {
                        {"name": "Dis", "components": [{"type": "HookProbe", "enabled": false}]}]})");
   frames(2);
   EXPECT_EQ(journal_, (std::vector<std::string>{"Off.create", "Dis.create"}));
-  engine_.scene().find("Off")->setActive(true);
+  scene().find("Off")->setActive(true);
   frames(1);
   EXPECT_EQ(journal_.back(), "Off.update");
   EXPECT_EQ(journal_[2], "Off.start");
@@ -122,11 +108,11 @@ TEST_F(SceneTest, CopyIsTopLevelAndStartsBeforeItsFirstFrame) {
   load(R"({"objects": [{"name": "Parent", "children": [
             {"name": "T", "tag": "Orig", "layer": 3, "position": [5, 0, 0], "components": [{"type": "HookProbe", "copyOnFrame": 0}],
              "children": [{"name": "Child", "position": [0, 1, 0]}]}]}]})");
-  engine_.scene().find("Parent")->transform().setLocalPosition({100, 0, 0});
+  scene().find("Parent")->transform().setLocalPosition({100, 0, 0});
   frames(1);
   // The copy got onCreate during T's update and nothing else in that frame.
   ASSERT_EQ(journal_.back(), "T.create");
-  auto copies = engine_.scene().findAllWithTag("Orig");
+  auto copies = scene().findAllWithTag("Orig");
   ASSERT_EQ(copies.size(), 2u);
   GameObject* copy = copies[1];
   EXPECT_EQ(copy->transform().parent(), nullptr);
@@ -146,7 +132,7 @@ TEST_F(SceneTest, RemovalHappensAtEndOfFrameAndAfterDelay) {
                        {"name": "Later", "components": [{"type": "HookProbe"}],
                         "children": [{"name": "Kid", "components": [{"type": "HookProbe"}]}]}]})");
   frames(1);
-  Scene& s = engine_.scene();
+  Scene& s = scene();
   s.remove(*s.find("Now"));
   s.remove(*s.find("Later"), 0.1f);  // 5 frames at 50 fps
   EXPECT_NE(s.find("Now"), nullptr) << "still there until the frame ends";
@@ -163,7 +149,7 @@ TEST_F(SceneTest, RemovalHappensAtEndOfFrameAndAfterDelay) {
 TEST_F(SceneTest, FindByNameAndTagInCreationOrder) {
   load(R"({"objects": [{"name": "X", "tag": "Ball"}, {"name": "Y", "tag": "Ball", "active": false},
                        {"name": "X", "tag": "Other"}]})");
-  Scene& s = engine_.scene();
+  Scene& s = scene();
   EXPECT_EQ(s.find("X")->tag(), "Ball");
   EXPECT_EQ(s.findWithTag("Other")->name(), "X");
   auto balls = s.findAllWithTag("Ball");
@@ -173,39 +159,34 @@ TEST_F(SceneTest, FindByNameAndTagInCreationOrder) {
   EXPECT_TRUE(s.findAllWithTag("Nope").empty());
 }
 
-TEST(SceneLoad, ReplacesEveryObjectAtTheEndOfTheFrame) {
+TEST_F(SceneLoad, ReplacesEveryObjectAtTheEndOfTheFrame) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("zorvika-sceneload-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "a.json") << R"({"objects": [{"name": "Old", "components": [{"type": "HookProbe"}]}]})";
   std::ofstream(dir / "b.json") << R"({"objects": [{"name": "New", "components": [{"type": "HookProbe"}]}]})";
-  std::vector<std::string> journal;
-  gJournal = &journal;
-  EngineConfig cfg;
-  cfg.fps = 50;
+  EngineConfig cfg = stepPerFrame();
   cfg.scenes = {dir / "a.json", dir / "b.json"};
-  Engine e(cfg, PrefStore::inMemory());
-  e.registry().declare<HookProbe>("HookProbe");
+  restart(cfg);
   std::vector<int> loaded;
-  e.addSceneListener([&](int i) { loaded.push_back(i); });
+  engine().addSceneListener([&](int i) { loaded.push_back(i); });
   std::string error;
-  ASSERT_TRUE(e.loadSceneNow(0, error)) << error;
-  e.frame();
-  e.loadScene(1);
-  journal.clear();
-  EXPECT_TRUE(e.frame());
-  EXPECT_EQ(journal, (std::vector<std::string>{"Old.fixed", "Old.update", "Old.remove", "New.create"}));
-  EXPECT_EQ(e.scene().find("Old"), nullptr);
+  ASSERT_TRUE(engine().loadSceneNow(0, error)) << error;
+  frames(1);
+  engine().loadScene(1);
+  journal_.clear();
+  EXPECT_TRUE(engine().frame());
+  EXPECT_EQ(journal_, (std::vector<std::string>{"Old.fixed", "Old.update", "Old.remove", "New.create"}));
+  EXPECT_EQ(scene().find("Old"), nullptr);
   EXPECT_EQ(loaded, (std::vector<int>{0, 1}));
-  EXPECT_FALSE(e.loadSceneNow(2, error));
+  EXPECT_FALSE(engine().loadSceneNow(2, error));
   EXPECT_NE(error.find("scene index 2"), std::string::npos);
-  gJournal = nullptr;
   fs::remove_all(dir);
 }
 
 // Replacing or clearing the scene while its hooks run would free what they
 // walk: refused from every kind of hook, and the deferred load still works.
-TEST(SceneLoad, IsRefusedFromInsideHooksButNotDeferred) {
+TEST_F(SceneLoad, IsRefusedFromInsideHooksButNotDeferred) {
   namespace fs = std::filesystem;
   const fs::path next = fs::temp_directory_path() / ("zorvika-next-" + std::to_string(::getpid()) + ".json");
   std::ofstream(next) << R"({"objects": [{"name": "Next"}]})";
@@ -216,33 +197,31 @@ TEST(SceneLoad, IsRefusedFromInsideHooksButNotDeferred) {
   const Case cases[] = {{"create", "now"},  {"start", "text"},  {"fixed", "clear"}, {"trigger", "now"},
                         {"update", "now"},  {"update", "text"}, {"update", "clear"}, {"remove", "now"},
                         {"click", "clear"}, {"click", "now"}};
+  declare<SceneSwitcher>("SceneSwitcher");
+  EngineConfig cfg = stepPerFrame();
+  cfg.scenes = {next};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.when) + " / " + c.what);
+    restart(cfg);
     std::vector<std::string> attempts;
     gAttempts = &attempts;
-    EngineConfig cfg;
-    cfg.fps = 50;
-    cfg.scenes = {next};
-    Engine e(cfg, PrefStore::inMemory());
-    e.registry().declare<SceneSwitcher>("SceneSwitcher");
     const std::string json = std::string(R"({"objects": [
       {"name": "Switcher", "id": "s", "components": [
         {"type": "SceneSwitcher", "when": ")") + c.when + R"(", "what": ")" + c.what + R"("},
         {"type": "BoxCollider", "size": [4, 4, 4], "isTrigger": true}]},
       {"name": "Ball", "position": [0, 4, 0], "components": [{"type": "RigidBody"}, {"type": "SphereCollider"}]},
       {"name": "Go", "components": [{"type": "Button", "onClick": {"target": "s", "handler": "OnClick"}}]}]})";
-    std::string error;
-    ASSERT_TRUE(e.loadSceneText(json, error)) << error;
-    ASSERT_TRUE(e.frame());
-    if (std::string(c.when) == "remove") e.scene().remove(*e.scene().find("Switcher"));
+    load(json);
+    ASSERT_TRUE(engine().frame());
+    if (std::string(c.when) == "remove") scene().remove(obj("Switcher"));
     if (std::string(c.when) == "click") {
-      EXPECT_TRUE(e.scene().find("Go")->getComponent<Button>()->press());
+      EXPECT_TRUE(obj("Go").getComponent<Button>()->press());
     }
-    for (int i = 0; i < 200 && !e.scene().find("Next"); ++i) ASSERT_TRUE(e.frame()) << e.error();
+    for (int i = 0; i < 200 && !scene().find("Next"); ++i) ASSERT_TRUE(engine().frame()) << engine().error();
     ASSERT_FALSE(attempts.empty());
     EXPECT_NE(attempts[0].find("refused"), std::string::npos) << attempts[0];
     EXPECT_NE(attempts[0].find("Engine::loadScene(index)"), std::string::npos) << attempts[0];
-    EXPECT_NE(e.scene().find("Next"), nullptr) << "the deferred load came through";
+    EXPECT_NE(scene().find("Next"), nullptr) << "the deferred load came through";
   }
   gAttempts = nullptr;
   fs::remove(next);
@@ -252,10 +231,10 @@ TEST_F(SceneTest, ClearsOutsideHooks) {
   load(R"({"objects": [{"name": "A", "components": [{"type": "HookProbe"}]}]})");
   frames(1);
   std::string error;
-  ASSERT_TRUE(engine_.scene().clear(error)) << error;
-  EXPECT_TRUE(engine_.scene().objects().empty());
+  ASSERT_TRUE(scene().clear(error)) << error;
+  EXPECT_TRUE(scene().objects().empty());
   EXPECT_EQ(journal_.back(), "A.remove");
-  EXPECT_TRUE(engine_.frame());
+  EXPECT_TRUE(engine().frame());
 }
 
 TEST(Clock, VirtualClockAdvancesExactlyOneFramePerTick) {

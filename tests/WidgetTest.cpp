@@ -6,13 +6,11 @@
 #include <vector>
 
 #include "engine/ui/Button.h"
-#include "engine/core/Engine.h"
 #include "engine/ui/InputField.h"
-#include "engine/store/PrefStore.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/core/Scene.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/EngineFixture.h"
 
 using namespace engine;
 
@@ -37,22 +35,19 @@ constexpr const char* kScene = R"({"objects": [
     {"name": "Name", "components": [{"type": "RectTransform", "anchor": "bottom", "anchoredPosition": [0, 50], "size": [300, 60]},
                                     {"type": "InputField", "numeric": true, "maxLength": 4, "submitButton": "go"}]}]}]})";
 
-class WidgetTest : public ::testing::Test {
+class WidgetTest : public EngineFixture {
  protected:
-  WidgetTest() : engine_(EngineConfig{}, PrefStore::inMemory()) {
-    engine_.registry().declare<Counter>("Counter");
-    std::string error;
-    EXPECT_TRUE(engine_.loadSceneText(kScene, error)) << error;
-    engine_.frame();
+  WidgetTest() : EngineFixture(EngineConfig{}) {
+    declare<Counter>("Counter");
+    load(kScene);
+    frames(1);
   }
   // A touch down for one frame at (x, y), released on the next.
   void tap(float x, float y) {
-    engine_.frame({[&] { engine_.input().setTouch(true, x, y); }, {}, {}});
-    engine_.frame({[&] { engine_.input().setTouch(false, x, y); }, {}, {}});
+    engine().frame({[&] { engine().input().setTouch(true, x, y); }, {}, {}});
+    engine().frame({[&] { engine().input().setTouch(false, x, y); }, {}, {}});
   }
-  Counter& counter() { return *engine_.scene().find("Logic")->getComponent<Counter>(); }
-  GameObject& obj(const char* name) { return *engine_.scene().find(name); }
-  Engine engine_;
+  Counter& counter() { return *obj("Logic").getComponent<Counter>(); }
 };
 
 TEST_F(WidgetTest, OnlyPressableButtonsTakePresses) {
@@ -76,7 +71,7 @@ TEST_F(WidgetTest, OnlyPressableButtonsTakePresses) {
     c.spoil(obj("Go"));
     tap(640, 360);
     EXPECT_EQ(counter().hits, 1) << c.what << " button was pressed";
-    EXPECT_EQ(UiSystem::buttonForHandler(engine_.scene(), "Hit"), nullptr) << c.what;
+    EXPECT_EQ(UiSystem::buttonForHandler(scene(), "Hit"), nullptr) << c.what;
     c.mend(obj("Go"));
   }
   tap(640, 360);
@@ -101,9 +96,9 @@ TEST_F(WidgetTest, ButtonNeedsTheTouchToBeginAndEndOnIt) {
   };
   for (const Path& path : paths) {
     const int before = counter().hits;
-    for (auto [x, y] : path.points) engine_.frame({[&] { engine_.input().setTouch(true, x, y); }, {}, {}});
+    for (auto [x, y] : path.points) engine().frame({[&] { engine().input().setTouch(true, x, y); }, {}, {}});
     auto [x, y] = path.points.back();
-    engine_.frame({[&] { engine_.input().setTouch(false, x, y); }, {}, {}});
+    engine().frame({[&] { engine().input().setTouch(false, x, y); }, {}, {}});
     EXPECT_EQ(counter().hits - before, path.hits) << path.what;
   }
   EXPECT_EQ(counter().others, 0) << "the corner button was left before the lift";
@@ -113,28 +108,25 @@ TEST_F(WidgetTest, ButtonNeedsTheTouchToBeginAndEndOnIt) {
 // not pressed by its lift; the next touch presses it.
 TEST_F(WidgetTest, ButtonShownUnderAHeldFingerIgnoresItsLift) {
   obj("Go").setActive(false);
-  engine_.frame({[&] { engine_.input().setTouch(true, 640, 360); }, {}, {}});
+  engine().frame({[&] { engine().input().setTouch(true, 640, 360); }, {}, {}});
   obj("Go").setActive(true);
-  engine_.frame({[&] { engine_.input().setTouch(true, 640, 360); }, {}, {}});
-  engine_.frame({[&] { engine_.input().setTouch(false, 640, 360); }, {}, {}});
+  engine().frame({[&] { engine().input().setTouch(true, 640, 360); }, {}, {}});
+  engine().frame({[&] { engine().input().setTouch(false, 640, 360); }, {}, {}});
   EXPECT_EQ(counter().hits, 0);
   tap(640, 360);
   EXPECT_EQ(counter().hits, 1);
 }
 
 TEST_F(WidgetTest, BlockingPanelHidesButtonsUnderIt) {
-  std::string error;
-  ASSERT_TRUE(engine_.loadSceneText(R"({"objects": [
+  load(R"({"objects": [
     {"name": "Logic", "id": "logic", "components": [{"type": "Counter"}]},
     {"name": "Hud", "components": [{"type": "Canvas", "order": 0}], "children": [
       {"name": "Go", "components": [{"type": "RectTransform", "anchor": "center", "size": [200, 80]},
                                     {"type": "Button", "onClick": {"target": "logic", "handler": "Hit"}}]}]},
     {"name": "Overlay", "components": [{"type": "Canvas", "order": 5}], "children": [
       {"name": "Panel", "components": [{"type": "RectTransform", "anchor": "center", "size": [2000, 2000]},
-                                       {"type": "Image", "blocksTouches": true}]}]}]})",
-                                    error))
-      << error;
-  engine_.frame();
+                                       {"type": "Image", "blocksTouches": true}]}]}]})");
+  frames(1);
   tap(640, 360);
   EXPECT_EQ(counter().hits, 0);
   obj("Overlay").setActive(false);
@@ -145,8 +137,8 @@ TEST_F(WidgetTest, BlockingPanelHidesButtonsUnderIt) {
 TEST_F(WidgetTest, AnchorsFollowTheScreenSize) {
   struct Size { int w, h; float cornerX, cornerY, scale; };
   for (Size s : {Size{1280, 720, 1220, 680, 1.0f}, Size{1920, 1080, 1830, 1020, 1.5f}}) {
-    engine_.screen().setSize(s.w, s.h);
-    engine_.frame();
+    engine().screen().setSize(s.w, s.h);
+    engine().frame();
     EXPECT_EQ(obj("Go").transform().position(), (Vec3{s.w / 2.0f, s.h / 2.0f, 0}));
     EXPECT_EQ(obj("Corner").transform().position(), (Vec3{s.cornerX, s.cornerY, 0}));
     ScreenRect r = obj("Go").getComponent<RectTransform>()->rect(s.h);
@@ -158,13 +150,13 @@ TEST_F(WidgetTest, AnchorsFollowTheScreenSize) {
 
 TEST_F(WidgetTest, InputFieldTakesTypedDigitsWhileFocused) {
   InputField& field = *obj("Name").getComponent<InputField>();
-  engine_.frame({[&] { engine_.input().addText("12"); }, {}, {}});
+  engine().frame({[&] { engine().input().addText("12"); }, {}, {}});
   EXPECT_EQ(field.text, "") << "not focused yet";
   tap(640, 50);
   EXPECT_TRUE(field.focused);
-  engine_.frame({[&] { engine_.input().addText("1a9x87"); }, {}, {}});
+  engine().frame({[&] { engine().input().addText("1a9x87"); }, {}, {}});
   EXPECT_EQ(field.text, "1987") << "digits only, four at most";
-  engine_.frame({[&] { engine_.input().pressKey(Key::Backspace); }, {}, {}});
+  engine().frame({[&] { engine().input().pressKey(Key::Backspace); }, {}, {}});
   EXPECT_EQ(field.text, "198");
   tap(10, 700);
   EXPECT_FALSE(field.focused) << "a press elsewhere takes the focus away";
@@ -184,15 +176,15 @@ TEST(SliderValue, StaysInItsRange) {
 
 TEST_F(WidgetTest, ReturnPressesTheFocusedFieldsSubmitButton) {
   InputField& field = *obj("Name").getComponent<InputField>();
-  auto enter = [&] { engine_.frame({[&] { engine_.input().pressKey(Key::Return); }, {}, {}}); };
+  auto enter = [&] { engine().frame({[&] { engine().input().pressKey(Key::Return); }, {}, {}}); };
   enter();
   EXPECT_EQ(counter().hits, 0) << "no field has focus";
-  EXPECT_EQ(UiSystem::focusedField(engine_.scene()), nullptr);
+  EXPECT_EQ(UiSystem::focusedField(scene()), nullptr);
   tap(640, 50);
-  EXPECT_EQ(UiSystem::focusedField(engine_.scene()), &field);
-  engine_.frame({[&] {
-    engine_.input().addText("1990");
-    engine_.input().pressKey(Key::Return);
+  EXPECT_EQ(UiSystem::focusedField(scene()), &field);
+  engine().frame({[&] {
+    engine().input().addText("1990");
+    engine().input().pressKey(Key::Return);
   }, {}, {}});
   EXPECT_EQ(counter().hits, 1) << "typed and submitted in one frame";
   EXPECT_EQ(field.text, "1990");
@@ -201,7 +193,7 @@ TEST_F(WidgetTest, ReturnPressesTheFocusedFieldsSubmitButton) {
   EXPECT_EQ(counter().hits, 1) << "return does what a tap on the button would: nothing now";
   obj("Go").getComponent<Button>()->interactable = true;
   obj("Name").setActive(false);
-  EXPECT_EQ(UiSystem::focusedField(engine_.scene()), nullptr) << "a hidden field has no keyboard";
+  EXPECT_EQ(UiSystem::focusedField(scene()), nullptr) << "a hidden field has no keyboard";
   enter();
   EXPECT_EQ(counter().hits, 1);
 }
