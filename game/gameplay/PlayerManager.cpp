@@ -2,6 +2,7 @@
 // pause and restart.
 #include "game/gameplay/PlayerManager.h"
 
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -69,7 +70,9 @@ struct PlayerManager::Colour {
   const engine::Material* PlayerManager::*material;
 };
 
-const std::array<PlayerManager::TemplateSlot, BallTable::kBalls> PlayerManager::kTemplates{{
+// to_array: a row too many or too few for the table is a compile error, not a null slot.
+const std::array<PlayerManager::TemplateSlot, BallTable::kBalls> PlayerManager::kTemplates =
+    std::to_array<TemplateSlot>({
     {&PlayerManager::enemy1InitTime, &PlayerManager::enemy1DelayTime,
      &PlayerManager::clonesCountEnemy1, &PlayerManager::gameObjectEnemy1},
     {&PlayerManager::enemy2InitTime, &PlayerManager::enemy2DelayTime,
@@ -80,16 +83,17 @@ const std::array<PlayerManager::TemplateSlot, BallTable::kBalls> PlayerManager::
      &PlayerManager::clonesCountEnemy4, &PlayerManager::gameObjectEnemy4},
     {&PlayerManager::enemy5InitTime, &PlayerManager::enemy5DelayTime,
      &PlayerManager::clonesCountEnemy5, &PlayerManager::gameObjectEnemy5},
-}};
+});
 
-const std::array<PlayerManager::Colour, ColourTable::kColours> PlayerManager::kColours{{
+const std::array<PlayerManager::Colour, ColourTable::kColours> PlayerManager::kColours =
+    std::to_array<Colour>({
     {&PlayerManager::greenReward, &PlayerManager::greenBallStats, &PlayerManager::greenBallMat},
     {&PlayerManager::redReward, &PlayerManager::redBallMatStats, &PlayerManager::redBallMat},
     {&PlayerManager::blueReward, &PlayerManager::blueBallMatStats, &PlayerManager::blueBallMat},
     {&PlayerManager::pinkReward, &PlayerManager::pinkBallMatStats, &PlayerManager::pinkBallMat},
     {&PlayerManager::orangeReward, &PlayerManager::orangeBallMatStats, &PlayerManager::orangeBallMat},
     {&PlayerManager::yellowReward, &PlayerManager::yellowBallMatStats, &PlayerManager::yellowBallMat},
-}};
+});
 
 const PlayerManager::TemplateSlot& PlayerManager::slot(int n) { return kTemplates[static_cast<std::size_t>(n - 1)]; }
 
