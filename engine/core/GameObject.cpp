@@ -10,7 +10,7 @@
 namespace engine {
 
 GameObject::GameObject(Scene& scene, std::string name, std::uint64_t id)
-    : scene_(scene), id_(id), name_(std::move(name)), transform_(*this) {}
+    : scene_(scene), id_(id), name_(std::move(name)), transform_(*this, scene.transformVersions_) {}
 
 GameObject::~GameObject() {
   transform_.setParent(nullptr);

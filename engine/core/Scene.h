@@ -91,6 +91,7 @@ class Scene {
   Engine& engine_;
   int index_;
   std::uint64_t nextId_ = 1;
+  std::uint64_t transformVersions_ = 0;  // every transform change takes the next (their caches' stamps)
   // Before the objects: their components reach both while they are destroyed.
   std::unique_ptr<SceneLists> lists_;
   std::unique_ptr<ParticlePool> particlePool_;

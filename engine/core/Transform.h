@@ -15,7 +15,8 @@ class GameObject;
 
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(owner) { touch(); }
+  // `versions` is the scene's counter that every change takes a number from.
+  Transform(GameObject& owner, std::uint64_t& versions) : owner_(owner), versions_(versions) { touch(); }
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -51,14 +52,15 @@ class Transform {
   std::uint64_t pathVersion() const;
 
  private:
-  // Every change takes a fresh number from one counter, so the largest number
+  // Every change takes a fresh number from the scene's counter, so the largest number
   // along the path to the root grows whenever anything on that path changes
   // (re-parenting included): a cache stamped with it is valid while it holds.
-  void touch() { version_ = ++counter_; }
+  void touch() { version_ = ++versions_; }
   void assign(Vec3& field, const Vec3& value);
   void assign(Quat& field, const Quat& value);
 
   GameObject& owner_;
+  std::uint64_t& versions_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_;
@@ -69,7 +71,6 @@ class Transform {
   mutable std::uint64_t inverseStamp_ = 0;
   mutable Mat4 world_;
   mutable Mat4 inverse_;
-  static inline std::uint64_t counter_ = 0;
 };
 
 }  // namespace engine
