@@ -46,7 +46,7 @@ int Session::run() {
 bool Session::start() {
   failed_ = true;
   if (!openEvents()) return false;
-  buildEngine(config_);
+  if (!buildEngine(config_)) return false;
   wireEvents();
   applyWrites();
   if (!openFrontend() || !loadFirstScene()) return false;
@@ -78,7 +78,7 @@ bool Session::openEvents() {
   return true;
 }
 
-void Session::buildEngine(engine::EngineConfig config) {
+bool Session::buildEngine(engine::EngineConfig config) {
   config.virtualClock = options_.headless;
   config.fps = options_.fps;
   config.seed = options_.seed;
@@ -87,6 +87,7 @@ void Session::buildEngine(engine::EngineConfig config) {
   const std::filesystem::path storeFile = options_.store ? *options_.store : engine::PrefStore::defaultPath(config.storeFolder);
   sdk_ = std::make_unique<SdkHost>(options_, config.contentDir, storeFile, extensions_.game, *events_, err_);
   auto store = engine::PrefStore::open(storeFile, err_, config.productName);
+  if (store->heldElsewhere()) return false;  // it said so; two games would overwrite each other
   if (storeCommitHook_) store->setCommitHook(storeCommitHook_);
   engine_ = std::make_unique<engine::Engine>(std::move(config), std::move(store));
   engine_->screen().setSize(options_.screenWidth, options_.screenHeight);
@@ -98,6 +99,7 @@ void Session::buildEngine(engine::EngineConfig config) {
   }
   SdkHost::registerClasses(engine_->registry());
   sdk_->attach(*engine_);
+  return true;
 }
 
 void Session::wireEvents() {
@@ -141,7 +143,9 @@ int Session::finish() {
   }
   engine_->store().flush();
   nlohmann::ordered_json values = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : engine_->store().all()) values[key] = storeValue(value);
+  // Keys come sorted and unique: append, as the ordered object's [] searches every key.
+  auto& object = values.get_ref<nlohmann::ordered_json::object_t&>();
+  for (const auto& [key, value] : engine_->store().all()) object.emplace_back(key, storeValue(value));
   events_->write("prefs", {{"values", values}});
   if (options_.report && game)
     if (std::optional<std::string> line = game->report(*engine_)) out_ << *line << "\n";

@@ -44,7 +44,7 @@ class Session {
 
  private:
   bool openEvents();
-  void buildEngine(engine::EngineConfig config);
+  bool buildEngine(engine::EngineConfig config);
   void wireEvents();
   void applyWrites();
   bool openFrontend();

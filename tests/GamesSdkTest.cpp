@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sdk/games/GamesService.h"
+#include "sdk/games/ScoreBook.h"
 
 namespace {
 
@@ -124,6 +125,24 @@ TEST_F(GamesSdk, ScoreBookKeepsBestsAndProgressAcrossRuns) {
   EXPECT_DOUBLE_EQ(svc().progress("ach"), 100.0);
   EXPECT_FALSE(svc().isSignedIn());  // sign-in is per run
   games::GamesService::stop();
+  for (const char* side : {"", "-wal", "-shm"}) fs::remove(file.string() + side);
+}
+
+TEST(ScoreBook, TheFileKeepsTheHigherBestWhoeverWritesLast) {
+  const fs::path file = fs::temp_directory_path() / ("zorvika-games-two-" + std::to_string(::getpid()) + ".db");
+  fs::remove(file);
+  {
+    auto high = games::ScoreBook::open(file, {});
+    auto low = games::ScoreBook::open(file, {});  // another process, opened before the high score
+    high->postScore("board", 4702);
+    high->reportProgress("ach", 80.0);
+    low->postScore("board", 69);
+    low->reportProgress("ach", 10.0);
+  }
+  auto after = games::ScoreBook::open(file, {});
+  EXPECT_EQ(after->best("board"), 4702);
+  EXPECT_DOUBLE_EQ(after->progress("ach"), 80.0);
+  after.reset();
   for (const char* side : {"", "-wal", "-shm"}) fs::remove(file.string() + side);
 }
 

@@ -831,3 +831,152 @@ TEST(PrefStore, DefaultPathFollowsXdgThenHome) {
   restore("XDG_DATA_HOME", xdg);
   restore("HOME", home);
 }
+
+TEST(PrefStore, AValueOfTheWrongTypeCostsOnlyItsKey) {
+  struct Case {
+    const char* name;
+    const char* sql;
+  };
+  const Case cases[] = {
+      {"real", "INSERT INTO prefs VALUES('bad', 1.5, NULL)"},
+      {"beyond 32 bits", "INSERT INTO prefs VALUES('bad', 4294967296, NULL)"},
+      {"blob int", "INSERT INTO prefs VALUES('bad', x'0102', NULL)"},
+      {"blob text", "INSERT INTO prefs VALUES('bad', NULL, x'0102')"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    {
+      std::ostringstream err;
+      auto store = PrefStore::open(file, err);
+      store->setInt("coins", 4669);
+      store->setString("map", "Road");
+    }
+    makeSqlite(file, c.sql);
+    {
+      std::ostringstream out, err;
+      EXPECT_EQ(engine::printPrefsJson(file, out, err), 0) << err.str();
+      EXPECT_EQ(nlohmann::json::parse(out.str()), (nlohmann::json{{"coins", 4669}, {"map", "Road"}}));
+      EXPECT_NE(err.str().find("bad ("), std::string::npos) << err.str();
+    }
+    std::ostringstream err;
+    auto store = PrefStore::open(file, err);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(lineCount(err.str()), 1) << err.str();
+    EXPECT_NE(err.str().find("bad ("), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("damaged"), std::string::npos) << err.str();
+    EXPECT_TRUE(filesStartingWith(dir.path(), "prefs.db.damaged-").empty());
+    EXPECT_EQ(store->getInt("coins"), 4669);
+    EXPECT_EQ(store->getString("map"), "Road");
+    EXPECT_FALSE(store->hasKey("bad"));
+    store->setInt("bad", 3);  // a new value replaces the unreadable one
+    store.reset();
+    std::ostringstream err2;
+    EXPECT_EQ(PrefStore::open(file, err2)->getInt("bad"), 3);
+    EXPECT_EQ(err2.str(), "");
+  }
+}
+
+TEST(PrefStore, PrintJsonOfAStoreWhoseLogCannotBeReadFails) {
+  TempDir dir;
+  const fs::path folder = dir / "ro";
+  const fs::path file = folder / "prefs.db";
+  int killed = inChild([&] {
+    std::ostringstream err;
+    auto store = PrefStore::open(file, err);
+    store->setInt("coins", 9);
+    ::raise(SIGKILL);  // the value stays in the log
+    return 3;
+  });
+  ASSERT_TRUE(WIFSIGNALED(killed));
+  ASSERT_TRUE(fs::exists(file.string() + "-wal"));
+  fs::remove(file.string() + "-shm");
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(dir.path(), fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
+  for (const char* side : {"", "-wal"})
+    fs::permissions(file.string() + side, fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
+  const bool root = ::geteuid() == 0;
+  int status = inChild([&] {
+    if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 50;
+    if (::access(folder.c_str(), W_OK) == 0) return 51;
+    if (::access(file.c_str(), R_OK) != 0) return 52;
+    std::ostringstream out, err;
+    int rc = engine::printPrefsJson(file, out, err);
+    if (out.str() == "{}\n") return 2;
+    if (rc != 1 || !out.str().empty()) return 3;
+    if (lineCount(err.str()) != 1 || err.str().find("-wal") == std::string::npos) return 4;
+    return 0;
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  if (WEXITSTATUS(status) >= 50) GTEST_SKIP() << "cannot make a read-only folder here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(PrefStore, OneProcessOwnsAStoreAtATime) {
+  TempDir dir;
+  const fs::path file = dir / "prefs.db";
+  std::ostringstream err;
+  auto owner = PrefStore::open(file, err);
+  owner->setInt("coins", 4669);
+  int status = inChild([&] {
+    std::ostringstream childErr;
+    auto second = PrefStore::open(file, childErr);
+    if (!second->heldElsewhere() || second->persistent() || !second->all().empty()) return 2;
+    if (lineCount(childErr.str()) != 1 || childErr.str().find("in use by another") == std::string::npos) return 3;
+    second->setInt("coins", 69);  // in memory only: the owner's value stays
+    return 0;
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(owner->heldElsewhere());
+  owner.reset();
+  EXPECT_EQ(err.str(), "");
+  std::ostringstream err2;
+  auto next = PrefStore::open(file, err2);  // the lock went with its owner
+  EXPECT_TRUE(next->persistent());
+  EXPECT_EQ(next->getInt("coins"), 4669);
+}
+
+TEST(PrefStore, ConcurrentFirstStartsNeverMoveTheStoreAside) {
+  TempDir dir;
+  for (int round = 0; round < 100; ++round) {
+    const fs::path file = dir / std::to_string(round) / "prefs.db";
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < 12; ++i) {
+      std::fflush(nullptr);
+      pid_t pid = ::fork();
+      if (pid == 0) {
+        ::close(gate[1]);
+        char c;
+        (void)!::read(gate[0], &c, 1);  // all start together when the gate closes
+        std::ostringstream err;
+        auto store = PrefStore::open(file, err);
+        if (store->heldElsewhere()) ::_exit(err.str().find("damaged") == std::string::npos ? 10 : 3);
+        if (!store->persistent() || !err.str().empty()) ::_exit(2);
+        store->setInt("first", i);
+        ::_exit(0);
+      }
+      children.push_back(pid);
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);
+    int owners = 0;
+    for (pid_t pid : children) {
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status)) << "round " << round;
+      ASSERT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 10)
+          << "round " << round << ": exit " << WEXITSTATUS(status);
+      owners += WEXITSTATUS(status) == 0;
+    }
+    EXPECT_GE(owners, 1) << "round " << round;
+    ASSERT_TRUE(filesStartingWith(file.parent_path(), "prefs.db.damaged-").empty()) << "round " << round;
+    std::ostringstream err;
+    EXPECT_TRUE(PrefStore::open(file, err)->hasKey("first")) << "round " << round;
+    EXPECT_EQ(err.str(), "") << "round " << round;
+  }
+}

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -174,4 +175,23 @@ TEST(StoreDamageRun, ReadOnlyFileOrFolderKeepsItsValuesAndTheGamePlays) {
     EXPECT_EQ(readFile(file), bytes) << "a read-only store was changed";
     EXPECT_TRUE(asideOf(file).empty());
   }
+}
+
+TEST(StoreDamageRun, ASecondGameOnAStoreInUseSaysSoAndChangesNothing) {
+  TempDir dir;
+  const fs::path file = dir / "p.db";
+  std::ostringstream err;
+  auto first = engine::PrefStore::open(file, err);  // this process plays the first game
+  first->setInt("OverallScore", 4669);
+  first->setInt("zorv_currentLvl", 3);
+  Game g = play(dir, file.string());
+  EXPECT_EQ(g.code, 1) << g.err;
+  EXPECT_FALSE(g.played());
+  EXPECT_EQ(std::count(g.err.begin(), g.err.end(), '\n'), 1) << g.err;
+  EXPECT_NE(g.err.find(file.string() + " is in use by another Zorvika game"), std::string::npos) << g.err;
+  first.reset();
+  auto after = engine::PrefStore::open(file, err);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(after->getInt("OverallScore"), 4669);
+  EXPECT_EQ(after->getInt("zorv_currentLvl"), 3) << "the second game wrote over the first";
 }

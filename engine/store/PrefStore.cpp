@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -205,10 +206,25 @@ std::string columnText(sqlite3_stmt* st, int col) {
 
 // ---------------------------------------------------------------- reading a store
 
+// Why a stored value cannot be read as an int or a string, or null when it can.
+const char* wrongValue(sqlite3_stmt* st) {
+  int ivalType = sqlite3_column_type(st, 1);
+  int svalType = sqlite3_column_type(st, 2);
+  if (ivalType == SQLITE_INTEGER && svalType == SQLITE_NULL) {
+    sqlite3_int64 v = sqlite3_column_int64(st, 1);
+    return v < INT_MIN || v > INT_MAX ? "an integer beyond 32 bits" : nullptr;
+  }
+  if (ivalType == SQLITE_NULL && svalType == SQLITE_TEXT) return nullptr;
+  if (ivalType == SQLITE_FLOAT || svalType == SQLITE_FLOAT) return "a real number";
+  if (ivalType == SQLITE_BLOB || svalType == SQLITE_BLOB) return "a blob";
+  return "no single int or text value";
+}
+
 // Checks that `db` is one of our stores and reads every row into `out` (only on
 // success). An empty database (no schema at all, e.g. a 0-byte file) is accepted
-// with `empty` set.
-Outcome readStore(sqlite3* db, Cache& out, bool& empty) {
+// with `empty` set. A value of the wrong type costs only its key: it is read as
+// absent and named in `dropped` ("key (why)").
+Outcome readStore(sqlite3* db, Cache& out, bool& empty, std::vector<std::string>* dropped = nullptr) {
   empty = false;
   {
     StmtPtr st;
@@ -261,16 +277,12 @@ Outcome readStore(sqlite3* db, Cache& out, bool& empty) {
   while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
     if (sqlite3_column_type(st.get(), 0) != SQLITE_TEXT) return damaged("a key that is not text");
     std::string key = columnText(st.get(), 0);
-    int ivalType = sqlite3_column_type(st.get(), 1);
-    int svalType = sqlite3_column_type(st.get(), 2);
-    if (ivalType == SQLITE_INTEGER && svalType == SQLITE_NULL) {
-      sqlite3_int64 v = sqlite3_column_int64(st.get(), 1);
-      if (v < INT_MIN || v > INT_MAX) return damaged("an integer value out of range");
-      rows.insert_or_assign(std::move(key), Value{static_cast<int>(v)});
-    } else if (ivalType == SQLITE_NULL && svalType == SQLITE_TEXT) {
-      rows.insert_or_assign(std::move(key), Value{columnText(st.get(), 2)});
+    if (const char* why = wrongValue(st.get())) {
+      if (dropped) dropped->push_back(oneLine(key, 80) + " (" + why + ")");
+    } else if (sqlite3_column_type(st.get(), 1) == SQLITE_INTEGER) {
+      rows.insert_or_assign(std::move(key), Value{static_cast<int>(sqlite3_column_int64(st.get(), 1))});
     } else {
-      return damaged("a row without exactly one int or text value");
+      rows.insert_or_assign(std::move(key), Value{columnText(st.get(), 2)});
     }
   }
   if (rc != SQLITE_DONE) return sqliteFailure(db, rc);
@@ -278,19 +290,29 @@ Outcome readStore(sqlite3* db, Cache& out, bool& empty) {
   return {};
 }
 
+// A write-ahead log with frames in it: the file alone is not the store.
+bool walHoldsChanges(const fs::path& file) {
+  struct stat st {};
+  return ::stat((file.string() + "-wal").c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
 // Opens `file` read-only and reads it; falls back to immutable mode when the
-// side files cannot be made (read-only folder). Never writes anything.
-Outcome readOnly(const fs::path& file, Cache& out) {
+// side files cannot be made (read-only folder), unless a log holds changes the
+// file alone lacks. Never writes anything.
+Outcome readOnly(const fs::path& file, Cache& out, std::vector<std::string>* dropped = nullptr) {
   bool empty = false;
   DbPtr db;
   Outcome o = openDb(fileUri(file), SQLITE_OPEN_READONLY, db);
   if (o.ok()) o = exec(db.get(), "PRAGMA query_only = 1");
-  if (o.ok()) o = readStore(db.get(), out, empty);
+  if (o.ok()) o = readStore(db.get(), out, empty, dropped);
   if (o.problem != Problem::kUnavailable) return o;
   db.reset();
+  if (walHoldsChanges(file))
+    return {Problem::kUnavailable, o.reason + "; its log " + file.filename().string() +
+                                       "-wal holds changes that cannot be read without writing beside it"};
   DbPtr frozen;
   Outcome second = openDb(fileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY, frozen);
-  if (second.ok()) second = readStore(frozen.get(), out, empty);
+  if (second.ok()) second = readStore(frozen.get(), out, empty, dropped);
   return second.ok() ? second : o;
 }
 
@@ -414,6 +436,14 @@ std::string notOurs(std::string_view product) {
   return line + "preference store";
 }
 
+// "read as absent: a (a blob), b (a real number)", at most ten named.
+std::string droppedLine(const std::vector<std::string>& keys) {
+  std::string line = "read as absent, a value of the wrong type:";
+  for (std::size_t i = 0; i < keys.size() && i < 10; ++i) line += (i ? ", " : " ") + keys[i];
+  if (keys.size() > 10) line += " and " + std::to_string(keys.size() - 10) + " more";
+  return line;
+}
+
 // Never hand SQLite a null pointer for an empty string: it would bind NULL.
 const char* textOf(std::string_view s) { return s.data() ? s.data() : ""; }
 
@@ -432,11 +462,34 @@ struct PrefStore::Impl {
   std::uint64_t writes = 0;
   std::uint64_t revision = nextRevision();
   std::vector<std::string> created;  // files this open made, until it succeeds
+  std::vector<std::string> dropped;  // keys read as absent for their value's type
   std::function<void(const std::string&, const Value&)> onWrite;
   std::function<void()> onFlush;
   std::function<void()> onCommit;
 
-  ~Impl() { closeDb(); }
+  int lockFd = -1;
+  bool heldElsewhere = false;
+
+  ~Impl() {
+    closeDb();
+    if (lockFd >= 0) ::close(lockFd);
+  }
+
+  // One game owns a store at a time: an flock on "<file>.lock", taken before
+  // the store is made or checked and held for the store's life. Where the
+  // lock file cannot be made, neither can the store be written.
+  void takeLock() {
+    if (lockFd >= 0) return;
+    const std::string path = file.string() + ".lock";
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      lockFd = fd;
+      return;
+    }
+    heldElsewhere = errno == EWOULDBLOCK;
+    ::close(fd);
+  }
 
   void say(const std::string& line) {
     if (!err) return;
@@ -463,6 +516,8 @@ struct PrefStore::Impl {
     std::string reason;
     fs::path parent = file.parent_path();
     if (!parent.empty() && !makeDirs(parent, reason)) return {Problem::kUnavailable, reason};
+    takeLock();
+    if (heldElsewhere) return {Problem::kUnavailable, "in use by another game"};
     std::error_code ec;
     fs::file_status st = fs::status(file, ec);
     if (ec && st.type() != fs::file_type::not_found) return {Problem::kUnavailable, ec.message()};
@@ -483,7 +538,8 @@ struct PrefStore::Impl {
     if (Outcome o = openDb(fileUri(file), SQLITE_OPEN_READWRITE, conn); !o.ok()) return o;
     Cache loaded;
     bool empty = false;
-    if (Outcome o = readStore(conn.get(), loaded, empty); !o.ok()) return o;
+    dropped.clear();
+    if (Outcome o = readStore(conn.get(), loaded, empty, &dropped); !o.ok()) return o;
     cache = std::move(loaded);
     if (sqlite3_db_readonly(conn.get(), "main") == 1) return {Problem::kUnavailable, "the file is read-only"};
     {
@@ -524,6 +580,12 @@ struct PrefStore::Impl {
       return;
     }
     Outcome o = attach();
+    if (heldElsewhere) {
+      reported = true;
+      say("prefs: " + file.string() + " is in use by another " + (product.empty() ? "" : product + " ") +
+          "game; one game owns a store at a time");
+      return;
+    }
     if (o.problem == Problem::kDamaged) {
       closeDb();
       cache.clear();
@@ -543,10 +605,11 @@ struct PrefStore::Impl {
       removeCreated();
       if (cache.empty() && !oddKind(file)) {
         Cache readable;
-        if (readOnly(file, readable).ok()) cache = std::move(readable);
+        if (readOnly(file, readable, &dropped).ok()) cache = std::move(readable);
       }
       goInMemory(o.reason);
     }
+    if (!dropped.empty()) say("prefs: " + file.string() + ": " + droppedLine(dropped));
   }
 
   void persist(std::string_view key, const int* i, const std::string_view* s) {
@@ -721,6 +784,8 @@ void PrefStore::setCommitHook(std::function<void()> onCommit) { impl_->onCommit 
 
 bool PrefStore::persistent() const { return impl_->db != nullptr; }
 
+bool PrefStore::heldElsewhere() const { return impl_->heldElsewhere; }
+
 std::uint64_t PrefStore::diskWrites() const { return impl_->writes; }
 
 // ---------------------------------------------------------------- printing a store
@@ -735,7 +800,8 @@ int printPrefsJson(const fs::path& file, std::ostream& out, std::ostream& err, s
       return 1;
     }
     Cache values;
-    Outcome o = fs::is_regular_file(st) ? readOnly(file, values) : damaged("not a regular file");
+    std::vector<std::string> dropped;
+    Outcome o = fs::is_regular_file(st) ? readOnly(file, values, &dropped) : damaged("not a regular file");
     if (o.problem == Problem::kDamaged) {
       err << "prefs: " << file.string() << notOurs(product) << " (" << o.reason << ")\n";
       return 1;
@@ -744,6 +810,7 @@ int printPrefsJson(const fs::path& file, std::ostream& out, std::ostream& err, s
       err << "prefs: cannot read " << file.string() << ": " << o.reason << '\n';
       return 1;
     }
+    if (!dropped.empty()) err << "prefs: " << file.string() << ": " << droppedLine(dropped) << '\n';
     nlohmann::json json = nlohmann::json::object();
     for (const auto& entry : values)
       std::visit([&json, &entry](const auto& v) { json[entry.first] = v; }, entry.second);

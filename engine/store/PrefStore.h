@@ -30,7 +30,8 @@ class PrefStore {
  public:
   using Value = std::variant<int, std::string>;
 
-  // Opens or creates the store at `file` (and any missing parent folders, 0700).
+  // Opens or creates the store at `file` (and any missing parent folders, 0700),
+  // owning it (and "<file>.lock") until destroyed; see heldElsewhere().
   // Never throws, never crashes: a damaged or foreign file (not SQLite, or SQLite
   // without our table / with a wrong schema) is reported on `err` in one line
   // naming the file, moved aside to "<file>.damaged-YYYYMMDDTHHMMSS" (plus "-N"
@@ -82,6 +83,9 @@ class PrefStore {
   void setCommitHook(std::function<void()> onCommit);
 
   bool persistent() const;  // false when running in memory only
+  // True when another process owned the file at open (one line on `err`): the
+  // store is then in memory only and empty.
+  bool heldElsewhere() const;
   // Write transactions this instance committed to disk (for tests and diagnostics).
   std::uint64_t diskWrites() const;
 

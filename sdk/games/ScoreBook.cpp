@@ -15,10 +15,11 @@ constexpr const char* kSchema =
     "PRAGMA synchronous = NORMAL;"
     "CREATE TABLE IF NOT EXISTS scores(leaderboard TEXT PRIMARY KEY NOT NULL, best INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS achievements(id TEXT PRIMARY KEY NOT NULL, progress REAL NOT NULL);";
+// The file compares too: another process may have stored more than this one read.
 constexpr const char* kPutScore =
-    "INSERT INTO scores(leaderboard, best) VALUES(?1, ?2) ON CONFLICT(leaderboard) DO UPDATE SET best = excluded.best";
+    "INSERT INTO scores(leaderboard, best) VALUES(?1, ?2) ON CONFLICT(leaderboard) DO UPDATE SET best = max(best, excluded.best)";
 constexpr const char* kPutProgress =
-    "INSERT INTO achievements(id, progress) VALUES(?1, ?2) ON CONFLICT(id) DO UPDATE SET progress = excluded.progress";
+    "INSERT INTO achievements(id, progress) VALUES(?1, ?2) ON CONFLICT(id) DO UPDATE SET progress = max(progress, excluded.progress)";
 
 }  // namespace
 
