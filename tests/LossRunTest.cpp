@@ -158,3 +158,32 @@ TEST(LossRun, RewardAfterTheGameMovedOnLeavesItAsItIs) {
     EXPECT_EQ(watched.lastDump()->at("objects"), plain.lastDump()->at("objects"));
   }
 }
+
+// Coins are stored as they are earned; the all-time total must move with the
+// balance, so a game the system ends (killed, crashed) keeps both, and a game
+// left through its dialogs adds its coins once, however it is left.
+TEST(LossRun, AllTimeTotalKeepsStepWithTheBalance) {
+  struct Case {
+    const char* name;
+    std::string script;
+    int status;  // of the run, as std::system reports it
+  };
+  const Case cases[] = {
+      {"killed", "@0 autoplay on\n@40 kill\n", 137 << 8},
+      {"restarted then left", "@0 autoplay on\n@30 key escape\n@30.2 press RestartClick\n@50 key escape\n"
+                              "@50.2 press OnYesClickExit\n@51 quit\n", 0},
+      {"lost, given up, restarted, lost again, left",
+       "@25 press OnClickCancelContinue\n@26 press RestartClick\n@27 autoplay on\n@45 autoplay off\n"
+       "@80 press OnClickCancelContinue\n@81 key escape\n@81.5 press OnYesClickExit\n@82 quit\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Not a first run: the menu would start the total at the balance.
+    GameRun r = play(1, c.script, "--set zorv_notFirstTime=1");
+    EXPECT_EQ(r.status, c.status);
+    ASSERT_TRUE(r.prefs.is_object());
+    const int earned = r.prefs["OverallScore"].get<int>() - kStart;
+    EXPECT_GT(earned, 0);
+    EXPECT_EQ(r.prefs.value("zorv_allTimeScore", 0), earned);
+  }
+}

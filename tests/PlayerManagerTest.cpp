@@ -367,18 +367,21 @@ TEST_F(PlayerManagerTest, GameOverOnAMapWithoutRecordsLeavesTheBestTexts) {
   EXPECT_TRUE(writes.empty());
 }
 
-TEST_F(PlayerManagerTest, SaveStatsStoresTheBalanceAndAddsTheGameToTheTotal) {
+TEST_F(PlayerManagerTest, CoinsReachTheBalanceAndTheTotalTogetherAndSaveStatsAddsNothing) {
   store().setInt(prefs::kAllTimeScore, 1000);
   start(1, 500);
   pm().UpdateStat(2);
+  EXPECT_EQ(store().getInt(prefs::kOverallScore), 503);
+  EXPECT_EQ(store().getInt(prefs::kAllTimeScore), 1003);
   pm().UpdateStat(3);  // 3 + 4 coins
   pm().SetScore(pm().GetScore() - 100);  // a paid continue lowers only the balance
   EXPECT_EQ(text("ScoreText"), "407");
-  pm().SaveStats();
   EXPECT_EQ(store().getInt(prefs::kOverallScore), 407);
   EXPECT_EQ(store().getInt(prefs::kAllTimeScore), 1007);
-  pm().SaveStats();  // every call adds the game again
-  EXPECT_EQ(store().getInt(prefs::kAllTimeScore), 1014);
+  pm().SaveStats();
+  pm().SaveStats();  // however often the game is saved
+  EXPECT_EQ(store().getInt(prefs::kOverallScore), 407);
+  EXPECT_EQ(store().getInt(prefs::kAllTimeScore), 1007);
 }
 
 TEST_F(PlayerManagerTest, EnemyCountIncludesDyingBallsUntilTheyGo) {
@@ -513,10 +516,11 @@ TEST_F(PlayerManagerTest, WonGameEndsSpawningAfter180AndWinsAfter185) {
   EXPECT_EQ(store().getInt(prefs::kCurrentLvl), 6);
   EXPECT_EQ(store().getInt(prefs::kShowLvl), 1);
   EXPECT_EQ(i("currentLvl"), 4);  // the running scene keeps its map
-  // Nothing marks the success as done: it runs again every frame.
+  // Nothing marks the success as done: it runs again every frame, and the
+  // store, which holds its values already, commits nothing more.
   writes.clear();
   frame();
-  EXPECT_EQ(writes.count(prefs::kShowLvl), 1u);
+  EXPECT_TRUE(writes.empty());
 }
 
 TEST_F(PlayerManagerTest, SuccessUnlocksAlongTheChain) {
@@ -536,6 +540,8 @@ TEST_F(PlayerManagerTest, SuccessUnlocksAlongTheChain) {
     engine::GameObject& ball = placeBall(1, {-800, 0.5f, 0});
     set(pm(), "enemyCreate", false);
     pm().iniTime = now() - 190.0f;
+    store().setInt(prefs::kShowLvl, 0);  // as an earlier case left them, they would be no writes
+    if (c.unlocked) store().setInt(c.unlocked, 0);
     auto& writes = watchWrites();
     writes.clear();
     frame();

@@ -287,6 +287,51 @@ TEST(PrefStore, EveryCompletedSetSurvivesSigkill) {
   EXPECT_EQ(store->getInt("last"), 123456);
 }
 
+// Two totals kept in step: a kill at any moment leaves both or neither.
+TEST(PrefStore, SetIntsIsOneTransactionThatAKillNeverSplits) {
+  TempDir dir;
+  {
+    std::ostringstream err;
+    auto store = PrefStore::open(dir / "one.db", err);
+    store->setInts({{"balance", 10}, {"total", 10}});
+    EXPECT_EQ(store->diskWrites(), 1u);
+    store->setInts({{"balance", 10}, {"total", 10}});
+    EXPECT_EQ(store->diskWrites(), 1u) << "nothing changed";
+    store->setInts({{"balance", 10}, {"total", 11}});
+    EXPECT_EQ(store->diskWrites(), 2u);
+    EXPECT_EQ(store->getInt("total"), 11);
+  }
+  std::mt19937 random(5);
+  for (int trial = 0; trial < 12; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    const fs::path file = dir / ("kill" + std::to_string(trial) + ".db");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    std::fflush(nullptr);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      std::ostringstream err;
+      auto store = PrefStore::open(file, err);
+      store->setInts({{"balance", 1}, {"total", -1}});
+      if (::write(ready[1], "x", 1) != 1) ::_exit(1);
+      for (int i = 2;; ++i) store->setInts({{"balance", i}, {"total", -i}});
+    }
+    char byte = 0;
+    EXPECT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ::usleep(random() % 20000);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::ostringstream err;
+    auto store = PrefStore::open(file, err);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_GT(store->getInt("balance"), 0) << "the child wrote nothing before the kill";
+    EXPECT_EQ(store->getInt("total"), -store->getInt("balance"));
+  }
+}
+
 TEST(PrefStore, FlushReachesTheMainFileAndSurvivesSigkill) {
   TempDir dir;
   const fs::path file = dir / "prefs.db";
@@ -618,7 +663,7 @@ TEST(PrefStore, NoChangeWritesDoNoIo) {
     store->setString("name", "x");
     store->setString("empty", std::string_view{});
   }
-  EXPECT_EQ(notified, 300);
+  EXPECT_EQ(notified, 0) << "a write of the value held is no write";
   EXPECT_EQ(store->diskWrites(), writes);
   EXPECT_EQ(stampOf(file), db0);
   EXPECT_EQ(stampOf(wal), wal0);
@@ -746,7 +791,7 @@ TEST(PrefStore, PrintJsonReportsMissingAndDamagedFiles) {
   }
 }
 
-TEST(PrefStore, ObserverSeesEverySetAndFlush) {
+TEST(PrefStore, ObserverSeesEveryChangeAndFlush) {
   TempDir dir;
   std::ostringstream err;
   for (bool onDisk : {true, false}) {
@@ -756,13 +801,16 @@ TEST(PrefStore, ObserverSeesEverySetAndFlush) {
     store->setObserver([&](const std::string& k, const PrefStore::Value& v) { seen.emplace_back(k, v); },
                        [&] { ++flushes; });
     store->setInt("a", 1);
-    store->setInt("a", 1);  // no change: still seen
+    store->setInt("a", 1);  // no change: not seen
     store->setString("a", "one");
     store->setString("b", "");
+    store->setString("b", "");
+    store->setInts({{"a", 2}, {"c", 3}});
+    store->setInts({{"a", 2}, {"c", 4}});  // only c changes
     store->flush();
     store->flush();
     const std::vector<std::pair<std::string, PrefStore::Value>> expected{
-        {"a", 1}, {"a", 1}, {"a", std::string("one")}, {"b", std::string()}};
+        {"a", 1}, {"a", std::string("one")}, {"b", std::string()}, {"a", 2}, {"c", 3}, {"c", 4}};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(flushes, 2);
   }

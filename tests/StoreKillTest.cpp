@@ -14,7 +14,9 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/store/PrefStore.h"
 #include "tests/AppRun.h"
@@ -31,6 +33,8 @@ constexpr int kMaxRuns = 400;  // a SIGKILL that comes after the run's end kills
 constexpr int kSideBySide = 4;
 constexpr double kGameSeconds = 120.0;
 const char* const kCounter = "zorv_EnemyPalieteKartu";
+constexpr int kStartBalance = 100000000;
+constexpr int kPrice = 1000;
 
 // Left alone the balls reach the player every few seconds; the script pays
 // each continue (plenty of coins) and restarts now and then, so the store
@@ -81,7 +85,7 @@ void start(KillRun& r) {
   r.pid = spawn({ZORVIKA_BINARY, "--headless", "--content", std::string(ZORVIKA_SOURCE_DIR) + "/content", "--store",
                  (d / "p.db").string(), "--events", (d / "e.jsonl").string(), "--script", (d / "s.txt").string(),
                  "--seed", std::to_string(r.index), "--set", "zorv_currentLvl=" + std::to_string(1 + r.index % 9),
-                 "--set", "OverallScore=100000000", "--set", "run=" + std::to_string(r.index), "--set-string",
+                 "--set", "OverallScore=" + std::to_string(kStartBalance), "--set", "run=" + std::to_string(r.index), "--set-string",
                  "name=run " + std::to_string(r.index), "--scene", std::to_string(sceneOf(1 + r.index % 9)),
                  "--until", std::to_string(kGameSeconds)},
                 d / "out.txt");
@@ -140,13 +144,18 @@ void check(const KillRun& r, Tally& tally) {
   auto store = engine::PrefStore::open(d / "p.db", err);
   EXPECT_EQ(err.str(), "") << "the store did not open clean";
   EXPECT_TRUE(store->persistent());
-  int movedOn = 0;
+  std::vector<std::string> movedOn;
   for (const auto& [key, value] : rep.last) {
     engine::PrefStore::Value stored =
         std::holds_alternative<int>(value) ? engine::PrefStore::Value(store->getInt(key)) : store->getString(key);
-    if (!store->hasKey(key) || stored != value) ++movedOn;
+    if (!store->hasKey(key) || stored != value) movedOn.push_back(key);
   }
-  EXPECT_LE(movedOn, r.outside ? 1 : 0) << "reported writes missing from the store";
+  // Earned coins move the balance and the all-time total in one write.
+  const bool oneWrite = movedOn.size() <= 1 || movedOn == std::vector<std::string>{"OverallScore", "zorv_allTimeScore"};
+  EXPECT_TRUE(r.outside ? oneWrite : movedOn.empty()) << "reported writes missing from the store";
+  // Every coin earned is in both; only the continues paid, whole prices, lie between them.
+  const int gap = store->getInt("OverallScore") - kStartBalance - store->getInt("zorv_allTimeScore");
+  EXPECT_TRUE(gap <= 0 && gap % kPrice == 0) << "the balance and the all-time total are out of step by " << gap;
   if (rep.flushedCounter) {
     ++tally.flushesChecked;
     EXPECT_GE(store->getInt(kCounter), *rep.flushedCounter) << "the flushed continue counter was lost";

@@ -612,8 +612,8 @@ struct PrefStore::Impl {
     if (!dropped.empty()) say("prefs: " + file.string() + ": " + droppedLine(dropped));
   }
 
-  void persist(std::string_view key, const int* i, const std::string_view* s) {
-    if (!db) return;
+  // Runs one upsert; false (and in memory from now on) when it fails.
+  bool put(std::string_view key, const int* i, const std::string_view* s) {
     sqlite3_stmt* st = i ? putInt.get() : putString.get();
     int rc = sqlite3_bind_text64(st, 1, textOf(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     if (rc == SQLITE_OK)
@@ -622,29 +622,73 @@ struct PrefStore::Impl {
     Outcome failure = rc == SQLITE_DONE ? Outcome{} : sqliteFailure(db.get(), rc);
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
-    if (rc == SQLITE_DONE) {
-      ++writes;
-      if (onCommit) onCommit();
-    } else
-      goInMemory(failure.reason);
+    if (rc != SQLITE_DONE) goInMemory(failure.reason);
+    return rc == SQLITE_DONE;
+  }
+
+  void committed() {
+    ++writes;
+    if (onCommit) onCommit();
+  }
+
+  void persist(std::string_view key, const int* i, const std::string_view* s) {
+    if (db && put(key, i, s)) committed();
+  }
+
+  // One transaction for every pair: a kill keeps all of them or none.
+  void persistAll(const std::vector<std::pair<std::string_view, int>>& pairs) {
+    if (!db) return;
+    if (Outcome o = exec(db.get(), "BEGIN IMMEDIATE"); !o.ok()) return goInMemory(o.reason);
+    for (const auto& [key, value] : pairs)
+      if (!put(key, &value, nullptr)) return;  // in memory now: closing the file rolled it back
+    if (Outcome o = exec(db.get(), "COMMIT"); !o.ok()) {
+      sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+      return goInMemory(o.reason);
+    }
+    committed();
+  }
+
+  // Takes `value` into the cache and tells the observer; the disk is the caller's.
+  template <typename T>
+  void hold(std::string_view key, T value) {
+    using Held = std::conditional_t<std::is_same_v<T, int>, int, std::string>;
+    Value v{std::in_place_type<Held>, value};
+    auto it = cache.find(key);
+    if (it == cache.end())
+      it = cache.emplace(std::string(key), std::move(v)).first;
+    else
+      it->second = std::move(v);
+    revision = nextRevision();
+    if (onWrite) onWrite(it->first, it->second);
   }
 
   template <typename T>
-  void set(std::string_view key, T value) {
+  bool holdsAlready(std::string_view key, const T& value) const {
     auto it = cache.find(key);
-    if (it == cache.end() || !holds(it->second, value)) {
-      if constexpr (std::is_same_v<T, int>)
-        persist(key, &value, nullptr);
-      else
-        persist(key, nullptr, &value);
-      Value v{std::in_place_type<std::conditional_t<std::is_same_v<T, int>, int, std::string>>, value};
-      if (it == cache.end())
-        it = cache.emplace(std::string(key), std::move(v)).first;
-      else
-        it->second = std::move(v);
-      revision = nextRevision();
-    }
-    if (onWrite) onWrite(it->first, it->second);
+    return it != cache.end() && holds(it->second, value);
+  }
+
+  // A write of the value already held commits nothing and tells no one.
+  template <typename T>
+  void set(std::string_view key, T value) {
+    if (holdsAlready(key, value)) return;
+    if constexpr (std::is_same_v<T, int>)
+      persist(key, &value, nullptr);
+    else
+      persist(key, nullptr, &value);
+    hold(key, value);
+  }
+
+  void setAll(std::initializer_list<std::pair<std::string_view, int>> values) {
+    std::vector<std::pair<std::string_view, int>> changed;
+    for (const auto& [key, value] : values)
+      if (!holdsAlready(key, value)) changed.emplace_back(key, value);
+    if (changed.empty()) return;
+    if (changed.size() == 1)
+      persist(changed[0].first, &changed[0].second, nullptr);
+    else
+      persistAll(changed);
+    for (const auto& [key, value] : changed) hold(key, value);
   }
 
   void flush() {
@@ -767,6 +811,8 @@ bool PrefStore::hasKey(std::string_view key) const { return impl_->cache.find(ke
 void PrefStore::setInt(std::string_view key, int value) { impl_->set(key, value); }
 
 void PrefStore::setString(std::string_view key, std::string_view value) { impl_->set(key, value); }
+
+void PrefStore::setInts(std::initializer_list<std::pair<std::string_view, int>> values) { impl_->setAll(values); }
 
 void PrefStore::flush() { impl_->flush(); }
 

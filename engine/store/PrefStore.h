@@ -4,7 +4,8 @@
 // Reads come from an in-memory cache loaded at open. Every set that changes a
 // value is its own committed transaction, so it survives the process being
 // killed right after the call returns; flush() also checkpoints and syncs so
-// it survives a power cut. A set that changes nothing does no I/O.
+// it survives a power cut. A set that changes nothing does no I/O and tells
+// no observer.
 //
 // Nothing here throws on a bad file or a failing disk: a damaged or foreign
 // regular file is moved aside and a fresh store is made; anything that is not
@@ -17,11 +18,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <iosfwd>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 namespace engine {
@@ -66,14 +69,17 @@ class PrefStore {
   bool hasKey(std::string_view key) const;
   void setInt(std::string_view key, int value);        // creates or replaces (also a string value)
   void setString(std::string_view key, std::string_view value);  // creates or replaces (also an int)
+  // Sets every pair in one committed transaction: a killed process leaves
+  // all of them or none (two totals kept in step, say). Keys must differ.
+  void setInts(std::initializer_list<std::pair<std::string_view, int>> values);
   void flush();  // makes everything durable on disk (full WAL checkpoint + sync)
   std::map<std::string, Value> all() const;  // every key and value, sorted by key (bytewise)
   // Changes with every value that changes, and differs between stores: a
   // reader may keep what it read while the revision holds.
   std::uint64_t revision() const;
 
-  // Called after every set (also one that changes nothing) with the key and the
-  // value now held, and after every flush. Either may be empty.
+  // Called after every set that changes what the store holds, with the key
+  // and the value now held, and after every flush. Either may be empty.
   void setObserver(std::function<void(const std::string& key, const Value& value)> onWrite,
                    std::function<void()> onFlush);
 

@@ -481,24 +481,25 @@ void PlayerManager::UpdateStat(int matNo) {
   ballCountScore = addCoins(ballCountScore, reward);
   sessionScore = addCoins(sessionScore, reward);
   const game::SceneLookup find(*this, "UpdateStat");
-  storeScore(find);
+  storeScore(find, reward);
   if (auto* text = find.getTagged<TextManager>("RewTxt")) text->ActivateText(reward);
 }
 
-void PlayerManager::SaveStats() {
-  engine::PrefStore& store = engine().store();
-  store.setInt(prefs::kOverallScore, ballCountScore);
-  store.setInt(prefs::kAllTimeScore, addCoins(store.getInt(prefs::kAllTimeScore), sessionScore));
-}
+// The game's coins reached the all-time total as they were earned: adding
+// `sessionScore` here again would count them twice.
+void PlayerManager::SaveStats() { engine().store().setInt(prefs::kOverallScore, ballCountScore); }
 
 void PlayerManager::SetScore(int score) {
   ballCountScore = score;
-  storeScore(game::SceneLookup(*this, "SetScore"));
+  storeScore(game::SceneLookup(*this, "SetScore"), 0);
 }
 
-// Every change of the balance is stored at once: a closed or killed app keeps its coins.
-void PlayerManager::storeScore(const game::SceneLookup& find) {
-  engine().store().setInt(prefs::kOverallScore, ballCountScore);
+// Every change of the balance is stored at once, earned coins with the
+// all-time total in the same transaction: a closed or killed app keeps both in step.
+void PlayerManager::storeScore(const game::SceneLookup& find, int earned) {
+  engine::PrefStore& store = engine().store();
+  store.setInts({{prefs::kOverallScore, ballCountScore},
+                 {prefs::kAllTimeScore, addCoins(store.getInt(prefs::kAllTimeScore), earned)}});
   showScore(find);
 }
 

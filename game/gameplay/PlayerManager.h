@@ -95,7 +95,7 @@ class PlayerManager : public engine::ComponentOf<PlayerManager> {
   void writeResults(const game::SceneLookup& find, int seconds);
   void writeBest(const game::SceneLookup& find, const char* key, int stored, int value, const char* textName);
   void showScore(const game::SceneLookup& find);
-  void storeScore(const game::SceneLookup& find);
+  void storeScore(const game::SceneLookup& find, int earned);
   void setText(const game::SceneLookup& find, const char* objectName, int value) const;
   std::array<std::vector<engine::GameObject*>, BallTable::kBalls> findBalls() const;
 
