@@ -147,7 +147,12 @@ TEST_F(AdMobRunTest, LoadedInterstitialIsShownAtOnceWithoutARequest) {
 
 class AdMobRewardTest : public ServiceFixture {
  protected:
-  void SetUp() override {
+  void SetUp() override { startWith(true); }
+  void startWith(bool answered) {
+    if (answered) {
+      store().setString(prefs::kMaxAdContentRating, "MA");
+      store().setInt(prefs::kNpa, 1);
+    }
     SceneOptions o;
     o.serviceComponents = R"(, {"type": "AdMobReward"})";
     start(1, 5000, o);
@@ -157,9 +162,27 @@ class AdMobRewardTest : public ServiceFixture {
   void videoLoaded() { frames(100); }
 };
 
-TEST_F(AdMobRewardTest, RequestedAtCreationWithoutConsentKeys) {
+TEST_F(AdMobRewardTest, RequestedAtCreationOnceTheAgeGateIsAnswered) {
   ASSERT_EQ(requests(Placement::Rewarded).size(), 1u);
-  EXPECT_EQ(requests(Placement::Rewarded)[0]->extras, (Extras{{"max_ad_content_rating", ""}}));
+  EXPECT_EQ(requests(Placement::Rewarded)[0]->extras, (Extras{{"max_ad_content_rating", "MA"}, {"npa", "1"}}));
+}
+
+class AdMobRewardBeforeTheGateTest : public AdMobRewardTest {
+ protected:
+  void SetUp() override { startWith(false); }
+};
+
+TEST_F(AdMobRewardBeforeTheGateTest, NothingIsRequestedUntilBothAnswersAreStored) {
+  frames(100);
+  reward().RequestRewardBasedVideo();
+  EXPECT_TRUE(requests(Placement::Rewarded).empty()) << "age unknown";
+  store().setString(prefs::kMaxAdContentRating, "T");
+  reward().RequestRewardBasedVideo();
+  EXPECT_TRUE(requests(Placement::Rewarded).empty()) << "consent not answered";
+  store().setInt(prefs::kNpa, 0);
+  reward().RequestRewardBasedVideo();
+  ASSERT_EQ(requests(Placement::Rewarded).size(), 1u);
+  EXPECT_EQ(requests(Placement::Rewarded)[0]->extras, (Extras{{"max_ad_content_rating", "T"}}));
 }
 
 TEST_F(AdMobRewardTest, WatchedVideoContinuesOnTheNextFrameForFreeAndRequestsTheNext) {

@@ -118,3 +118,37 @@ TEST(MenuRun, HeadlessRateLogsTheStoreLink) {
     if (e["event"] == "log") lines.push_back(e["line"]);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "open link market://details?id=com.zorvika.arcade"), lines.end());
 }
+
+// No ad of any kind is asked for while the player's age is unknown; the
+// menu's video is asked for, with the answers' extras, once they are stored.
+TEST(MenuRun, NoAdRequestBeforeTheAgeGateIsAnswered) {
+  auto requests = [](const RunResult& r) {
+    std::vector<std::string> out;
+    for (const Json& e : r.events)
+      if (e["event"] == "ad" && e["action"] == "request") out.push_back(e["placement"].get<std::string>() + " " + e["extras"].dump());
+    return out;
+  };
+  const std::string gate = "@0.5 type InputFieldYear ";
+  struct Case {
+    const char* name;
+    std::string script;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"first start, gate left open", "@3 quit\n", {}},
+      {"16 or older, consent not answered", gate + "2000\n@0.6 press OnClickConfirmYear\n@3 quit\n", {}},
+      {"consent given", gate + "1990\n@0.6 press OnClickConfirmYear\n@0.7 press OnClickEuConsentYes\n@3 quit\n",
+       {R"(banner [["max_ad_content_rating","MA"]])", R"(rewarded [["max_ad_content_rating","MA"]])"}},
+      {"under age", gate + "2015\n@0.6 press OnClickConfirmYear\n@3 quit\n",
+       {R"(banner [["max_ad_content_rating","PG"],["tag_for_under_age_of_consent","true"]])",
+        R"(rewarded [["max_ad_content_rating","PG"],["tag_for_under_age_of_consent","true"]])"}},
+  };
+  for (const Case& c : cases) {
+    RunResult r = run(c.script, "--today 2024-05-01");
+    ASSERT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(requests(r), c.expected) << c.name;
+  }
+  // A map played straight from a fresh store asks for no video either.
+  RunResult map = run("@10 quit\n", "--scene 1 --set zorv_currentLvl=1");
+  EXPECT_EQ(requests(map), std::vector<std::string>{});
+}

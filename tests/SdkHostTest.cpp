@@ -260,13 +260,13 @@ std::vector<std::string> adLines(const RunResult& r) {
   return out;
 }
 
-TEST(SdkHostGame, FirstStartRequestsOnlyTheVideoUntilTheAgeGateIsAnswered) {
+TEST(SdkHostGame, FirstStartRequestsNoAdUntilTheAgeGateIsAnswered) {
   RunResult r = playGame({}, "@1 type InputFieldYear 1990\n@1 press OnClickConfirmYear\n@1.2 press OnClickEuConsentYes\n"
-                             "@2 quit\n");
+                             "@3 quit\n");
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(adLines(r), (std::vector<std::string>{R"(rewarded request [["max_ad_content_rating",""]])",
-                                                  R"(banner request [["max_ad_content_rating","MA"]])",
-                                                  "rewarded loaded", "banner destroy"}));
+  EXPECT_EQ(adLines(r), (std::vector<std::string>{R"(banner request [["max_ad_content_rating","MA"]])",
+                                                  R"(rewarded request [["max_ad_content_rating","MA"]])",
+                                                  "banner loaded", "rewarded loaded", "banner destroy"}));
 }
 
 TEST(SdkHostGame, WonGameBackInTheMenuShowsOneInterstitialAndTheLeaderboard) {
@@ -290,7 +290,8 @@ TEST(SdkHostGame, WonGameBackInTheMenuShowsOneInterstitialAndTheLeaderboard) {
 }
 
 TEST(SdkHostGame, LostGameContinuedByAWatchedVideo) {
-  RunResult r = playGame({"--set", "zorv_currentLvl=1", "--set", "OverallScore=200", "--scene", "1"},
+  RunResult r = playGame({"--set", "zorv_currentLvl=1", "--set", "OverallScore=200", "--scene", "1", "--set-string",
+                          "zorv_max_ad_content_rating=MA", "--set", "zorv_npa=0"},
                          "@14.5 press OnClickWatchVideo\n@17 dump\n@20 dump\n@21 quit\n");
   ASSERT_EQ(r.code, 0) << r.err;
   std::vector<std::string> actions;

@@ -76,6 +76,8 @@ class ServiceThreads : public ServiceFixture {
 };
 
 TEST_F(ServiceThreads, RewardFromTheWorkerContinuesTheGame) {
+  store().setString(prefs::kMaxAdContentRating, "MA");
+  store().setInt(prefs::kNpa, 0);
   SceneOptions o;
   o.serviceComponents = R"(, {"type": "AdMobReward"})";
   start(1, 3000, o);

@@ -12,6 +12,7 @@
 #include "game/menu/BirthYear.h"
 #include "game/menu/Menu.h"
 #include "game/menu/MenuDialogs.h"
+#include "game/services/AdMobReward.h"
 #include "game/services/AdMobRun.h"
 #include "game/state/PrefKeys.h"
 
@@ -82,6 +83,7 @@ void Age::ConfirmYear() {
     ads->RequestAds();
     ads->showBanner();
   }
+  requestVideo(find);
 }
 
 void Age::ShowRelevantAds() { answerConsent(0); }
@@ -92,6 +94,12 @@ void Age::answerConsent(int npa) {
   const game::SceneLookup find(*this, "answerConsent");
   if (Menu* menu = find.get<Menu>("InternalServices")) menu->HideDialog(dialogs::kConsent);
   if (auto* ads = find.get<AdMobRun>("InternalServices")) ads->RequestAds();
+  requestVideo(find);
+}
+
+// The menu's video waited for the answers: they are stored now.
+void Age::requestVideo(const game::SceneLookup& find) {
+  if (auto* video = find.get<AdMobReward>("InternalServices")) video->RequestRewardBasedVideo();
 }
 
 }  // namespace Zorvika

@@ -6,6 +6,10 @@
 #include "engine/core/ClassBuilder.h"
 #include "engine/ui/Text.h"
 
+namespace game {
+class SceneLookup;
+}
+
 namespace Zorvika {
 
 class Age : public engine::ComponentOf<Age> {
@@ -23,6 +27,7 @@ class Age : public engine::ComponentOf<Age> {
  private:
   void showSelectedYear();
   void answerConsent(int npa);
+  void requestVideo(const game::SceneLookup& find);
 
   int selectedYear = 0;
   int currentYear = 0;

@@ -11,18 +11,11 @@
 #include "game/menu/Menu.h"
 #include "game/menu/ResolutionLimit.h"
 #include "game/services/AdMobRun.h"
+#include "game/services/ConsentRequest.h"
 #include "game/services/Leaderboard.h"
 #include "game/state/PrefKeys.h"
 
 namespace Zorvika {
-
-namespace {
-
-bool consentAnswered(const engine::PrefStore& store) {
-  return store.hasKey(prefs::kMaxAdContentRating) && store.hasKey(prefs::kNpa);
-}
-
-}  // namespace
 
 void ResourceManager::describe(engine::ClassBuilder<ResourceManager>& b) {
   b.field("soundOn", &ResourceManager::soundOn)
@@ -80,14 +73,14 @@ void ResourceManager::resyncAchievements() {
 void ResourceManager::showOrHideBanner() {
   auto* ads = game::SceneLookup(*this, "showOrHideBanner").get<AdMobRun>("InternalServices");
   if (!ads) return;
-  if (consentAnswered(engine().store())) ads->showBanner();
+  if (ConsentRequest::answered(engine().store())) ads->showBanner();
   else ads->hiddeBanner();
 }
 
 void ResourceManager::returnToLevels() {
   if (engine().store().getInt(prefs::kShowLvl) != 1) return;
   const game::SceneLookup find(*this, "returnToLevels");
-  if (consentAnswered(engine().store()))
+  if (ConsentRequest::answered(engine().store()))
     if (auto* ads = find.get<AdMobRun>("InternalServices")) ads->showInterstialOnce();
   if (Menu* menu = find.get<Menu>("InternalServices")) menu->ShowLevels();
 }

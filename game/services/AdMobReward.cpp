@@ -53,8 +53,10 @@ void AdMobReward::ShowRewardedAd() {
   rewardBasedVideo->show();
 }
 
+// Not before the age gate is answered: a request for a player of unknown age
+// would go out with no rating and no under-age tag. Age asks again once it is.
 void AdMobReward::RequestRewardBasedVideo() {
-  if (!rewardBasedVideo) return;
+  if (!rewardBasedVideo || !ConsentRequest::answered(engine().store())) return;
   const AdUnits& units = *GameSettings::of(engine()).services.ads;
   rewardBasedVideo->load(ConsentRequest::build(engine().store(), units.testDeviceId), units.rewardedVideoUnitId);
 }

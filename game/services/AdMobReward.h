@@ -27,11 +27,12 @@ class AdMobReward : public engine::ComponentOf<AdMobReward> {
   void onRemove() override;
 
   void ShowRewardedAd();
+  // Loads the app-wide video with the stored answers, once they exist.
+  void RequestRewardBasedVideo();
   // Runs on the SDK's worker thread: only raises the flag.
   void HandleRewardBasedVideoRewarded();
 
  private:
-  void RequestRewardBasedVideo();
   void continueTheOffer();
 
   ads::RewardedVideo* rewardBasedVideo = nullptr;  // not owned; null without ads

@@ -17,9 +17,7 @@ void AdMobRun::describe(engine::ClassBuilder<AdMobRun>& b) {
       .handler("showInterstialOnce", &AdMobRun::showInterstialOnce);
 }
 
-bool AdMobRun::consentAnswered() const {
-  return engine().store().hasKey(prefs::kMaxAdContentRating) && engine().store().hasKey(prefs::kNpa);
-}
+bool AdMobRun::consentAnswered() const { return ConsentRequest::answered(engine().store()); }
 
 void AdMobRun::onCreate() {
   if (consentAnswered()) RequestBanner();

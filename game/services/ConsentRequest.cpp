@@ -5,6 +5,10 @@
 #include "engine/store/PrefStore.h"
 #include "game/state/PrefKeys.h"
 
+bool ConsentRequest::answered(const engine::PrefStore& store) {
+  return store.hasKey(prefs::kMaxAdContentRating) && store.hasKey(prefs::kNpa);
+}
+
 ads::AdRequest ConsentRequest::build(const engine::PrefStore& store, const std::string& testDeviceId) {
   const std::string rating = store.getString(prefs::kMaxAdContentRating);
   const int npa = store.getInt(prefs::kNpa);

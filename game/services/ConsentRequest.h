@@ -13,5 +13,8 @@ class PrefStore;
 
 class ConsentRequest {
  public:
+  // The age gate is answered whole (the rating and the personalisation
+  // answer are stored): until then no ad of any kind is requested.
+  static bool answered(const engine::PrefStore& store);
   static ads::AdRequest build(const engine::PrefStore& store, const std::string& testDeviceId);
 };
