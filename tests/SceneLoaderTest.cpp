@@ -173,6 +173,7 @@ TEST_F(SceneLoaderTest, EachFieldKindNamesWhatItExpects) {
       {R"({"type": "Target", "speed": "fast"})", "Target.speed: expected number"},
       {R"({"type": "Target", "count": 3000000000})", "Target.count: expected integer"},
       {R"({"type": "Target", "count": -2147483649})", "Target.count: expected integer"},
+      {R"({"type": "Target", "count": 18446744073709551615})", "Target.count: expected integer"},
       {R"({"type": "Target", "on": 1})", "Target.on: expected bool"},
       {R"({"type": "Target", "label": ["hi"]})", "Target.label: expected string"},
       {R"({"type": "Target", "tint": "#ff00"})", "Target.tint: expected colour [r, g, b] or [r, g, b, a]"},

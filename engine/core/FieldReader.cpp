@@ -4,6 +4,7 @@
 #include "engine/core/FieldReader.h"
 
 #include <cctype>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 
@@ -59,9 +60,12 @@ bool readFloat(Read& r) {
 }
 
 bool readInt(Read& r) {
-  if (!r.v.is_number_integer() || r.v.get<long long>() < std::numeric_limits<int>::min() ||
-      r.v.get<long long>() > std::numeric_limits<int>::max())
-    return false;
+  if (!r.v.is_number_integer()) return false;
+  // An unsigned value above INT64_MAX would wrap to a negative long long.
+  constexpr long long kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  const bool fits = r.v.is_number_unsigned() ? r.v.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax)
+                                             : r.v.get<long long>() >= kMin && r.v.get<long long>() <= kMax;
+  if (!fits) return false;
   r.out = r.v.get<int>();
   return true;
 }
