@@ -39,6 +39,8 @@ class Session {
   bool start();
   bool step();  // one frame; false once the run has ended
   int finish();
+  // The running engine, between start() and finish() (a benchmark's hook).
+  engine::Engine& engine() { return *engine_; }
   // Set before start(): called after every store write committed to disk.
   void setStoreCommitHook(std::function<void()> hook) { storeCommitHook_ = std::move(hook); }
 

@@ -1,5 +1,6 @@
 // Entry point of the browser build: the same app, game and window frontend as
-// main.cpp, one frame per animation frame, the store on lasting storage.
+// main.cpp, one frame per animation frame, the store on lasting storage. For
+// the frame-rate benchmark (page address ?crowd=N) it keeps N balls live.
 #include <emscripten.h>
 
 #include <iostream>
@@ -9,6 +10,8 @@
 #include "app/Session.h"
 #include "app/WindowFrontend.h"
 #include "app/ZorvikaGame.h"
+#include "bench/support/BallCrowd.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/BrowserStorage.h"
 
 namespace {
@@ -19,7 +22,18 @@ struct WebRun {
   app::AppExtensions extensions;
   app::App app{std::cout, std::cerr, std::cin};
   std::unique_ptr<app::Session> session;
+  int crowd = 0;  // balls kept live, 0: the game as it plays
+  int frames = 0;
 };
+
+// Between frames, as the desktop benchmarks do: the player's trigger off so
+// the crowd rolls past, and the balls that left topped up.
+void keepCrowd(WebRun& run) {
+  engine::Engine& engine = run.session->engine();
+  if (!engine.hasScene()) return;
+  bench::disablePlayerTrigger(engine.scene());
+  bench::topUpBalls(engine.scene(), run.crowd, ++run.frames);
+}
 
 void ended(int code) {
   EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0); }, code);
@@ -28,6 +42,7 @@ void ended(int code) {
 void frame(void* arg) {
   auto* run = static_cast<WebRun*>(arg);
   static bool first = true;
+  if (run->crowd > 0 && !first) keepCrowd(*run);
   if (run->session->step()) {
     if (first) EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
     first = false;
@@ -53,6 +68,7 @@ int main(int argc, char** argv) {
     return code;
   }
   run.session->setStoreCommitHook(&engine::BrowserStorage::sync);
+  run.crowd = EM_ASM_INT({ return Module.crowd | 0; });
   if (!run.session->start()) {
     ended(run.session->finish());
     return 1;

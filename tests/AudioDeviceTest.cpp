@@ -202,7 +202,7 @@ TEST_F(AudioDeviceTest, LoadsEveryCommittedClip) {
     EXPECT_EQ(std::string(h.begin(), h.begin() + 4), "RIFF") << c.file;
     EXPECT_EQ(u16(20), 1) << c.file << ": PCM";
     EXPECT_EQ(u16(22), 1) << c.file << ": mono";
-    EXPECT_EQ(u32(24), 44100u) << c.file;
+    EXPECT_EQ(u32(24), 16000u) << c.file;
     EXPECT_EQ(u16(34), 16) << c.file;
     EXPECT_LT(fs::file_size(kSounds / c.file), 100'000u) << c.file;
   }

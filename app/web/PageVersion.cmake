@@ -3,6 +3,9 @@
 # Usage: cmake -DPAGE_DIR=DIR -DTEMPLATE=sw.js.in -P PageVersion.cmake
 file(GLOB_RECURSE files RELATIVE ${PAGE_DIR} ${PAGE_DIR}/*)
 list(REMOVE_ITEM files sw.js)
+# The home-screen icons are fetched by the browser when the page is installed,
+# not by every first visit.
+list(FILTER files EXCLUDE REGEX "^icons/icon-")
 list(SORT files)
 set(digest "")
 set(PAGE_FILES "")

@@ -1,8 +1,8 @@
 // The page around the browser build: the address becomes the command line
-// (?script=TEXT, ?scriptfile=NAME, ?args=OPTIONS), every event line is kept
-// in window.zorvikaEvents (and logged), notices show on the page, a phone
-// goes full screen in landscape at the first touch, and the service worker
-// keeps the page for offline starts.
+// (?script=TEXT, ?scriptfile=NAME, ?args=OPTIONS; ?crowd=N for the frame-rate
+// benchmark), every event line is kept in window.zorvikaEvents (and logged),
+// notices show on the page, a phone goes full screen in landscape at the
+// first touch, and the service worker keeps the page for offline starts.
 var Module = (function () {
   var params = new URLSearchParams(location.search);
   var scriptPath = '/tmp/script.txt';
@@ -75,6 +75,7 @@ var Module = (function () {
 
   return {
     arguments: args,
+    crowd: parseInt(params.get('crowd') || '0', 10) || 0,  // the frame-rate benchmark's live balls
     canvas: document.getElementById('canvas'),
     preRun: [loadScript],
     print: function (line) {

@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """Frame rate of one autoplayed map in play, in headless Chromium (the
 browser build at a phone's 915x412 CSS pixels, device-pixel ratio 2.6) and in
-the desktop window build under a virtual display, on the same machine.
+the desktop window build under a virtual display, on the same machine; then
+a field of 200 live balls on Road at the phone's full device pixels, with the
+page's own work per animation frame (milliseconds inside the callback) beside
+the desktop window's frame with 200 balls (bench/FrameTimeBench, when built).
 Usage: frame_rate.py PAGE_DIR DESKTOP_BINARY [FROM TO]   (engine seconds)"""
 import json
 import os
@@ -50,6 +53,68 @@ def browser(page, start, end):
         server.shutdown()
 
 
+# Road with 200 balls kept live (the page's ?crowd): the player's trigger
+# is off, so the crowd rolls past instead of ending the game.
+CROWD, CROWD_ARGS = 200, ("--scene 2 --set zorv_currentLvl=2 --seed 3"
+                          " --set-string zorv_max_ad_content_rating=G --set zorv_npa=1")
+# Times each animation-frame callback the page runs.
+FRAME_WORK = """(function () {
+  var ask = window.requestAnimationFrame.bind(window);
+  window.frameWork = [];
+  window.requestAnimationFrame = function (callback) {
+    return ask(function (t) {
+      var start = performance.now();
+      callback(t);
+      if (window.frameWorkOn) window.frameWork.push(performance.now() - start);
+    });
+  };
+})();"""
+
+
+def percentile(values, share):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(share * len(ordered)))]
+
+
+def browser_crowd(page, start=20.0, end=30.0):
+    """Frames per second, live balls, the game's screen and the work per frame (ms) between two dumps."""
+    server = serve(page)
+    b = HeadlessChromium()
+    try:
+        b.phone(915, 412, 2.6)
+        b.before_each_page(FRAME_WORK)
+        query = urllib.parse.urlencode({"args": CROWD_ARGS, "crowd": CROWD,
+                                        "script": "@%g dump\n@%g dump\n" % (start, end)})
+        b.open("http://127.0.0.1:%d/index.html?%s" % (server.server_address[1], query))
+        deadline = time.time() + end * 3 + 60
+        dumps = []
+        while time.time() < deadline and len(dumps) < 2:
+            lines = b.evaluate("window.zorvikaEvents || []")
+            dumps = [json.loads(l) for l in lines if '"event":"dump"' in l]
+            if dumps and not b.evaluate("window.frameWorkOn || false"):
+                b.evaluate("window.frameWork = []; window.frameWorkOn = true")
+            time.sleep(0.05)
+        if len(dumps) < 2:
+            raise RuntimeError("the page gave no two dumps")
+        work = b.evaluate("window.frameWorkOn = false, window.frameWork")
+        fps, balls = rate(dumps)
+        return fps, balls, dumps[0]["screen"], work
+    finally:
+        b.close()
+        server.shutdown()
+
+
+def desktop_crowd(binary):
+    """The desktop window's frame with 200 balls, as bench/FrameTimeBench prints it, or None."""
+    bench = os.path.join(os.path.dirname(os.path.abspath(binary)), "..", "bench", "FrameTimeBench")
+    if not os.path.exists(bench):
+        return None
+    out = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", bench,
+                          "--benchmark_filter=BM_MapFrame200BallsDialog"], capture_output=True, text=True)
+    lines = [l.strip() for l in out.stdout.splitlines() if "window frame, Road in play" in l]
+    return lines[0] if lines else None
+
+
 def desktop(binary, start, end):
     with tempfile.TemporaryDirectory() as tmp:
         script = os.path.join(tmp, "s.txt")
@@ -72,3 +137,10 @@ if __name__ == "__main__":
         fps, balls = run()
         print("%-45s %6.1f frames/s  (%d to %d live balls, engine %g to %g s)" % (name, fps, balls[0], balls[1],
                                                                                 start, end))
+    fps, balls, screen, work = browser_crowd(page)
+    print("browser, Road with %d balls kept live, game at %dx%d px: %.1f frames/s (%d to %d live balls)"
+          % (CROWD, screen["width"], screen["height"], fps, balls[0], balls[1]))
+    print("  page's work per animation frame over %d frames: mean %.2f ms, median %.2f, 95th percentile %.2f,"
+          " most %.2f" % (len(work), sum(work) / len(work), percentile(work, 0.5), percentile(work, 0.95),
+                          max(work)))
+    print("desktop: " + (desktop_crowd(binary) or "bench/FrameTimeBench not built"))
