@@ -10,6 +10,7 @@
 #include "game/actors/Rotate.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/hud/GamePlayControls.h"
+#include "game/hud/GoalHud.h"
 #include "game/hud/RewardTextAnimator.h"
 #include "game/hud/SpeedIndicatorAnim.h"
 #include "game/hud/TextManager.h"
@@ -36,6 +37,7 @@ void registerClasses(engine::Registry& registry) {
   registry.declare<RewardTextAnimator>("RewardTextAnimator");
   registry.declare<SpeedIndicatorAnim>("SpeedIndicatorAnim");
   registry.declare<GamePlayControls>("GamePlayControls");
+  registry.declare<GoalHud>("GoalHud");
   registry.declare<Zorvika::Menu>("Menu");
   registry.declare<Zorvika::ResourceManager>("ResourceManager");
   registry.declare<Zorvika::Age>("Age");

@@ -541,11 +541,12 @@ TEST_F(PlayerManagerTest, SuccessUnlocksAlongTheChain) {
     set(pm(), "enemyCreate", false);
     pm().iniTime = now() - 190.0f;
     store().setInt(prefs::kShowLvl, 0);  // as an earlier case left them, they would be no writes
+    store().setInt(prefs::kWonOnce, 0);
     if (c.unlocked) store().setInt(c.unlocked, 0);
     auto& writes = watchWrites();
     writes.clear();
     frame();
-    std::map<std::string, int> expected{{prefs::kShowLvl, 1}};
+    std::map<std::string, int> expected{{prefs::kShowLvl, 1}, {prefs::kWonOnce, 1}};
     if (c.unlocked) {
       expected[c.unlocked] = 1;
       expected[prefs::kCurrentLvl] = c.next;

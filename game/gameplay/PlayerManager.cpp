@@ -38,7 +38,7 @@ constexpr float kTapLength = 500.0f;
 constexpr Vec3 kSpawnOffset{0.0f, 0.0f, -2.0f};
 constexpr float kStepSeconds = 15.0f;
 constexpr float kSpawningEnds = 180.0f;
-constexpr float kGameWon = 185.0f;
+constexpr float kGameWon = PlayerManager::kWinSeconds;
 constexpr const char* kGates[] = {"Cube.001", "Cube.002", "Cube.003", "Cube.004", "Cube.005"};
 
 void setActive(GameObject* object, bool on) {
@@ -464,6 +464,7 @@ void PlayerManager::Success() {
     store.setInt(prefs::kCurrentLvl, next->nextMap);
   }
   store.setInt(prefs::kShowLvl, 1);
+  store.setInt(prefs::kWonOnce, 1);  // the start's hint is for players who have not won yet
 }
 
 void PlayerManager::DecreaseClonesCount(int type) {

@@ -34,6 +34,11 @@ class PlayerManager : public engine::ComponentOf<PlayerManager> {
   int GetScore() const { return ballCountScore; }
   void SetScore(int score);
   int GetEnemyCount() const;
+  // Seconds a game lasts to be won, and the game's own clock (it stands while the game waits).
+  static constexpr float kWinSeconds = 185.0f;
+  float Played() const { return elapsed(); }
+  // The few seconds before the first ball of a game.
+  bool InStartDelay() const { return !isDelayed; }
   // Lost (continue offer or results) or won: only the dialogs' own buttons lead on.
   bool IsLostOrWon() const { return isLost || isWon; }
   // A ball reached the player and the offer stands: neither paid nor given up.

@@ -16,6 +16,8 @@ inline constexpr const char* kUserSessionCount = "userSessionCount";
 // Chosen map and navigation.
 inline constexpr const char* kCurrentLvl = "zorv_currentLvl";
 inline constexpr const char* kShowLvl = "zorvShowLvl";
+// 1 once any game has been won: the hint at a game's start stops then.
+inline constexpr const char* kWonOnce = "zorv_wonOnce";
 
 // Map unlocks (Biohazard is always open).
 inline constexpr const char* kRoadUnLocked = "RoadUnLocked";
@@ -74,8 +76,8 @@ inline constexpr const char* kSignedGooglePlay = "zorv_signedGooglePlay";
 inline constexpr const char* kColourMarks = "zorv_colourMarks";
 
 // Every key above, for tests and tools that must know the whole set.
-inline constexpr std::array<std::string_view, 49> kAll{
-    kNotFirstTime, kSoundEnabled, kPlayClicked, kUserSessionCount, kCurrentLvl, kShowLvl,
+inline constexpr std::array<std::string_view, 50> kAll{
+    kNotFirstTime, kSoundEnabled, kPlayClicked, kUserSessionCount, kCurrentLvl, kShowLvl, kWonOnce,
     kRoadUnLocked, kDesertUnLocked, kCityUnLocked, kRockUnLocked, kRiverUnLocked,
     kParkingUnLocked, kTubeUnLocked, kHillUnLocked, kOverallScore, kAllTimeScore,
     kEnemyPalieteKartu, kBiohazardScore, kBiohazardTime, kBiohazardDifficulty, kRoadScore,
