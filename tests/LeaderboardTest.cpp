@@ -8,6 +8,7 @@
 #include "ServiceFixture.h"
 #include "engine/core/Registry.h"
 #include "game/maps/MapTable.h"
+#include "game/services/GameSettings.h"
 #include "game/services/Leaderboard.h"
 
 namespace {
@@ -92,11 +93,31 @@ TEST_F(LeaderboardTest, ScoresAreWidenedWithTheirSign) {
   }
 }
 
-TEST_F(LeaderboardTest, SceneBoardIdWinsAndTheScreenOpensForIt) {
-  startScene(R"(, "leaderboardId": "SceneBoard_000001")");
+TEST_F(LeaderboardTest, TheBoardIsTheSettingsOneAndNoSceneGivesAnother) {
+  startScene();
   lb().OnShowLeaderBoard();
-  EXPECT_EQ(std::get<std::string>(last("showLeaderboard").args[0].second), "SceneBoard_000001");
+  EXPECT_EQ(std::get<std::string>(last("showLeaderboard").args[0].second),
+            GameSettings::of(engine()).services.games.leaderboard);
   EXPECT_TRUE(games::GamesService::current()->leaderboardScreen());
+  std::string error;
+  EXPECT_FALSE(engine().loadSceneText(R"({"objects": [{"name": "InternalServices", "components": [)"
+                                      R"({"type": "Leaderboard", "leaderboardId": "SceneBoard_000001"}]}]})",
+                                      error));
+  EXPECT_NE(error.find("Leaderboard.leaderboardId: is private"), std::string::npos) << error;
+}
+
+TEST_F(LeaderboardTest, ASuccessfulSignInReportsTheUnlockedMapsAgain) {
+  store().setInt(prefs::kRoadUnLocked, 1);
+  store().setInt(prefs::kHillUnLocked, 1);
+  store().setInt(prefs::kSignedGooglePlay, 1);
+  loadServices(R"({"type": "Leaderboard"})");
+  lb().ReportUnlockedAchievements();  // the start's report: the sign-in is under way
+  frames(60);
+  std::vector<std::string> reported;
+  for (const auto& e : gamesEvents)
+    if (e.call == "reportProgress") reported.push_back(std::get<std::string>(e.args[0].second));
+  EXPECT_EQ(reported, (std::vector<std::string>{GameSettings::of(engine()).services.games.achievement(2),
+                                                GameSettings::of(engine()).services.games.achievement(9)}));
 }
 
 TEST_F(LeaderboardTest, EachMapHandlerReportsItsAchievementInFull) {

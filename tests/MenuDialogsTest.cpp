@@ -199,8 +199,8 @@ TEST_F(MenuDialogs, LeaderboardSignedOutAsksToSignIn) {
 
   // Signed in: post, show, remember.
   ASSERT_TRUE(button("LeaderboardButton")->press());
-  EXPECT_EQ(sdk("postScore"), std::vector<std::string>{"postScore 777 zorvika_alltime_01"});
-  EXPECT_EQ(sdk("showLeaderboard"), std::vector<std::string>{"showLeaderboard zorvika_alltime_01"});
+  EXPECT_EQ(sdk("postScore"), std::vector<std::string>{"postScore 777 ZvBoard_alltime_01"});
+  EXPECT_EQ(sdk("showLeaderboard"), std::vector<std::string>{"showLeaderboard ZvBoard_alltime_01"});
   EXPECT_EQ(store().getInt(prefs::kSignedGooglePlay), 1);
   EXPECT_FALSE(shown("LoginDialog"));
 }

@@ -152,3 +152,31 @@ TEST(MenuRun, NoAdRequestBeforeTheAgeGateIsAnswered) {
   RunResult map = run("@10 quit\n", "--scene 1 --set zorv_currentLvl=1");
   EXPECT_EQ(requests(map), std::vector<std::string>{});
 }
+
+// A cold start's report of unlocked maps finds the player signed out (the
+// sign-in answers later): the achievements go out again once it succeeds.
+// Scores and the screen use the one leaderboard of the settings.
+TEST(MenuRun, SignInReportsUnlockedMapsAndTheLeaderboardIsTheSettingsOne) {
+  const std::string unlocked = "--set zorv_notFirstTime=1 --set RoadUnLocked=1 --set CityUnLocked=1 "
+                               "--set zorv_signedGooglePlay=1 --set zorv_allTimeScore=55";
+  auto calls = [](const RunResult& r, const std::string& call) {
+    std::vector<std::string> out;
+    for (const Json& e : r.events)
+      if (e["event"] == "games" && e["call"] == call) out.push_back(e.dump());
+    return out;
+  };
+  RunResult r = run("@1.5 press OnLeaderboardClick\n@2.5 quit\n", unlocked);
+  ASSERT_EQ(r.status, 0);
+  std::vector<std::string> reports;
+  for (const Json& e : r.events)
+    if (e["event"] == "games" && e["call"] == "reportProgress") reports.push_back(e["achievement"]);
+  EXPECT_EQ(reports, (std::vector<std::string>{"ZvAch_road_0000001", "ZvAch_city_0000003"}));
+  ASSERT_EQ(calls(r, "postScore").size(), 1u);
+  EXPECT_NE(calls(r, "postScore")[0].find(R"("leaderboard":"ZvBoard_alltime_01")"), std::string::npos);
+  EXPECT_NE(calls(r, "postScore")[0].find(R"("score":55)"), std::string::npos);
+  ASSERT_EQ(calls(r, "showLeaderboard").size(), 1u);
+  EXPECT_NE(calls(r, "showLeaderboard")[0].find("ZvBoard_alltime_01"), std::string::npos);
+
+  RunResult failed = run("@2.5 quit\n", unlocked + " --games-signin fail");
+  EXPECT_TRUE(calls(failed, "reportProgress").empty());
+}

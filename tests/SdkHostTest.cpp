@@ -282,10 +282,12 @@ TEST(SdkHostGame, WonGameBackInTheMenuShowsOneInterstitialAndTheLeaderboard) {
   std::vector<std::string> calls, logs;
   for (const auto& e : r.named("games")) calls.push_back(e["call"]);
   for (const auto& e : r.named("log")) logs.push_back(e["line"]);
-  EXPECT_EQ(calls, (std::vector<std::string>{"setDebugLog", "activate", "signIn", "signInResult", "postScore",
-                                             "showLeaderboard", "postScoreResult"}));
-  EXPECT_EQ(r.named("games")[4]["score"], 4321);
-  EXPECT_EQ(logs, (std::vector<std::string>{"Login Sucess", "Update Score Success"}));
+  // The sign-in reports the unlocked Road again, then the board gets the total.
+  EXPECT_EQ(calls, (std::vector<std::string>{"setDebugLog", "activate", "signIn", "signInResult", "reportProgress",
+                                             "postScore", "showLeaderboard", "reportProgressResult",
+                                             "postScoreResult"}));
+  EXPECT_EQ(r.named("games")[5]["score"], 4321);
+  EXPECT_EQ(logs, (std::vector<std::string>{"Login Sucess", "Update achievement Success", "Update Score Success"}));
   EXPECT_EQ(r.prefs()["zorv_signedGooglePlay"], 1);
 }
 

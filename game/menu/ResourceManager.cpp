@@ -62,12 +62,7 @@ void ResourceManager::applySound() {
 
 void ResourceManager::resyncAchievements() {
   auto* board = game::SceneLookup(*this, "resyncAchievements").get<Leaderboard>("InternalServices");
-  if (!board) return;
-  // Rock's key is never written, but it is read like the others.
-  for (int map = 1; map <= MapTable::kMaps; ++map) {
-    const MapRow& row = MapTable::at(map);
-    if (row.achievementSetting && engine().store().getInt(row.unlockKey) == 1) board->OnAchievementUnlocked(map);
-  }
+  if (board) board->ReportUnlockedAchievements();
 }
 
 void ResourceManager::showOrHideBanner() {

@@ -21,7 +21,7 @@ games::GamesService::Done logResult(engine::Log& log, const char* success, const
 }  // namespace
 
 void Leaderboard::describe(engine::ClassBuilder<Leaderboard>& b) {
-  b.field("leaderboardId", &Leaderboard::leaderboardId)
+  b.field("leaderboardId", &Leaderboard::leaderboardId, engine::Access::Private)
       .field("debugingIsOn", &Leaderboard::debugingIsOn)
       .handler("LogIn", &Leaderboard::LogIn)
       .handler("OnShowLeaderBoard", &Leaderboard::OnShowLeaderBoard);
@@ -32,6 +32,8 @@ void Leaderboard::describe(engine::ClassBuilder<Leaderboard>& b) {
   b.handler("OnLogOut", &Leaderboard::OnLogOut);
 }
 
+void Leaderboard::onCreate() { leaderboardId = GameSettings::of(engine()).services.games.leaderboard; }
+
 void Leaderboard::onStart() {
   auto service = games::GamesService::current();
   if (!service) return;
@@ -41,18 +43,35 @@ void Leaderboard::onStart() {
 }
 
 void Leaderboard::LogIn() {
-  if (auto service = games::GamesService::current())
-    service->signIn(logResult(engine().log(), "Login Sucess", "Login failed"));
+  auto service = games::GamesService::current();
+  if (!service) return;
+  // The flag, not the component: the answer may come after the scene is gone.
+  service->signIn([log = logResult(engine().log(), "Login Sucess", "Login failed"), signedIn = signedIn_](bool ok) {
+    log(ok);
+    if (ok) *signedIn = true;
+  });
+}
+
+void Leaderboard::onUpdate() {
+  if (signedIn_->exchange(false)) ReportUnlockedAchievements();
+}
+
+void Leaderboard::ReportUnlockedAchievements() {
+  // Rock's key is never written, but it is read like the others.
+  for (int map = 1; map <= MapTable::kMaps; ++map) {
+    const MapRow& row = MapTable::at(map);
+    if (row.achievementSetting && engine().store().getInt(row.unlockKey) == 1) OnAchievementUnlocked(map);
+  }
 }
 
 void Leaderboard::OnShowLeaderBoard() {
-  if (auto service = games::GamesService::current()) service->showLeaderboard(board());
+  if (auto service = games::GamesService::current()) service->showLeaderboard(leaderboardId);
 }
 
 void Leaderboard::OnAddScoreToLeaderBoard(int score) {
   auto service = games::GamesService::current();
   if (!service || !service->isSignedIn()) return;
-  service->postScore(static_cast<std::int64_t>(score), board(),
+  service->postScore(static_cast<std::int64_t>(score), leaderboardId,
                      logResult(engine().log(), "Update Score Success", "Update Score Fail"));
 }
 
@@ -76,8 +95,4 @@ void Leaderboard::OnLogOut() {
 bool Leaderboard::IsAuthenticated() const {
   auto service = games::GamesService::current();
   return service && service->isSignedIn();
-}
-
-const std::string& Leaderboard::board() const {
-  return leaderboardId.empty() ? GameSettings::of(engine()).services.games.leaderboard : leaderboardId;
 }

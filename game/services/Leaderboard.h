@@ -4,6 +4,8 @@
 // a log line.
 #pragma once
 
+#include <atomic>
+#include <memory>
 #include <string>
 
 #include "engine/core/ComponentOf.h"
@@ -13,10 +15,14 @@ class Leaderboard : public engine::ComponentOf<Leaderboard> {
  public:
   static void describe(engine::ClassBuilder<Leaderboard>& b);
 
+  // The board the operations use, from the settings when the component is
+  // made: one value, so a scene cannot give it another (the dump shows it).
   std::string leaderboardId;
   bool debugingIsOn = false;
 
+  void onCreate() override;
   void onStart() override;
+  void onUpdate() override;
 
   void LogIn();
   void OnShowLeaderBoard();
@@ -24,10 +30,13 @@ class Leaderboard : public engine::ComponentOf<Leaderboard> {
   void OnAchievementCompleted(const std::string& achievementId);
   // Reports the achievement of a map (MapTable); a map without one reports nothing.
   void OnAchievementUnlocked(int map);
+  // The achievement of every unlocked map, again: at each start of the menu
+  // and when a sign-in succeeds (the start's reports found the player out).
+  void ReportUnlockedAchievements();
   void OnLogOut();
   bool IsAuthenticated() const;
 
  private:
-  // The board the operations use: the scene's, else the one of the settings.
-  const std::string& board() const;
+  // Raised by a successful sign-in on the service's thread; the next frame reports.
+  std::shared_ptr<std::atomic<bool>> signedIn_ = std::make_shared<std::atomic<bool>>(false);
 };
