@@ -146,7 +146,10 @@ int Session::finish() {
   // Keys come sorted and unique: append, as the ordered object's [] searches every key.
   auto& object = values.get_ref<nlohmann::ordered_json::object_t&>();
   for (const auto& [key, value] : engine_->store().all()) object.emplace_back(key, storeValue(value));
-  events_->write("prefs", {{"values", values}});
+  nlohmann::ordered_json fields = {{"values", std::move(values)}};
+  // Only when a full disk kept some back, so a sound run's event is as it was.
+  if (std::vector<std::string> unsaved = engine_->store().unsavedKeys(); !unsaved.empty()) fields["unsaved"] = unsaved;
+  events_->write("prefs", fields);
   if (options_.report && game)
     if (std::optional<std::string> line = game->report(*engine_)) out_ << *line << "\n";
   return 0;

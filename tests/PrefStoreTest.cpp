@@ -608,27 +608,34 @@ TEST(PrefStore, StoreInReadOnlyFolderKeepsItsValuesInMemory) {
   EXPECT_EQ(PrefStore::open(file, err)->getInt("coins"), 77);  // the in-memory change was not saved
 }
 
-TEST(PrefStore, FullDiskIsReportedOnceAndGoesOnInMemory) {
+TEST(PrefStore, AFileThatMayNotGrowKeepsTheValueUntilItMay) {
   TempDir dir;
   const fs::path file = dir / "prefs.db";
+  const std::string big(2 * 1024 * 1024, 'z');
   int status = inChild([&] {
     std::ostringstream err;
     auto store = PrefStore::open(file, err);
     store->setInt("before", 1);
     store->flush();
-    // Files may not grow past 256 KiB from now on: a 2 MiB value cannot be written.
+    // Files may not grow past 256 KiB for now: a 2 MiB value cannot be written.
     std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{256 * 1024, 256 * 1024};
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) return 50;
+    const rlim_t most = limit.rlim_max;
+    limit.rlim_cur = 256 * 1024;
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 50;
-    const std::string big(2 * 1024 * 1024, 'z');
     store->setString("big", big);
-    if (store->persistent()) return 2;
+    if (!store->persistent()) return 2;
     if (lineCount(err.str()) != 1 || err.str().find("cannot write " + file.string()) == std::string::npos) return 3;
     if (store->getString("big") != big || store->getInt("before") != 1) return 4;
-    store->setInt("after", 2);
-    store->setString("big", "small");
+    if (store->unsavedKeys() != std::vector<std::string>{"big"}) return 5;
+    store->setInt("after", 2);  // small: it goes, the big one still waits
     store->flush();
-    if (store->getInt("after") != 2 || lineCount(err.str()) != 1) return 5;
+    if (store->unsavedKeys() != std::vector<std::string>{"big"} || lineCount(err.str()) != 1) return 6;
+    limit.rlim_cur = most;
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 50;
+    store->flush();  // room again: the flush writes what waited
+    if (!store->unsavedKeys().empty() || lineCount(err.str()) != 1) return 7;
     return 0;
   });
   ASSERT_TRUE(WIFEXITED(status)) << status;
@@ -638,8 +645,8 @@ TEST(PrefStore, FullDiskIsReportedOnceAndGoesOnInMemory) {
   auto store = PrefStore::open(file, err);
   EXPECT_EQ(err.str(), "");
   EXPECT_EQ(store->getInt("before"), 1);
-  EXPECT_FALSE(store->hasKey("big"));
-  EXPECT_FALSE(store->hasKey("after"));
+  EXPECT_EQ(store->getInt("after"), 2);
+  EXPECT_EQ(store->getString("big"), big);
 }
 
 TEST(PrefStore, NoChangeWritesDoNoIo) {
@@ -1026,5 +1033,85 @@ TEST(PrefStore, ConcurrentFirstStartsNeverMoveTheStoreAside) {
     std::ostringstream err;
     EXPECT_TRUE(PrefStore::open(file, err)->hasKey("first")) << "round " << round;
     EXPECT_EQ(err.str(), "") << "round " << round;
+  }
+}
+
+namespace {
+
+// A tmpfs of `size` at `dir`, unmounted on destruction; mounted() is false
+// where this process may not mount (not root, no capability).
+class SmallDisk {
+ public:
+  SmallDisk(const fs::path& dir, const std::string& size) : dir_(dir) {
+    fs::create_directories(dir);
+    const std::string command = "mount -t tmpfs -o size=" + size + " tmpfs '" + dir.string() + "' 2>/dev/null";
+    mounted_ = ::geteuid() == 0 && std::system(command.c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) (void)!std::system(("umount '" + dir_.string() + "'").c_str());
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  fs::path dir_;
+  bool mounted_ = false;
+};
+
+// Fills the disk under `file` until no byte more fits.
+void fillDisk(const fs::path& file) {
+  std::FILE* f = std::fopen(file.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  const std::string block(4096, 'f');
+  while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+  }
+  while (std::fwrite("f", 1, 1, f) == 1 && std::fflush(f) == 0) {
+  }
+  std::fclose(f);
+}
+
+}  // namespace
+
+TEST(PrefStore, AFullDiskKeepsTheValuesTellsOnceAndWritesThemWhenSpaceReturns) {
+  for (const char* size : {"200k", "2m"}) {
+    SCOPED_TRACE(size);
+    TempDir dir;
+    SmallDisk disk(dir / "disk", size);
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+    const fs::path file = dir / "disk" / "prefs.db";
+    std::ostringstream err;
+    auto store = PrefStore::open(file, err);
+    int told = 0;
+    store->setProblemHook([&] { ++told; });
+    for (int coin = 1; coin <= 300; ++coin) store->setInt("coins", coin);  // a small log wraps, never grows
+    fillDisk(dir / "disk" / "filler");
+    const std::string note(100, 'n');
+    for (int coin = 301; coin <= 400; ++coin) {
+      store->setInt("coins", coin);
+      store->setString("note" + std::to_string(coin), note);
+    }
+    store->setString("unlock", "City");
+    store->setInts({{"balance", 5}, {"total", 7}});  // one transaction, waiting as one
+    store->flush();
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(lineCount(err.str()), 1) << err.str();
+    EXPECT_NE(err.str().find("cannot write " + file.string()), std::string::npos) << err.str();
+    const std::vector<std::string> unsaved = store->unsavedKeys();
+    EXPECT_NE(std::find(unsaved.begin(), unsaved.end(), "unlock"), unsaved.end());
+    EXPECT_EQ(store->getInt("coins"), 400);
+    fs::remove(dir / "disk" / "filler");
+    store->setInt("coins", 601);  // space again: this write takes the waiting ones with it
+    EXPECT_TRUE(store->unsavedKeys().empty());
+    store->flush();
+    store.reset();
+    EXPECT_EQ(lineCount(err.str()), 1) << err.str();
+    std::ostringstream err2;
+    auto again = PrefStore::open(file, err2);
+    EXPECT_EQ(err2.str(), "");
+    EXPECT_EQ(again->getInt("coins"), 601);
+    EXPECT_EQ(again->getString("unlock"), "City");
+    EXPECT_EQ(again->getString("note400"), note);
+    EXPECT_EQ(again->getInt("balance"), 5);
+    EXPECT_EQ(again->getInt("total"), 7);
   }
 }

@@ -195,3 +195,36 @@ TEST(StoreDamageRun, ASecondGameOnAStoreInUseSaysSoAndChangesNothing) {
   EXPECT_EQ(after->getInt("OverallScore"), 4669);
   EXPECT_EQ(after->getInt("zorv_currentLvl"), 3) << "the second game wrote over the first";
 }
+
+TEST(StoreDamageRun, ASmallDiskKeepsEveryCoin) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  for (const char* size : {"200k", "2m"}) {
+    SCOPED_TRACE(size);
+    TempDir dir;
+    const fs::path disk = dir / "disk";
+    fs::create_directories(disk);
+    if (std::system(("mount -t tmpfs -o size=" + std::string(size) + " tmpfs '" + disk.string() + "' 2>/dev/null").c_str()) != 0)
+      GTEST_SKIP() << "cannot mount a small tmpfs here";
+    const fs::path file = disk / "p.db";
+    const fs::path events = dir / "e.jsonl", out = dir / "out";
+    const std::string command = std::string("'") + ZORVIKA_BINARY + "' --headless --content '" + ZORVIKA_SOURCE_DIR +
+                                "/content' --set zorv_currentLvl=1 --scene 1 --autoplay --until 240 --store '" +
+                                file.string() + "' --events '" + events.string() + "' 2>'" + out.string() +
+                                "' >/dev/null </dev/null";
+    const int status = std::system(command.c_str());
+    std::ostringstream printed, err;
+    const int printedCode = engine::printPrefsJson(file, printed, err);
+    (void)!std::system(("umount '" + disk.string() + "'").c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(out);
+    int writes = 0;
+    Json values;
+    for (const Json& e : parseLines(readFile(events))) {
+      writes += e["event"] == "store" && e.contains("key");
+      if (e["event"] == "prefs") values = e["values"];
+    }
+    EXPECT_GT(writes, 200) << "too short a game to fill a log";
+    ASSERT_EQ(printedCode, 0) << err.str();
+    EXPECT_EQ(Json::parse(printed.str()), values) << "the disk lost what the game held";
+    EXPECT_EQ(readFile(out), "");
+  }
+}

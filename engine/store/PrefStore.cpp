@@ -24,6 +24,7 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <set>
 #include <system_error>
 #include <type_traits>
 #include <utility>
@@ -459,6 +460,9 @@ struct PrefStore::Impl {
   StmtPtr putInt, putString;
   Cache cache;
   bool reported = false;
+  bool toldFull = false;
+  std::string fullReason;  // the last write's, when the disk had no room
+  std::set<std::string, std::less<>> unsaved;  // held here, not yet on disk (a full disk)
   std::uint64_t writes = 0;
   std::uint64_t revision = nextRevision();
   std::vector<std::string> created;  // files this open made, until it succeeds
@@ -466,6 +470,7 @@ struct PrefStore::Impl {
   std::function<void(const std::string&, const Value&)> onWrite;
   std::function<void()> onFlush;
   std::function<void()> onCommit;
+  std::function<void()> onProblem;
 
   int lockFd = -1;
   bool heldElsewhere = false;
@@ -551,6 +556,10 @@ struct PrefStore::Impl {
       if (rc != SQLITE_ROW && rc != SQLITE_DONE) return sqliteFailure(conn.get(), rc);
     }
     if (Outcome o = exec(conn.get(), "PRAGMA synchronous = NORMAL"); !o.ok()) return o;
+    // A small log: checkpoint every 16 pages and cut it back to 64 KiB, so a
+    // nearly full disk still takes the store (SQLite's default grows to 4 MB).
+    if (Outcome o = exec(conn.get(), "PRAGMA wal_autocheckpoint = 16; PRAGMA journal_size_limit = 65536"); !o.ok())
+      return o;
     if (empty) {
       if (Outcome o = exec(conn.get(), kInitSql); !o.ok()) {
         sqlite3_exec(conn.get(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -612,8 +621,52 @@ struct PrefStore::Impl {
     if (!dropped.empty()) say("prefs: " + file.string() + ": " + droppedLine(dropped));
   }
 
-  // Runs one upsert; false (and in memory from now on) when it fails.
+  // A full disk keeps the store: the value waits in `unsaved` for space.
+  static bool fullDisk(sqlite3* conn, int rc) {
+    if ((rc & 0xff) == SQLITE_FULL) return true;
+    int sys = sqlite3_system_errno(conn);
+    return (rc & 0xff) == SQLITE_IOERR && (sys == ENOSPC || sys == EDQUOT || sys == EFBIG);
+  }
+
+  void tellFull(const std::string& reason) {
+    if (toldFull) return;
+    toldFull = true;
+    say("prefs: cannot write " + file.string() + ": " + reason +
+        "; keeping the changes in memory and writing them when there is space");
+    if (onProblem) onProblem();
+  }
+
+  void forget(std::string_view key) {
+    if (auto it = unsaved.find(key); it != unsaved.end()) unsaved.erase(it);
+  }
+
+  void waitForSpace(std::string_view key) {
+    unsaved.emplace(key);
+    tellFull(fullReason);
+  }
+
+  // Writes what waited for space; stops at the first that still cannot go.
+  void writeUnsaved() {
+    while (db && !unsaved.empty()) {
+      const std::string key = *unsaved.begin();
+      unsaved.erase(unsaved.begin());
+      auto it = cache.find(key);
+      if (it == cache.end()) continue;
+      bool written;
+      if (const int* i = std::get_if<int>(&it->second)) {
+        written = persist(key, i, nullptr);
+      } else {
+        const std::string_view text = std::get<std::string>(it->second);
+        written = persist(key, nullptr, &text);
+      }
+      if (!written) return;  // still no room: it waits again
+    }
+  }
+
+  // Runs one upsert; false when it fails: for want of space with fullReason
+  // set, else in memory from now on.
   bool put(std::string_view key, const int* i, const std::string_view* s) {
+    fullReason.clear();
     sqlite3_stmt* st = i ? putInt.get() : putString.get();
     int rc = sqlite3_bind_text64(st, 1, textOf(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     if (rc == SQLITE_OK)
@@ -622,8 +675,12 @@ struct PrefStore::Impl {
     Outcome failure = rc == SQLITE_DONE ? Outcome{} : sqliteFailure(db.get(), rc);
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
-    if (rc != SQLITE_DONE) goInMemory(failure.reason);
-    return rc == SQLITE_DONE;
+    if (rc == SQLITE_DONE) return true;
+    if (fullDisk(db.get(), rc))
+      fullReason = failure.reason.empty() ? "the disk is full" : failure.reason;
+    else
+      goInMemory(failure.reason);
+    return false;
   }
 
   void committed() {
@@ -631,21 +688,51 @@ struct PrefStore::Impl {
     if (onCommit) onCommit();
   }
 
-  void persist(std::string_view key, const int* i, const std::string_view* s) {
-    if (db && put(key, i, s)) committed();
+  // True when the value reached the disk.
+  bool persist(std::string_view key, const int* i, const std::string_view* s) {
+    if (!db) return false;
+    if (put(key, i, s)) {
+      forget(key);
+      committed();
+      return true;
+    }
+    if (!fullReason.empty()) waitForSpace(key);
+    return false;
   }
 
   // One transaction for every pair: a kill keeps all of them or none.
-  void persistAll(const std::vector<std::pair<std::string_view, int>>& pairs) {
-    if (!db) return;
-    if (Outcome o = exec(db.get(), "BEGIN IMMEDIATE"); !o.ok()) return goInMemory(o.reason);
-    for (const auto& [key, value] : pairs)
-      if (!put(key, &value, nullptr)) return;  // in memory now: closing the file rolled it back
-    if (Outcome o = exec(db.get(), "COMMIT"); !o.ok()) {
-      sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-      return goInMemory(o.reason);
+  bool persistAll(const std::vector<std::pair<std::string_view, int>>& pairs) {
+    if (!db) return false;
+    if (Outcome o = exec(db.get(), "BEGIN IMMEDIATE"); !o.ok()) {
+      goInMemory(o.reason);
+      return false;
     }
-    committed();
+    bool full = false;
+    for (const auto& [key, value] : pairs) {
+      if (put(key, &value, nullptr)) continue;
+      if (fullReason.empty()) return false;  // in memory now: closing the file rolled it back
+      full = true;
+      break;
+    }
+    if (!full) {
+      int rc = sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
+      if (rc == SQLITE_OK) {
+        for (const auto& pair : pairs) forget(pair.first);
+        committed();
+        return true;
+      }
+      Outcome o = sqliteFailure(db.get(), rc);
+      sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+      if (!fullDisk(db.get(), rc)) {
+        goInMemory(o.reason);
+        return false;
+      }
+      fullReason = o.reason;
+    } else {
+      sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    for (const auto& pair : pairs) waitForSpace(pair.first);  // together again with the next write
+    return false;
   }
 
   // Takes `value` into the cache and tells the observer; the disk is the caller's.
@@ -672,11 +759,13 @@ struct PrefStore::Impl {
   template <typename T>
   void set(std::string_view key, T value) {
     if (holdsAlready(key, value)) return;
+    bool written;
     if constexpr (std::is_same_v<T, int>)
-      persist(key, &value, nullptr);
+      written = persist(key, &value, nullptr);
     else
-      persist(key, nullptr, &value);
+      written = persist(key, nullptr, &value);
     hold(key, value);
+    if (written) writeUnsaved();
   }
 
   void setAll(std::initializer_list<std::pair<std::string_view, int>> values) {
@@ -684,24 +773,28 @@ struct PrefStore::Impl {
     for (const auto& [key, value] : values)
       if (!holdsAlready(key, value)) changed.emplace_back(key, value);
     if (changed.empty()) return;
-    if (changed.size() == 1)
-      persist(changed[0].first, &changed[0].second, nullptr);
-    else
-      persistAll(changed);
+    bool written = changed.size() == 1 ? persist(changed[0].first, &changed[0].second, nullptr) : persistAll(changed);
     for (const auto& [key, value] : changed) hold(key, value);
+    if (written) writeUnsaved();
   }
 
   void flush() {
+    writeUnsaved();
     if (db) {
       StmtPtr st;
       Outcome o = prepare(db.get(), "PRAGMA wal_checkpoint(FULL)", st);
+      bool full = false;
       if (o.ok()) {
         int rc = sqlite3_step(st.get());
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED)
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED) {
           o = sqliteFailure(db.get(), rc);
+          full = fullDisk(db.get(), rc);
+        }
       }
       st.reset();
-      if (!o.ok()) {
+      if (full) {
+        tellFull(o.reason);  // the log still holds it all: a later flush copies it
+      } else if (!o.ok()) {
         goInMemory(o.reason);
       } else {
         // The checkpoint syncs what it copies; these cover one held back by a
@@ -831,6 +924,12 @@ void PrefStore::setCommitHook(std::function<void()> onCommit) { impl_->onCommit 
 bool PrefStore::persistent() const { return impl_->db != nullptr; }
 
 bool PrefStore::heldElsewhere() const { return impl_->heldElsewhere; }
+
+std::vector<std::string> PrefStore::unsavedKeys() const {
+  return {impl_->unsaved.begin(), impl_->unsaved.end()};
+}
+
+void PrefStore::setProblemHook(std::function<void()> onProblem) { impl_->onProblem = std::move(onProblem); }
 
 std::uint64_t PrefStore::diskWrites() const { return impl_->writes; }
 

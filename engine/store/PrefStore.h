@@ -10,7 +10,8 @@
 // Nothing here throws on a bad file or a failing disk: a damaged or foreign
 // regular file is moved aside and a fresh store is made; anything that is not
 // a regular file is never moved; a store that cannot be written is reported
-// once and goes on in memory only.
+// once and goes on in memory only; on a full disk it keeps the values it
+// could not write and writes them when there is space again.
 //
 // Not thread-safe: use one PrefStore from one thread.
 #pragma once
@@ -26,6 +27,7 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -92,6 +94,12 @@ class PrefStore {
   // True when another process owned the file at open (one line on `err`): the
   // store is then in memory only and empty.
   bool heldElsewhere() const;
+  // Keys whose value could not be written for want of space (sorted): they
+  // are held here and written with the next write or flush that finds room.
+  std::vector<std::string> unsavedKeys() const;
+  // Called once, when a write first waits for space (the player is told);
+  // may be empty.
+  void setProblemHook(std::function<void()> onProblem);
   // Write transactions this instance committed to disk (for tests and diagnostics).
   std::uint64_t diskWrites() const;
 
