@@ -57,9 +57,11 @@ int App::runGame(const Options& options, const char* argv0, const AppExtensions&
   engine::EngineConfig config;
   identify(config);
   const std::filesystem::path store = options.store ? *options.store : engine::PrefStore::defaultLocation(config.storeFolder);
+  // The content folder first: nothing a run writes may land inside it.
+  if (!findScenes(options, argv0, config)) return 1;
   std::vector<ScriptCommand> commands;
-  if (!PathCheck::run(options, store, error) || !readScript(options, commands) ||
-      !PathCheck::screenshots(commands, options, store, error)) {
+  if (!PathCheck::run(options, store, config.contentDir, error) || !readScript(options, commands) ||
+      !PathCheck::screenshots(commands, options, store, config.contentDir, error)) {
     if (!error.empty()) err_ << error << "\n";
     return 2;
   }
@@ -67,7 +69,6 @@ int App::runGame(const Options& options, const char* argv0, const AppExtensions&
     err_ << "zorvika: window mode is not available in this build; use --headless\n";
     return 1;
   }
-  if (!findScenes(options, argv0, config)) return 1;
   if (static_cast<std::size_t>(options.scene) >= config.scenes.size()) {
     err_ << "zorvika: bad value '" << options.scene << "' for --scene: expected a scene index from 0 to "
          << config.scenes.size() - 1 << " (the scene list has " << config.scenes.size() << ")\n";

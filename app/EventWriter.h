@@ -16,15 +16,25 @@ namespace app {
 class EventWriter {
  public:
   explicit EventWriter(std::ostream& out) : out_(out) {}
+  // A write that fails (full disk, a reader gone) stops the stream with one
+  // line on `errors` naming `where`; the game goes on without events.
+  EventWriter(std::ostream& out, std::ostream& errors, std::string where)
+      : out_(out), errors_(&errors), where_(std::move(where)) {}
 
   // Until a clock is set, events carry t = 0.
   void setClock(const engine::Clock* clock) { clock_ = clock; }
   void write(const std::string& event, const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
   void warning(int line, const std::string& message);
+  bool stopped() const { return stopped_; }
 
  private:
+  void stop(int error);
+
   std::ostream& out_;
+  std::ostream* errors_ = nullptr;
+  std::string where_;
   const engine::Clock* clock_ = nullptr;
+  bool stopped_ = false;
 };
 
 }  // namespace app

@@ -4,7 +4,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "app/Options.h"
+#include "app/SdkHost.h"
 #include "engine/core/Printable.h"
 #include "engine/store/PrefStore.h"
 
@@ -24,8 +27,12 @@ std::vector<Guarded> guarded(const Options& options, const fs::path& store) {
   std::vector<Guarded> files;
   const std::string named = " of --store '" + store.string() + "'";
   files.push_back({store, "the preference store file" + named});
-  for (const char* side : {"-wal", "-shm", "-journal"})
+  const fs::path games = SdkHost::gamesFile(store);
+  files.push_back({games, "the games file '" + games.string() + "'"});
+  for (const char* side : {"-wal", "-shm", "-journal"}) {
     files.push_back({store.string() + side, std::string("the preference store file (its ") + side + " companion)" + named});
+    files.push_back({games.string() + side, std::string("the games file (its ") + side + " companion)"});
+  }
   if (options.script && *options.script != "-") files.push_back({*options.script, "the --script file"});
   return files;
 }
@@ -43,7 +50,17 @@ bool PathCheck::sameFile(const fs::path& a, const fs::path& b) {
   return !ea && !eb && ra == rb;
 }
 
-bool PathCheck::run(const Options& options, const fs::path& store, std::string& error) {
+bool PathCheck::inside(const fs::path& file, const fs::path& folder) {
+  std::error_code ef, ed;
+  const fs::path f = fs::weakly_canonical(fs::absolute(file, ef), ef);
+  const fs::path d = fs::weakly_canonical(fs::absolute(folder, ed), ed);
+  if (ef || ed || d.empty()) return false;
+  auto [end, rest] = std::mismatch(d.begin(), d.end(), f.begin(), f.end());
+  (void)rest;
+  return end == d.end();
+}
+
+bool PathCheck::run(const Options& options, const fs::path& store, const fs::path& content, std::string& error) {
   // Only a --store the user typed is a usage error: something odd at the
   // default location must not stop the game, which then plays in memory and
   // the store says why.
@@ -53,6 +70,11 @@ bool PathCheck::run(const Options& options, const fs::path& store, std::string& 
     return false;
   }
   if (!options.events) return true;
+  if (!content.empty() && inside(*options.events, content)) {
+    error = "zorvika: --events '" + options.events->string() + "' lies inside the content folder '" +
+            content.string() + "'; writing events there would destroy the game's files";
+    return false;
+  }
   for (const Guarded& g : guarded(options, store))
     if (sameFile(*options.events, g.file)) {
       error = "zorvika: --events '" + options.events->string() + "' names " + g.what +
@@ -63,11 +85,16 @@ bool PathCheck::run(const Options& options, const fs::path& store, std::string& 
 }
 
 bool PathCheck::screenshots(const std::vector<ScriptCommand>& commands, const Options& options,
-                            const fs::path& store, std::string& error) {
+                            const fs::path& store, const fs::path& content, std::string& error) {
   std::vector<Guarded> files = guarded(options, store);
   if (options.events) files.push_back({*options.events, "the --events file"});
   for (const ScriptCommand& c : commands) {
     if (c.kind != ScriptCommand::Kind::Screenshot) continue;
+    if (!content.empty() && inside(c.name, content)) {
+      error = "script:" + std::to_string(c.line) + ": screenshot '" + engine::Printable::cut(c.name) +
+              "' lies inside the content folder; writing a picture there would destroy the game's files";
+      return false;
+    }
     for (const Guarded& g : files)
       if (sameFile(c.name, g.file)) {
         error = "script:" + std::to_string(c.line) + ": screenshot '" + engine::Printable::cut(c.name) + "' names " +

@@ -66,7 +66,7 @@ bool Session::step() { return loop_ && loop_->step(); }
 
 bool Session::openEvents() {
   if (!options_.events) {
-    events_.emplace(out_);
+    events_.emplace(out_, err_, "standard output");
     return true;
   }
   eventsFile_.open(*options_.events, std::ios::binary | std::ios::trunc);
@@ -74,7 +74,7 @@ bool Session::openEvents() {
     err_ << "zorvika: cannot write events to '" << options_.events->string() << "'\n";
     return false;
   }
-  events_.emplace(eventsFile_);
+  events_.emplace(eventsFile_, err_, "--events '" + options_.events->string() + "'");
   return true;
 }
 
@@ -152,7 +152,7 @@ int Session::finish() {
   events_->write("prefs", fields);
   if (options_.report && game)
     if (std::optional<std::string> line = game->report(*engine_)) out_ << *line << "\n";
-  return 0;
+  return events_->stopped() ? 1 : 0;  // the run went on, but its record is incomplete
 }
 
 void Session::printError(const std::string& text) {

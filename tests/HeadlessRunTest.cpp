@@ -425,6 +425,8 @@ TEST_F(HeadlessRun, HostilePathsAreRefusedBeforeAnythingIsTouched) {
   const std::string events = (dir_ / "events.jsonl").string();
   writeFile(dir_ / "shots.txt", "@0 dump\n@1 screenshot " + keep.string() + "-wal\n");
   writeFile(dir_ / "shots2.txt", "@1 screenshot " + events + "\n");
+  writeFile(dir_ / "shots3.txt", "@1 screenshot " + (dir_ / "content/scenes/main.json").string() + "\n");
+  writeFile(dir_ / "shots4.txt", "@1 screenshot " + (dir_ / "keep.games.db").string() + "\n");
   writeFile(dir_ / "folder/inside.txt", "mine");
   fs::create_symlink(keep, dir_ / "link.jsonl");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -452,6 +454,16 @@ TEST_F(HeadlessRun, HostilePathsAreRefusedBeforeAnythingIsTouched) {
        "script:2: screenshot '" + k + "-wal' names the preference store file (its -wal companion) of --store"},
       {{"--script", (dir_ / "shots2.txt").string(), "--events", events},
        "script:1: screenshot '" + events + "' names the --events file"},
+      {{"--store", k, "--events", (dir_ / "keep.games.db").string()},
+       "--events '" + (dir_ / "keep.games.db").string() + "' names the games file"},
+      {{"--store", k, "--events", (dir_ / "keep.games.db-wal").string()}, "names the games file (its -wal companion)"},
+      {{"--events", (dir_ / "content/scenes/index.json").string()}, "lies inside the content folder"},
+      {{"--events", (dir_ / "content/new.jsonl").string()}, "lies inside the content folder"},
+      {{"--events", (dir_ / "content/scenes/../../content/x").string()}, "lies inside the content folder"},
+      {{"--script", (dir_ / "shots3.txt").string()}, "script:1: screenshot '" + (dir_ / "content/scenes/main.json").string() +
+                                                         "' lies inside the content folder"},
+      {{"--store", k, "--script", (dir_ / "shots4.txt").string()}, "script:1: screenshot '" +
+                                                                       (dir_ / "keep.games.db").string() + "' names the games file"},
   };
   for (const auto& c : cases) {
     const auto before = snapshot(keep.parent_path());
@@ -586,4 +598,43 @@ TEST(ZorvikaBinary, KillKeepsCommittedWritesButSavesNothingMore) {
   std::ostringstream out, err;
   EXPECT_EQ(engine::printPrefsJson(store, out, err), 0) << err.str();
   EXPECT_EQ(Json::parse(out.str()).dump(), R"({"kept":42})");
+}
+
+// A full disk or a reader that goes away stops the events with one line; the
+// game plays on to its end and its store keeps every write.
+TEST(ZorvikaBinary, EventsThatCannotBeWrittenStopWithOneLineAndTheGameGoesOn) {
+  struct Case {
+    std::string name;
+    std::string events;  // --events value, or empty for standard output
+    std::string pipe;    // where standard output goes
+    std::string message;
+  };
+  const Case cases[] = {
+      {"full disk", "/dev/full", ">/dev/null", "cannot write to --events '/dev/full' (No space left on device)"},
+      {"reader gone", "", "| head -c 1 >/dev/null", "cannot write to standard output (Broken pipe)"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    writeFile(dir / "content/scenes/index.json", R"({"scenes": ["a.json"]})");
+    writeFile(dir / "content/scenes/a.json", R"({"objects": [{"name": "A"}]})");
+    std::string script;
+    for (int i = 0; i < 4000; ++i) script += "@0.1 dump\n";
+    writeFile(dir / "s.txt", script + "@0.5 quit\n");
+    const fs::path store = dir / "p.db";
+    std::string run = "set -o pipefail; '" + std::string(ZORVIKA_BINARY) + "' --headless --content '" +
+                      (dir / "content").string() + "' --store '" + store.string() + "' --set kept=42 --script '" +
+                      (dir / "s.txt").string() + "'" + (c.events.empty() ? "" : " --events " + c.events) + " 2>'" +
+                      (dir / "stderr").string() + "' </dev/null " + c.pipe + "\n";
+    writeFile(dir / "run.sh", run);
+    const int status = std::system(("bash '" + (dir / "run.sh").string() + "'").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.name << ": status " << status;
+    const std::string err = readFile(dir / "stderr");
+    const std::string line = "zorvika: events stopped: " + c.message + "; the game and its store go on without them\n";
+    const auto at = err.find(line);
+    EXPECT_NE(at, std::string::npos) << c.name << ": " << err;
+    EXPECT_EQ(err.find("events stopped", at + line.size()), std::string::npos) << c.name << ": one line, not one a write";
+    std::ostringstream out, perr;
+    EXPECT_EQ(engine::printPrefsJson(store, out, perr), 0) << c.name << ": " << perr.str();
+    EXPECT_EQ(Json::parse(out.str()).dump(), R"({"kept":42})") << c.name;
+  }
 }

@@ -3,6 +3,9 @@
 // shows and click closes, the failure switches, settings problems, replays.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -224,6 +227,34 @@ TEST_F(SdkHostRun, SameScriptSameEvents) {
     return out;
   };
   EXPECT_EQ(sdkEvents(run(script)), sdkEvents(run(script)));
+}
+
+// Hostile files beside the store and in the content folder: each is named in
+// one line and the game plays on.
+TEST_F(SdkHostRun, HostileSideFilesAreNamedAndTheGamePlays) {
+  const fs::path settingsFile = dir_ / "content/settings.json";
+  struct Case {
+    std::string name;
+    std::function<void()> make;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"settings folder", [&] { fs::remove(settingsFile); fs::create_directory(settingsFile); },
+       "settings.json cannot be read: it is a folder, not a settings file"},
+      {"settings FIFO", [&] { fs::remove(settingsFile); ASSERT_EQ(::mkfifo(settingsFile.c_str(), 0600), 0); },
+       "settings.json cannot be read: it is a FIFO, not a settings file"},
+      {"settings huge", [&] { settings("{\"a\": \"" + std::string(2 << 20, 'x') + "\"}"); },
+       "settings.json cannot be read: it has 2097161 bytes, more than the 1048576 a settings file may have"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(settingsFile);
+    settings(apprun::readFile(fs::path(ZORVIKA_SOURCE_DIR) / "content/settings.json"));
+    c.make();
+    RunResult r = run("@0.2 quit\n");
+    EXPECT_EQ(r.code, 0) << c.name << ": " << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
+    EXPECT_EQ(r.named("scene").size(), 1u) << c.name;
+  }
 }
 
 TEST(SdkHostFiles, GamesFileSitsBesideTheStore) {

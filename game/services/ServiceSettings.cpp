@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/SceneFile.h"
 #include "game/maps/MapTable.h"
 #include "sdk/ads/AdService.h"
 
@@ -97,10 +98,17 @@ std::optional<std::string> readStoreId(const Json& root, std::string& asWritten,
 
 ServiceSettings ServiceSettings::read(const std::filesystem::path& file, std::vector<std::string>& problems) {
   ServiceSettings out;
-  std::ifstream in(file, std::ios::binary);
-  Json root = in ? Json::parse(in, nullptr, false) : Json();
-  if (!in || root.is_discarded() || !root.is_object()) {
-    problems.push_back("settings: " + file.string() + (in ? " is not a JSON object" : " cannot be read"));
+  // Read as a scene file is: a folder, a FIFO or a huge file is refused.
+  std::string bytes, why;
+  if (!engine::SceneFile::read(file.parent_path(), file, bytes, why)) {
+    for (auto at = why.find("scene file"); at != std::string::npos; at = why.find("scene file", at))
+      why.replace(at, 5, "settings");
+    problems.push_back("settings: " + file.string() + " cannot be read: " + why);
+    return out;
+  }
+  Json root = Json::parse(bytes, nullptr, false);
+  if (root.is_discarded() || !root.is_object()) {
+    problems.push_back("settings: " + file.string() + " is not a JSON object");
     return out;
   }
   const std::size_t before = problems.size();
