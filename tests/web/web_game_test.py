@@ -123,7 +123,10 @@ class WebGame(unittest.TestCase):
         self.wait_event("dump", "e.t >= 7", 60, "the map in play")
         self.assert_drawn(self.screenshot("map.png"))
         self.wait_event("store", "e.key == 'OverallScore' && e.value > %d" % before, 60,
-                        "coins for the tapped balls saved on leaving the map")
+                        "coins for the tapped balls saved")
+        # Coins are stored hit by hit: the balance to compare is the one the
+        # game left the map with, not the first hit's.
+        self.wait_event("scene", "e.index == 0", 60, "the menu after leaving the map")
         paid = [e["value"] for e in self.events("store") if e.get("key") == "OverallScore"][-1]
         self.wait_stored()
         b.reload()
