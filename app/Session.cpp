@@ -111,6 +111,8 @@ void Session::wireEvents() {
       },
       [&events] { events.write("store", {{"flush", true}}); });
   engine_->log().addSink([&events](const std::string& line) { events.write("log", {{"line", line}}); });
+  // Not from a script line: line 0.
+  engine_->addWarningListener([&events](const std::string& message) { events.warning(0, message); });
   engine_->addSceneListener([&events](int index) { events.write("scene", {{"index", index}}); });
 }
 

@@ -42,7 +42,7 @@ void SceneLookup::lacks(std::string_view name, const char* mangledType) const {
 }
 
 void SceneLookup::warn(const std::string& what) const {
-  owner_.engine().log().write(owner_.className() + "." + handler_ + ": " + what);
+  owner_.engine().warn(owner_.className() + "." + handler_ + ": " + what);
 }
 
 }  // namespace game

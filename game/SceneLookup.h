@@ -1,6 +1,6 @@
 // SceneLookup: scene objects and their widgets found by name or tag for one
-// handler of a component. A lookup that finds nothing is written to the engine
-// log, naming the object and the handler, and yields null: the caller skips
+// handler of a component. A lookup that finds nothing is an engine warning,
+// naming the object and the handler, and yields null: the caller skips
 // that step, so content that lacks an object or widget never crashes the game.
 #pragma once
 
@@ -21,7 +21,7 @@ class SceneLookup {
   // The first object with `tag`.
   engine::GameObject* tagged(std::string_view tag) const;
 
-  // The component T on a looked-up object; null (and logged) when it has none.
+  // The component T on a looked-up object; null (and warned) when it has none.
   template <class T>
   T* component(engine::GameObject* obj) const {
     if (!obj) return nullptr;
@@ -30,13 +30,13 @@ class SceneLookup {
     return c;
   }
 
-  // The component T on the object `name`; null (and logged) when either is missing.
+  // The component T on the object `name`; null (and warned) when either is missing.
   template <class T>
   T* get(std::string_view name) const {
     return component<T>(object(name));
   }
 
-  // The component T on the first object tagged `tag`; null (and logged) when either is missing.
+  // The component T on the first object tagged `tag`; null (and warned) when either is missing.
   template <class T>
   T* getTagged(std::string_view tag) const {
     return component<T>(tagged(tag));

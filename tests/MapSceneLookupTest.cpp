@@ -122,8 +122,9 @@ TEST_P(MapSceneLookup, GoesOnWithoutTheObjectAndLogsIt) {
   frame();
   (this->*l.drive)();
   frames(30);
-  const auto& lines = engine().log().lines();
+  const auto& lines = engine().warnings();
   EXPECT_NE(std::find(lines.begin(), lines.end(), l.line), lines.end()) << l.line;
+  EXPECT_TRUE(engine().log().lines().empty()) << "the log carries the games service's lines alone";
 }
 
 INSTANTIATE_TEST_SUITE_P(EachLookup, MapSceneLookup, ::testing::ValuesIn(kLacks),
@@ -158,6 +159,7 @@ TEST(MapSceneLookupContent, TheGamesMapScenesHaveEveryObjectTheirCodeUses) {
     controls.OnNoClickExit();
     run(60);
     for (const std::string& line : e.log().lines()) ADD_FAILURE() << line;
+    for (const std::string& line : e.warnings()) ADD_FAILURE() << line;
   }
 }
 

@@ -50,6 +50,7 @@ TEST_F(MenuDialogs, EveryRowShowsAndHidesItsWidgetsThroughItsHandlers) {
     expectSwitched(d.dialog, false);
   }
   EXPECT_TRUE(logs.empty()) << logs.front();
+  EXPECT_TRUE(warned.empty()) << warned.front();
 }
 
 TEST_F(MenuDialogs, BackKeyOpensTheExitDialogAndYesQuits) {

@@ -50,6 +50,7 @@ class MenuFixture : public ::testing::Test {
     engine_->store().setObserver([this](const std::string& key, const engine::PrefStore::Value&) { writes.push_back(key); },
                                  [] {});
     engine_->log().addSink([this](const std::string& line) { logs.push_back(line); });
+    engine_->addWarningListener([this](const std::string& line) { warned.push_back(line); });
   }
 
   static engine::EngineConfig defaults() {
@@ -84,6 +85,7 @@ class MenuFixture : public ::testing::Test {
     // The service's sign-in outlasts scenes; every case starts signed out.
     board()->OnLogOut();
     logs.clear();
+    warned.clear();
     writes.clear();
     sdkCalls.clear();
     frames(1);
@@ -96,6 +98,7 @@ class MenuFixture : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(engine_->loadSceneNow(0, error)) << error;
     logs.clear();
+    warned.clear();
     sdkCalls.clear();
     frames(1);
   }
@@ -128,7 +131,7 @@ class MenuFixture : public ::testing::Test {
   // Log lines of the placeholder services that start with `prefix`.
   std::vector<std::string> calls(const std::string& prefix) const {
     std::vector<std::string> out;
-    for (const auto& l : logs)
+    for (const auto& l : warned)
       if (l.rfind(prefix, 0) == 0) out.push_back(l);
     return out;
   }
@@ -143,6 +146,7 @@ class MenuFixture : public ::testing::Test {
 
   std::vector<std::string> writes;
   std::vector<std::string> logs;
+  std::vector<std::string> warned;  // the engine's warnings (links, missing objects)
   std::vector<std::string> sdkCalls;
 
  private:

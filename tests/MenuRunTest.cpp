@@ -111,12 +111,16 @@ TEST(MenuRun, MoreDialogTitleCarriesTheVersionOfTheBuild) {
   EXPECT_EQ((*r.object("MoreGameTitle"))["widgets"]["text"]["content"], "Zorvika v " + v);
 }
 
-TEST(MenuRun, HeadlessRateLogsTheStoreLink) {
+// Headless, the link is a warning event (and a stderr line); the log keeps
+// to the games service's lines.
+TEST(MenuRun, HeadlessRateWarnsOfTheStoreLink) {
   RunResult r = run("@0.1 press ShowRate\n@0.2 press OnRateYesClick\n@0.3 quit\n", "");
-  std::vector<std::string> lines;
-  for (const Json& e : r.events)
-    if (e["event"] == "log") lines.push_back(e["line"]);
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "open link market://details?id=com.zorvika.arcade"), lines.end());
+  std::vector<std::string> warnings;
+  for (const Json& e : r.events) {
+    EXPECT_NE(e["event"], "log") << e.dump();
+    if (e["event"] == "warning") warnings.push_back(e["message"]);
+  }
+  EXPECT_EQ(warnings, std::vector<std::string>{"open link market://details?id=com.zorvika.arcade"});
 }
 
 // No ad of any kind is asked for while the player's age is unknown; the

@@ -21,7 +21,7 @@ using engine::Engine;
 namespace {
 
 bool logged(Engine& e, const std::string& line) {
-  const auto& lines = e.log().lines();
+  const auto& lines = e.warnings();
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
@@ -57,12 +57,12 @@ TEST(SceneLookup, MenuHandlersSkipWhatTheSceneLacksAndSayWhat) {
       {"OnPlayClick", nullptr},
   };
   for (const auto& c : cases) {
-    const std::size_t before = e.log().lines().size();
+    const std::size_t before = e.warnings().size();
     e.registry().find("Menu")->handler(c.handler)->call(*menu);
     if (c.line) {
       EXPECT_TRUE(logged(e, c.line)) << c.line;
     } else {
-      EXPECT_EQ(e.log().lines().size(), before);
+      EXPECT_EQ(e.warnings().size(), before);
     }
   }
   // What could be done was done.
@@ -82,10 +82,10 @@ TEST(SceneLookup, TheGamesMenuSceneHasEveryWidgetItsHandlersUse) {
   game::registerClasses(e.registry());
   ASSERT_TRUE(e.loadSceneNow(0, error)) << error;
   auto* menu = e.scene().find("InternalServices")->getComponent<Zorvika::Menu>();
-  const std::size_t before = e.log().lines().size();
+  const std::size_t before = e.warnings().size();
   for (const char* handler : {"OnCityClick", "ShowLevels", "HideLevels", "OnExitClick", "OnExitNoClick", "OnMoreClick",
                               "OnSoundClick", "ShowDialogAge", "OnClickPlusYear", "ShowDialogEuConsent", "ShowRate",
                               "ShowDialogLogin"})
     e.registry().find("Menu")->handler(handler)->call(*menu);
-  for (std::size_t i = before; i < e.log().lines().size(); ++i) ADD_FAILURE() << e.log().lines()[i];
+  for (std::size_t i = before; i < e.warnings().size(); ++i) ADD_FAILURE() << e.warnings()[i];
 }

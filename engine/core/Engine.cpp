@@ -149,7 +149,13 @@ std::ostream& Engine::errors() {
 void Engine::openLink(const std::string& url) {
   links_.push_back(url);
   if (linkOpener_) linkOpener_(url);
-  else log_.write("open link " + url);
+  else warn("open link " + url);
+}
+
+void Engine::warn(const std::string& message) {
+  warnings_.push_back(message);
+  errors() << config_.programName << ": warning: " << message << "\n";
+  for (const auto& listener : warningListeners_) listener(message);
 }
 
 }  // namespace engine

@@ -81,6 +81,14 @@ class Engine {
   // the error stream) when bad.
   ClipId soundClip(const std::string& name);
   std::ostream& errors();
+  // Something the game goes on past (a scene object missing where a handler
+  // looks it up, a refused link): one line to the error stream and to every
+  // warning listener, never to the log, which carries the game's own lines.
+  void warn(const std::string& message);
+  void addWarningListener(std::function<void(const std::string&)> listener) {
+    warningListeners_.push_back(std::move(listener));
+  }
+  const std::vector<std::string>& warnings() const { return warnings_; }
   const std::filesystem::path& contentDir() const { return config_.contentDir; }
   // Where the sounds and images scene files name are found.
   const ContentResolver& content() const { return content_; }
@@ -136,7 +144,7 @@ class Engine {
   static constexpr int kMaxStepsPerFrame = 10;
 
   // Platform requests the game may make. A link goes to the opener the
-  // frontend installed; without one (headless) it is only logged.
+  // frontend installed; without one (headless) it is a warning.
   void openLink(const std::string& url);
   const std::vector<std::string>& openedLinks() const { return links_; }
   void setLinkOpener(std::function<void(const std::string&)> opener) { linkOpener_ = std::move(opener); }
@@ -169,6 +177,8 @@ class Engine {
   std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<Scene> scene_;
   std::vector<std::function<void(int)>> sceneListeners_;
+  std::vector<std::function<void(const std::string&)>> warningListeners_;
+  std::vector<std::string> warnings_;
   int pendingScene_ = -1;
   int hookDepth_ = 0;
   bool quitRequested_ = false;

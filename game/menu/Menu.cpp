@@ -164,8 +164,8 @@ void Menu::OnRateYesClick() {
   } else {
     // A malformed id was dropped at start-up: name the one in the file.
     const std::string named = settings.storeApplicationId ? id : settings.storeApplicationIdAsWritten;
-    engine().log().write("store link refused: application id '" + engine::Printable::cut(named) +
-                         "' is not a package name");
+    engine().warn("store link refused: application id '" + engine::Printable::cut(named) +
+                  "' is not a package name");
   }
   HideDialog(dialogs::kRate);
 }
