@@ -3,10 +3,13 @@
 // shows and click closes, the failure switches, settings problems, replays.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -229,31 +232,95 @@ TEST_F(SdkHostRun, SameScriptSameEvents) {
   EXPECT_EQ(sdkEvents(run(script)), sdkEvents(run(script)));
 }
 
+// The probe's best on "board" in a games file, or nothing.
+std::optional<int> boardBest(const fs::path& games) {
+  std::optional<int> best;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_open_v2(games.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT best FROM scores WHERE leaderboard = 'board'", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    best = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return best;
+}
+
+// A store folder not made yet, and a name that SQLite could read as a URI.
+TEST_F(SdkHostRun, GamesFileSitsBesideTheStoreWhateverItsName) {
+  const fs::path cwd = fs::current_path();
+  fs::current_path(dir_ / "");
+  struct Case {
+    std::string store;
+    fs::path games;
+  };
+  const Case cases[] = {{(dir_ / "new/folder/p.db").string(), dir_ / "new/folder/p.games.db"},
+                        {"file:abc.db", dir_ / "file:abc.games.db"}};
+  for (const auto& c : cases) {
+    RunResult r = run("@0 press SignIn\n@1 press Post\n@1.5 quit\n", {"--store", c.store});
+    EXPECT_EQ(r.code, 0) << c.store << ": " << r.err;
+    EXPECT_EQ(boardBest(c.games), -5) << c.store << ": " << r.err;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "abc.games.db"));
+  fs::current_path(cwd);
+}
+
 // Hostile files beside the store and in the content folder: each is named in
 // one line and the game plays on.
 TEST_F(SdkHostRun, HostileSideFilesAreNamedAndTheGamePlays) {
   const fs::path settingsFile = dir_ / "content/settings.json";
+  auto sql = [](const fs::path& file, const char* text) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, text, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  };
   struct Case {
     std::string name;
-    std::function<void()> make;
+    std::function<void(const fs::path& games)> make;
     std::string message;
+    bool movedAside = false;
   };
   const Case cases[] = {
-      {"settings folder", [&] { fs::remove(settingsFile); fs::create_directory(settingsFile); },
+      {"games NULL id", [&](const fs::path& g) { sql(g, "CREATE TABLE scores(leaderboard TEXT, best INTEGER);"
+                                                    "CREATE TABLE achievements(id TEXT, progress REAL);"
+                                                    "INSERT INTO scores VALUES (NULL, 7);"); },
+       "is not a games file (an SQLite database of another program); moved it aside to ", true},
+      {"games foreign", [&](const fs::path& g) { sql(g, "PRAGMA application_id = 42; CREATE TABLE notes(body TEXT);"
+                                                    "INSERT INTO notes VALUES ('mine');"); },
+       "is not a games file (an SQLite database of another program); moved it aside to ", true},
+      {"games bytes", [&](const fs::path& g) { apprun::writeFile(g, std::string(8192, '\x5a')); },
+       "is not a games file (file is not a database); moved it aside to ", true},
+      {"games read-only", [&](const fs::path& g) {
+         sql(g, "SELECT 1;");
+         fs::permissions(g, fs::perms::owner_read);
+       }, "it is read-only; scores are kept for this run only"},
+      {"settings folder", [&](const fs::path&) { fs::remove(settingsFile); fs::create_directory(settingsFile); },
        "settings.json cannot be read: it is a folder, not a settings file"},
-      {"settings FIFO", [&] { fs::remove(settingsFile); ASSERT_EQ(::mkfifo(settingsFile.c_str(), 0600), 0); },
+      {"settings FIFO", [&](const fs::path&) { fs::remove(settingsFile); ASSERT_EQ(::mkfifo(settingsFile.c_str(), 0600), 0); },
        "settings.json cannot be read: it is a FIFO, not a settings file"},
-      {"settings huge", [&] { settings("{\"a\": \"" + std::string(2 << 20, 'x') + "\"}"); },
+      {"settings huge", [&](const fs::path&) { settings("{\"a\": \"" + std::string(2 << 20, 'x') + "\"}"); },
        "settings.json cannot be read: it has 2097161 bytes, more than the 1048576 a settings file may have"},
   };
   for (const auto& c : cases) {
     fs::remove_all(settingsFile);
     settings(apprun::readFile(fs::path(ZORVIKA_SOURCE_DIR) / "content/settings.json"));
-    c.make();
-    RunResult r = run("@0.2 quit\n");
+    // As root, permissions stop no write.
+    if (c.name == "games read-only" && ::geteuid() == 0) continue;
+    const fs::path games = dir_ / ("prefs-" + std::to_string(runs_ + 1) + ".games.db");
+    c.make(games);
+    const std::string before = apprun::readFile(games);
+    // Settings that cannot be read turn the games service off: nothing to post to.
+    const bool gamesCase = c.name.rfind("games", 0) == 0;
+    RunResult r = run(gamesCase ? "@0 press SignIn\n@1 press Post\n@1.5 quit\n" : "@0.2 quit\n");
     EXPECT_EQ(r.code, 0) << c.name << ": " << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
     EXPECT_EQ(r.named("scene").size(), 1u) << c.name;
+    if (!c.movedAside) continue;
+    const auto at = r.err.find("moved it aside to ") + 18;
+    const fs::path aside = r.err.substr(at, r.err.find(' ', at) - at);
+    EXPECT_EQ(apprun::readFile(aside), before) << c.name << ": moved byte for byte";
+    EXPECT_EQ(boardBest(games), -5) << c.name << ": the score is in a fresh games file";
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "sdk/games/GamesFile.h"
+
 namespace games {
 
 namespace {
@@ -26,6 +28,8 @@ constexpr const char* kPutProgress =
 std::unique_ptr<ScoreBook> ScoreBook::open(const std::filesystem::path& file,
                                            const std::function<void(const std::string&)>& problem) {
   std::unique_ptr<ScoreBook> book(new ScoreBook());
+  book->file_ = file;
+  book->problem_ = problem;
   std::string why;
   if (!file.empty() && !book->attach(file, why)) {
     if (book->db_) sqlite3_close_v2(book->db_);
@@ -42,9 +46,35 @@ ScoreBook::~ScoreBook() {
 }
 
 bool ScoreBook::attach(const std::filesystem::path& file, std::string& why) {
-  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
-      sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+  std::error_code ec;
+  const std::filesystem::path path = std::filesystem::absolute(file, ec);  // "file:x.db" is a name, not a URI
+  for (int attempt = 0;; ++attempt) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+      why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+      return false;
+    }
+    // Closing must not checkpoint a file that may be someone else's.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+      why = "it is read-only";
+      return false;
+    }
+    std::string foreign, aside, moveWhy;
+    if (GamesFile::check(db_, foreign) != GamesFile::Verdict::Foreign) break;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    if (attempt > 0 || !GamesFile::moveAside(path, aside, moveWhy)) {
+      why = "it is not a games file (" + foreign + ") and cannot be moved aside (" + moveWhy + ")";
+      return false;
+    }
+    if (problem_)
+      problem_("games: " + file.string() + " is not a games file (" + foreign + "); moved it aside to " + aside +
+               " and started a fresh one");
+  }
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  const std::string schema = std::string(kSchema) + "PRAGMA application_id = " + std::to_string(GamesFile::kApplicationId) + ";";
+  if (sqlite3_exec(db_, schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    why = sqlite3_errmsg(db_);
     return false;
   }
   load();
@@ -55,12 +85,14 @@ void ScoreBook::load() {
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db_, "SELECT leaderboard, best FROM scores", -1, &st, nullptr) == SQLITE_OK)
     while (sqlite3_step(st) == SQLITE_ROW)
-      scores_[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = sqlite3_column_int64(st, 1);
+      if (const unsigned char* id = sqlite3_column_text(st, 0))  // checked, but a NULL must never crash
+        scores_[reinterpret_cast<const char*>(id)] = sqlite3_column_int64(st, 1);
   sqlite3_finalize(st);
   st = nullptr;
   if (sqlite3_prepare_v2(db_, "SELECT id, progress FROM achievements", -1, &st, nullptr) == SQLITE_OK)
     while (sqlite3_step(st) == SQLITE_ROW)
-      achievements_[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = sqlite3_column_double(st, 1);
+      if (const unsigned char* id = sqlite3_column_text(st, 0))
+        achievements_[reinterpret_cast<const char*>(id)] = sqlite3_column_double(st, 1);
   sqlite3_finalize(st);
 }
 
@@ -71,8 +103,13 @@ void ScoreBook::write(const char* sql, const std::string& key, const std::int64_
   sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   if (i) sqlite3_bind_int64(st, 2, *i);
   else sqlite3_bind_double(st, 2, *d);
-  sqlite3_step(st);  // autocommit: durable against a kill once it returns
+  const int rc = sqlite3_step(st);  // autocommit: durable against a kill once it returns
   sqlite3_finalize(st);
+  if (rc != SQLITE_DONE && !writeFailed_ && problem_) {
+    writeFailed_ = true;  // one line, not one a write
+    problem_("games: cannot write to " + file_.string() + ": " + sqlite3_errmsg(db_) +
+             "; scores are kept for this run only");
+  }
 }
 
 void ScoreBook::postScore(const std::string& leaderboard, std::int64_t score) {

@@ -40,6 +40,9 @@ class ScoreBook {
   void load();
   void write(const char* sql, const std::string& key, const std::int64_t* i, const double* d);
 
+  std::filesystem::path file_;
+  std::function<void(const std::string&)> problem_;
+  bool writeFailed_ = false;
   sqlite3* db_ = nullptr;
   std::map<std::string, std::int64_t> scores_;
   std::map<std::string, double> achievements_;

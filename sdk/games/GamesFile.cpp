@@ -1,0 +1,99 @@
+// GamesFile: the same three questions the preference store asks of its file:
+// sound, ours by application id, and shaped as we made it.
+#include "sdk/games/GamesFile.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+namespace games {
+
+namespace {
+
+constexpr const char* kScores = "CREATE TABLE scores(leaderboard TEXT PRIMARY KEY NOT NULL, best INTEGER NOT NULL)";
+constexpr const char* kAchievements = "CREATE TABLE achievements(id TEXT PRIMARY KEY NOT NULL, progress REAL NOT NULL)";
+
+// The first column of the first row as text; false when the query fails.
+bool queryText(sqlite3* db, const char* sql, std::string& out) {
+  sqlite3_stmt* st = nullptr;
+  bool ok = sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
+  if (ok) {
+    const unsigned char* text = sqlite3_column_text(st, 0);
+    out = text ? reinterpret_cast<const char*>(text) : "";
+  }
+  sqlite3_finalize(st);
+  return ok;
+}
+
+bool renameNoReplace(const std::string& from, const std::string& to) {
+  // link + unlink: never replaces a file already at `to`.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+
+}  // namespace
+
+GamesFile::Verdict GamesFile::check(sqlite3* db, std::string& why) {
+  std::string verdict, appId, objects, scores, achievements, bad;
+  if (!queryText(db, "PRAGMA quick_check", verdict) || verdict != "ok") {
+    why = verdict.empty() ? sqlite3_errmsg(db) : "integrity check failed";
+    return Verdict::Foreign;
+  }
+  if (!queryText(db, "PRAGMA application_id", appId) ||
+      !queryText(db, "SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_autoindex_%'", objects)) {
+    why = sqlite3_errmsg(db);
+    return Verdict::Foreign;
+  }
+  if (appId == "0" && objects == "0") return Verdict::Empty;
+  if (appId != "0" && appId != std::to_string(kApplicationId)) {
+    why = "an SQLite database of another program";
+    return Verdict::Foreign;
+  }
+  queryText(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'scores'", scores);
+  queryText(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'achievements'", achievements);
+  if (objects != "2" || scores != kScores || achievements != kAchievements) {
+    why = appId == "0" ? "an SQLite database of another program" : "tables not as the games service makes them";
+    return Verdict::Foreign;
+  }
+  queryText(db,
+            "SELECT (SELECT count(*) FROM scores WHERE typeof(leaderboard) != 'text' OR typeof(best) != 'integer') + "
+            "(SELECT count(*) FROM achievements WHERE typeof(id) != 'text' OR typeof(progress) NOT IN ('real', 'integer'))",
+            bad);
+  if (bad != "0") {
+    why = "rows without an id or with a value of the wrong type";
+    return Verdict::Foreign;
+  }
+  return Verdict::Ours;
+}
+
+bool GamesFile::moveAside(const std::filesystem::path& file, std::string& aside, std::string& why) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &local);
+  const std::string from = file.string(), base = from + ".damaged-" + stamp;
+  for (int n = 0; n < 1000; ++n) {
+    const std::string candidate = n == 0 ? base : base + "-" + std::to_string(n);
+    if (renameNoReplace(from, candidate)) {
+      aside = candidate;
+      if (!renameNoReplace(from + "-wal", candidate + "-wal")) ::unlink((from + "-wal").c_str());
+      ::unlink((from + "-shm").c_str());
+      return true;
+    }
+    if (errno != EEXIST) {
+      why = std::strerror(errno);
+      return false;
+    }
+  }
+  why = "too many damaged copies already";
+  return false;
+}
+
+}  // namespace games
