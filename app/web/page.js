@@ -92,6 +92,7 @@ var Module = (function () {
       notice.textContent = text;
       notice.hidden = false;
     },
+    clearNotice: function () { notice.hidden = true; },
     setStatus: function (text) { status.textContent = text; },
     onRuntimeInitialized: function () { status.hidden = true; },
     onGameEnd: function (code) { window.zorvikaExit = code; },

@@ -13,7 +13,20 @@ import websocket
 
 
 class HeadlessChromium:
-    def __init__(self, binary="chromium"):
+    def __init__(self, binary="chromium", of=None):
+        self.owner = of is None
+        if of is not None:  # another tab of the browser `of`
+            self.profile, self.process, self.port = of.profile, of.process, of.port
+            self.next_id = 0
+            self.console = []
+            page = json.load(urllib.request.urlopen(urllib.request.Request(
+                "http://127.0.0.1:%s/json/new?about:blank" % self.port, method="PUT")))
+            self.target = page["id"]
+            self.socket = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=120,
+                                                      suppress_origin=True)
+            self.call("Runtime.enable")
+            self.call("Page.enable")
+            return
         self.profile = tempfile.mkdtemp(prefix="zorvika-chromium-")
         flags = ["--headless=new", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -38,6 +51,7 @@ class HeadlessChromium:
                 with open(port_file) as f:
                     lines = f.read().split()
                 if lines:
+                    self.port = lines[0]
                     pages = json.load(urllib.request.urlopen("http://127.0.0.1:%s/json/list" % lines[0]))
                     for page in pages:
                         if page.get("type") == "page":
@@ -117,7 +131,15 @@ class HeadlessChromium:
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))
 
+    def tab(self):
+        """A second page of the same browser (same profile, same storage)."""
+        return HeadlessChromium(of=self)
+
     def close(self):
+        if not self.owner:
+            self.socket.close()
+            urllib.request.urlopen("http://127.0.0.1:%s/json/close/%s" % (self.port, self.target)).read()
+            return
         try:
             self.socket.close()
         finally:

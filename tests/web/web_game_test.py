@@ -1,7 +1,7 @@
 """The browser build in headless Chromium on a phone-sized touch screen: the
 page draws the game, a finger reaches its buttons, tapped balls pay coins,
-the coins outlive a reload, and a browser without lasting storage is told
-about once while the game runs on.
+the coins outlive a reload, a browser without lasting storage is told
+about once while the game runs on, and a second tab waits for the first.
 Usage: web_game_test.py PAGE_DIR [SHOT_DIR]  (SHOT_DIR keeps the screenshots)"""
 import functools
 import http.server
@@ -148,6 +148,27 @@ class WebGame(unittest.TestCase):
                          ["This browser does not keep saved progress (The user denied permission.);"
                           " the game runs on without it."])
         self.assertFalse(b.evaluate("document.getElementById('notice').hidden"), "the notice is on the page")
+
+    def test_4_a_second_tab_waits_until_the_first_closes(self):
+        b = self.browser
+        b.open("about:blank")
+        first = b.tab()
+        try:
+            first.open(self.url(MAP_SCRIPT, "--scene 1"))
+            first.wait_for("(window.zorvikaEvents || []).length > 0", 60, "the first tab's game")
+            b.call("Page.bringToFront")
+            b.open(self.url("@1 dump\n", "--scene 1"))
+            b.wait_for("Module.notices.some(function (n) {"
+                       " return n.indexOf('The game is open in another tab') == 0; })", 30,
+                       "the second tab told the game is open in another tab")
+            self.assertFalse(b.evaluate("document.getElementById('notice').hidden"))
+            self.assertEqual(b.evaluate("window.zorvikaEvents.length"), 0, "the second tab does not play")
+        finally:
+            first.close()  # the first tab goes: the second one starts
+        self.wait_event("dump", "true", 60, "the second tab's game after the first closed")
+        # (this tab's IndexedDB is refused since test 3, and says so in its place)
+        self.assertTrue(b.evaluate("document.getElementById('notice').hidden || document.getElementById('notice')"
+                                   ".textContent.indexOf('another tab') < 0"), "the notice went")
 
     @staticmethod
     def player(dump):

@@ -1,5 +1,5 @@
-// The browser build's lasting storage: mounts IndexedDB behind /store before
-// main() runs, copies changes back on request, reports a refusal once.
+// The browser build's lasting storage: owns it for the page's life, mounts
+// IndexedDB behind /store before main() runs, copies changes back on request.
 (function () {
   var folder = '/store';
   var state = { usable: false, busy: false, again: false, told: false };
@@ -33,7 +33,33 @@
     busy: function () { return state.busy || state.again; }
   };
 
+  // One tab owns the store: a Web Lock held for the page's life. A second
+  // tab reads nothing and starts nothing until the first one closes.
+  function asOwner(go) {
+    var locks = navigator.locks;
+    if (!locks) return go();
+    var name = 'zorvika-store:' + folder;
+    addRunDependency('zorvika-owner');
+    function owned() {
+      go();
+      removeRunDependency('zorvika-owner');
+      return new Promise(function () {});  // never settles: the lock goes with the page
+    }
+    locks.request(name, { ifAvailable: true }, function (lock) {
+      if (lock) return owned();
+      if (Module.notice) Module.notice('The game is open in another tab; it starts here when that tab closes.');
+      locks.request(name, function () {
+        if (Module.clearNotice) Module.clearNotice();
+        return owned();
+      });
+    });
+  }
+
   Module.preRun = [].concat(Module.preRun || [], function () {
+    asOwner(mount);
+  });
+
+  function mount() {
     FS.mkdir(folder);
     // Without IndexedDB the folder stays in memory (emscripten would abort).
     var idb = null;
@@ -46,5 +72,5 @@
       else state.usable = true;
       removeRunDependency('zorvika-storage');
     });
-  });
+  }
 })();
