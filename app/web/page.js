@@ -7,6 +7,18 @@ var Module = (function () {
   var params = new URLSearchParams(location.search);
   var scriptPath = '/tmp/script.txt';
   var args = (params.get('args') || '').trim().split(/\s+/).filter(Boolean);
+  // A link may not rewrite a player's progress: options that write the store
+  // are taken only from a page served on this machine (the tests' pages).
+  var refused = [];
+  if (!/^(localhost|127\.0\.0\.1|\[::1\])$/.test(location.hostname)) {
+    var writes = ['--set', '--set-string', '--store'];
+    args = args.filter(function (a, i) {
+      if (writes.indexOf(args[i - 1]) >= 0 && refused.indexOf(args[i - 1]) >= 0 && a.indexOf('--') !== 0) return false;
+      if (writes.indexOf(a) < 0 && !writes.some(function (w) { return a.indexOf(w + '=') === 0; })) return true;
+      refused.push(a.split('=')[0]);
+      return false;
+    });
+  }
   if (args.indexOf('--store') < 0) args.push('--store', '/store/prefs.db');
   var scriptText = params.get('script');
   var scriptFile = params.get('scriptfile');
@@ -94,7 +106,10 @@ var Module = (function () {
     },
     clearNotice: function () { notice.hidden = true; },
     setStatus: function (text) { status.textContent = text; },
-    onRuntimeInitialized: function () { status.hidden = true; },
+    onRuntimeInitialized: function () {
+      status.hidden = true;
+      if (refused.length) Module.notice('Options that change saved progress are ignored in a link: ' + refused.join(', '));
+    },
     onGameEnd: function (code) { window.zorvikaExit = code; },
     // Milliseconds from navigation to the first frame the game drew.
     onFirstFrame: function () { Module.firstFrameMs = performance.now(); },

@@ -34,8 +34,8 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def serve(directory):
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+def serve(directory, host="127.0.0.1"):
+    server = http.server.ThreadingHTTPServer((host, 0),
                                              functools.partial(QuietHandler, directory=directory))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
@@ -91,6 +91,23 @@ class WebGame(unittest.TestCase):
         self.assertEqual(size, (round(PHONE[0] * PHONE[2]), round(PHONE[1] * PHONE[2])),
                          "the screenshot is taken at the phone's device pixels")
         self.assertGreater(colours, 500, "%s: a drawn scene has shading, not a few flat colours" % png)
+
+    def test_0_a_link_to_the_page_cannot_rewrite_progress(self):
+        # Another loopback address stands in for the shipped page's host.
+        other = serve(PAGE_DIR, "127.0.0.2")
+        try:
+            query = {"script": "@1 quit\n", "args": "--set OverallScore=0 --set-string zorv_note=x --seed 3"}
+            self.browser.open("http://127.0.0.2:%d/index.html?%s" % (other.server_address[1],
+                                                                     urllib.parse.urlencode(query)))
+            self.wait_event("prefs", "true", 60, "the prefs at the run's end")
+            values = self.events("prefs")[-1]["values"]
+            self.assertNotIn("OverallScore", values)
+            self.assertNotIn("zorv_note", values)
+            notices = self.browser.evaluate("Module.notices")
+            self.assertTrue(any("ignored in a link: --set, --set-string" in n for n in notices), notices)
+        finally:
+            other.shutdown()
+            other.server_close()
 
     def test_1_finger_on_play_opens_a_map_and_back_pauses_it(self):
         b = self.browser
