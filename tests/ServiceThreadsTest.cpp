@@ -83,7 +83,10 @@ TEST_F(ServiceThreads, RewardFromTheWorkerContinuesTheGame) {
   start(1, 3000, o);
   ads::RewardedVideo& video = *ads::RewardedVideo::instance();
   ASSERT_NE(framesUntil([&] { return video.isLoaded(); }, kPatience), -1);
-  reachPlayer();
+  // A loaded event the busy worker delivers late lets frames run on, and a
+  // ball of the game's own may reach the player first: the offer is up either way.
+  if (!pm().IsContinueOffered()) reachPlayer();
+  ASSERT_TRUE(pm().IsContinueOffered());
   const int coins = pm().GetScore();
   controls().OnClickWatchVideo();
   auto* dialog = object("ContinueDialog").getComponent<engine::Image>();
