@@ -37,19 +37,26 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
   return true;
 }
 
+// A query that failed: only a file that is no database, or a damaged one, is
+// foreign; a full disk or an I/O error must never move a good file aside.
+GamesFile::Verdict failed(sqlite3* db, std::string& why) {
+  why = sqlite3_errmsg(db);
+  const int code = sqlite3_errcode(db) & 0xff;
+  return code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? GamesFile::Verdict::Foreign : GamesFile::Verdict::Unreadable;
+}
+
 }  // namespace
 
 GamesFile::Verdict GamesFile::check(sqlite3* db, std::string& why) {
   std::string verdict, appId, objects, scores, achievements, bad;
-  if (!queryText(db, "PRAGMA quick_check", verdict) || verdict != "ok") {
-    why = verdict.empty() ? sqlite3_errmsg(db) : "integrity check failed";
+  if (!queryText(db, "PRAGMA quick_check", verdict)) return failed(db, why);
+  if (verdict != "ok") {
+    why = "integrity check failed";
     return Verdict::Foreign;
   }
   if (!queryText(db, "PRAGMA application_id", appId) ||
-      !queryText(db, "SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_autoindex_%'", objects)) {
-    why = sqlite3_errmsg(db);
-    return Verdict::Foreign;
-  }
+      !queryText(db, "SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_autoindex_%'", objects))
+    return failed(db, why);
   if (appId == "0" && objects == "0") return Verdict::Empty;
   if (appId != "0" && appId != std::to_string(kApplicationId)) {
     why = "an SQLite database of another program";

@@ -60,7 +60,12 @@ bool ScoreBook::attach(const std::filesystem::path& file, std::string& why) {
       return false;
     }
     std::string foreign, aside, moveWhy;
-    if (GamesFile::check(db_, foreign) != GamesFile::Verdict::Foreign) break;
+    const GamesFile::Verdict verdict = GamesFile::check(db_, foreign);
+    if (verdict == GamesFile::Verdict::Unreadable) {
+      why = "cannot read it (" + foreign + ")";
+      return false;
+    }
+    if (verdict != GamesFile::Verdict::Foreign) break;
     sqlite3_close_v2(db_);
     db_ = nullptr;
     if (attempt > 0 || !GamesFile::moveAside(path, aside, moveWhy)) {
