@@ -15,11 +15,13 @@
 #include "engine/ui/Text.h"
 #include "sdk/ads/AdService.h"
 #include "sdk/games/GamesService.h"
+#include "app/OverlayWidgets.h"
 
 namespace app {
 
 namespace {
 
+using namespace overlay;
 using engine::Color;
 using engine::GameObject;
 using engine::Vec3;
@@ -28,48 +30,11 @@ constexpr int kCanvasOrder = 1000;  // above every dialog of the game
 constexpr float kBannerHeight = 50.0f;
 constexpr int kBoardRows = 6;
 
-template <class T>
-T& add(engine::Engine& engine, GameObject& object, const char* cls) {
-  return static_cast<T&>(object.addComponent(engine.registry().create(cls)));
-}
-
-// Screen width in the canvas's reference pixels.
-float fullWidth(engine::Engine& engine) {
-  return static_cast<float>(engine.screen().width()) / engine::RectTransform::uiScale(engine.screen().height());
-}
-
-GameObject& widget(engine::Engine& engine, GameObject* parent, const std::string& name, engine::Anchor anchor, Vec3 pos,
-                   Vec3 size) {
-  GameObject& o = engine.scene().createObject(name, parent);
-  auto& rt = add<engine::RectTransform>(engine, o, "RectTransform");
-  rt.anchor = anchor;
-  rt.anchoredPosition = pos;
-  rt.size = size;
-  return o;
-}
-
 GameObject& root(engine::Engine& engine, const std::string& name, int order) {
   GameObject& o = engine.scene().createObject(name);
   add<engine::Canvas>(engine, o, "Canvas").order = order;
   add<engine::Component>(engine, o, "SdkOverlay");
   return o;
-}
-
-void panel(engine::Engine& engine, GameObject& o, Color color, bool blocks, float radius = 0.0f) {
-  auto& image = add<engine::Image>(engine, o, "Image");
-  image.color = color;
-  image.blocksTouches = blocks;
-  image.cornerRadius = radius;
-}
-
-engine::Text& label(engine::Engine& engine, GameObject* parent, const std::string& name, engine::Anchor anchor, Vec3 pos,
-                    const std::string& content, int fontSize, Color color, float width = 900.0f) {
-  GameObject& o = widget(engine, parent, name, anchor, pos, {width, fontSize * 1.4f, 0});
-  auto& text = add<engine::Text>(engine, o, "Text");
-  text.content = content;
-  text.fontSize = fontSize;
-  text.color = color;
-  return text;
 }
 
 void closeButton(engine::Engine& engine, GameObject& parent, const std::string& name, const char* handler) {
@@ -91,11 +56,6 @@ GameObject& fullScreen(engine::Engine& engine, const std::string& name, int orde
 
 void fitFullScreen(engine::Engine& engine, GameObject* r) {
   if (r) r->transform().children().front()->gameObject().getComponent<engine::RectTransform>()->size.x = fullWidth(engine);
-}
-
-void drop(engine::Engine& engine, GameObject*& o) {
-  if (o) engine.scene().remove(*o);
-  o = nullptr;
 }
 
 engine::Text* textOf(engine::Engine& engine, const std::string& name) {

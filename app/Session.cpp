@@ -57,7 +57,10 @@ bool Session::start() {
         [this](const std::string& file, std::string& error) { return frontend_->screenshot(file, error); });
   if (!options_.autoplay.empty() && game) game->autoplay(*engine_, options_.autoplayMode());
   loop_ = std::make_unique<RunLoop>(*engine_, *script_runner_, options_.until, frontend_.get(), game,
-                                    [this](engine::Engine& engine) { sdk_->frame(engine); });
+                                    [this](engine::Engine& engine) {
+                                      sdk_->frame(engine);
+                                      storeNotice_.frame(engine);
+                                    });
   failed_ = false;
   return true;
 }
@@ -100,6 +103,7 @@ bool Session::buildEngine(engine::EngineConfig config) {
   }
   SdkHost::registerClasses(engine_->registry());
   sdk_->attach(*engine_);
+  storeNotice_.attach(*engine_);
   return true;
 }
 

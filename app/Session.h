@@ -13,6 +13,7 @@
 
 #include "app/AppExtensions.h"
 #include "app/EventWriter.h"
+#include "app/StoreNotice.h"
 #include "app/Options.h"
 #include "app/ScriptCommand.h"
 #include "engine/core/Engine.h"
@@ -69,6 +70,7 @@ class Session {
   std::unique_ptr<Frontend> frontend_;
   std::unique_ptr<ScriptRunner> script_runner_;
   std::unique_ptr<RunLoop> loop_;
+  StoreNotice storeNotice_;
   std::function<void()> storeCommitHook_;
   bool failed_ = false;
 };

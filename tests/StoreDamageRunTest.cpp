@@ -228,3 +228,48 @@ TEST(StoreDamageRun, ASmallDiskKeepsEveryCoin) {
     EXPECT_EQ(readFile(out), "");
   }
 }
+
+// A disk that fills in the middle of a game: the player is told once, in the
+// game, by a strip that goes after a few seconds; the store keeps the values.
+TEST(StoreDamageRun, ADiskThatFillsMidGameIsToldOnceInTheGame) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  TempDir dir;
+  const fs::path disk = dir / "disk";
+  fs::create_directories(disk);
+  if (std::system(("mount -t tmpfs -o size=400k tmpfs '" + disk.string() + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here";
+  const std::string game = std::string("'") + ZORVIKA_BINARY + "' --headless --content '" + ZORVIKA_SOURCE_DIR +
+                           "/content' --store '" + (disk / "p.db").string() + "' --scene 1 ";
+  // A first run makes the store; then the disk is filled to 40 KiB of room,
+  // enough to open the store but not for the game's writes.
+  int status = std::system((game + "--set zorv_currentLvl=1 --until 1 --events /dev/null 2>/dev/null").c_str());
+  const std::uintmax_t room = fs::space(disk).available;
+  std::ostringstream fill;
+  fill << "dd if=/dev/zero of='" << (disk / "filler").string() << "' bs=1024 count=" << room / 1024 - 40 << " 2>/dev/null";
+  (void)!std::system(fill.str().c_str());
+  std::ostringstream script;
+  for (int t = 1; t <= 20; ++t) script << "@" << t << " dump\n";
+  writeFile(dir / "s.txt", script.str());
+  const fs::path events = dir / "e.jsonl", out = dir / "out";
+  status = std::system((game + "--autoplay --until 21 --script '" + (dir / "s.txt").string() + "' --events '" +
+                        events.string() + "' 2>'" + out.string() + "'").c_str());
+  // A full disk says nothing of what a file holds: nothing is moved aside.
+  std::vector<std::string> aside;
+  for (const auto& entry : fs::directory_iterator(disk))
+    if (entry.path().filename().string().find(".damaged-") != std::string::npos) aside.push_back(entry.path().filename());
+  (void)!std::system(("umount '" + disk.string() + "'").c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(out);
+  EXPECT_TRUE(aside.empty()) << aside.front() << ": a good file moved aside for want of space";
+  std::vector<double> shown;
+  Json unsaved;
+  for (const Json& e : parseLines(readFile(events))) {
+    if (e["event"] == "prefs") unsaved = e.value("unsaved", Json::array());
+    if (e["event"] != "dump") continue;
+    for (const Json& o : e["objects"])
+      if (o["name"] == "StoreNoticeText" && o["widgets"]["text"]["enabled"] == true) shown.push_back(e["t"]);
+  }
+  ASSERT_FALSE(unsaved.empty()) << "the disk never refused a write: the test proves nothing";
+  ASSERT_FALSE(shown.empty()) << "the player was not told";
+  EXPECT_LE(shown.size(), 7u) << "the notice stays a few seconds, not for the rest of the game";
+  EXPECT_EQ(shown.back() - shown.front() + 1.0, static_cast<double>(shown.size())) << "told once, in one stretch";
+}
