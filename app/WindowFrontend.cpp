@@ -56,6 +56,20 @@ WindowFrontend::WindowFrontend(engine::Engine& engine, std::unique_ptr<engine::W
     }
     return it->second;
   });
+  scene_.setTextureResolver([this](const std::string& name) {
+    auto [it, fresh] = textures_.try_emplace(name);
+    if (fresh) {
+      std::filesystem::path file;
+      std::string why;
+      if (engine_.content().find(engine::ContentResolver::Kind::Texture, name, file, why))
+        it->second = renderer_->loadTexture(file);
+      else why = file.string() + ": " + why;
+      if (it->second.isNull())
+        engine_.errors() << "zorvika: texture '" << name << "': " << (why.empty() ? renderer_->lastError() : why)
+                         << "\n";
+    }
+    return it->second;
+  });
 }
 
 WindowFrontend::~WindowFrontend() = default;

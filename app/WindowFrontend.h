@@ -45,6 +45,7 @@ class WindowFrontend : public Frontend {
   bool showFps_ = false;
   bool drawn_ = false;  // a frame waits in the back buffer
   std::map<std::string, engine::SpriteId> sprites_;  // name -> renderer id, loaded once
+  std::map<std::string, engine::TextureId> textures_;  // the same for mesh textures
 };
 
 }  // namespace app

@@ -102,6 +102,7 @@ struct MapFrame {
   std::unique_ptr<bench::MapSession> session;
   SceneRenderer scene;
   std::map<std::string, engine::SpriteId> sprites;
+  std::map<std::string, engine::TextureId> textures;
   int frame = 0;
   bool wired = false;  // renderer hooks set
   std::string error;
@@ -134,6 +135,14 @@ MapFrame& mapFrame(Context& c) {
       std::string why;
       if (fresh && m.session->engine().content().find(ContentResolver::Kind::Image, name, file, why))
         it->second = c.renderer->loadSprite(file);
+      return it->second;
+    });
+    m.scene.setTextureResolver([&c](const std::string& name) {
+      auto [it, fresh] = m.textures.try_emplace(name);
+      std::filesystem::path file;
+      std::string why;
+      if (fresh && m.session->engine().content().find(ContentResolver::Kind::Texture, name, file, why))
+        it->second = c.renderer->loadTexture(file);
       return it->second;
     });
     m.session->setRender([&c] {

@@ -1,4 +1,4 @@
-// ContentResolver: a sound's or an image's name maps to its file in the
+// ContentResolver: a sound's, an image's or a texture's name maps to its file in the
 // content folder, and names that lead out of it or to something that is not
 // a file are refused with the reason.
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@ TEST(ContentResolver, FindsSoundsAndImagesOnlyInsideTheContentFolder) {
   TempDir dir;
   writeFile(dir / "content/sounds/pop.wav", "RIFF");
   writeFile(dir / "content/images/coin.png", "PNG");
+  writeFile(dir / "content/textures/sand.png", "PNG");
   writeFile(dir / "outside.png", "PNG");
   fs::create_symlink(dir / "outside.png", dir / "content/images/linked.png");
   fs::create_directories(dir / "content/sounds/folder.wav");
@@ -31,6 +32,8 @@ TEST(ContentResolver, FindsSoundsAndImagesOnlyInsideTheContentFolder) {
       {ContentResolver::Kind::Sound, "pop", "content/sounds/pop.wav", nullptr},
       {ContentResolver::Kind::Image, "coin", "content/images/coin.png", nullptr},
       {ContentResolver::Kind::Image, "pop", "content/images/pop.png", "cannot open the file"},
+      {ContentResolver::Kind::Texture, "sand", "content/textures/sand.png", nullptr},
+      {ContentResolver::Kind::Texture, "coin", "content/textures/coin.png", "cannot open the file"},
       {ContentResolver::Kind::Image, "../../outside", "content/images/../../outside.png",
        "it lies outside the content folder"},
       {ContentResolver::Kind::Image, "linked", "content/images/linked.png", "it lies outside the content folder"},

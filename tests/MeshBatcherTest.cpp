@@ -70,3 +70,49 @@ TEST(MeshBatcher, GroupsCullsAndOrdersAPass) {
     }
   EXPECT_EQ(sphereLods.size(), 2u);
 }
+
+// A texture splits a mesh's call: flat boxes stay one call as before, each
+// texture's boxes get their own, and a ray-cast sphere ignores its texture.
+TEST(MeshBatcher, TexturesGetTheirOwnCalls) {
+  auto textured = [](MeshKind kind, float z, std::uint32_t texture, float alpha = 1.0f) {
+    MeshDraw d = mesh(kind, z, alpha);
+    d.texture = TextureId{texture};
+    d.tiling[0] = 4.0f;
+    d.tiling[1] = 0.5f;
+    return d;
+  };
+  RenderFrame frame;
+  frame.meshes = {mesh(MeshKind::Box, -10),          textured(MeshKind::Box, -12, 2), textured(MeshKind::Box, -14, 1),
+                  textured(MeshKind::Box, -16, 2),   mesh(MeshKind::Box, -18),        textured(MeshKind::Sphere, -9, 1),
+                  textured(MeshKind::Box, -20, 1, 0.5f), textured(MeshKind::Box, -21, 2, 0.5f),
+                  textured(MeshKind::Box, -22, 2, 0.5f)};
+  CameraPass pass;
+  pass.proj = Mat4::perspective(60, 16.0f / 9.0f, 0.1f, 100);
+  MeshBatcher b;
+  b.build(frame, pass, 720, true, false);
+
+  struct Want {
+    MeshKind kind;
+    std::uint32_t texture;
+    int count;
+  };
+  const Want opaque[] = {{MeshKind::Sphere, 0, 1}, {MeshKind::Box, 0, 2}, {MeshKind::Box, 2, 2}, {MeshKind::Box, 1, 1}};
+  ASSERT_EQ(b.opaque().size(), std::size(opaque));
+  for (std::size_t i = 0; i < std::size(opaque); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(b.opaque()[i].mesh, MeshLibrary::id(opaque[i].kind));
+    EXPECT_EQ(b.opaque()[i].texture.value, opaque[i].texture);
+    EXPECT_EQ(b.opaque()[i].count, opaque[i].count);
+  }
+  const auto& twice = b.opaque()[2];
+  const MeshInstance& near = b.instances()[static_cast<std::size_t>(twice.first)];
+  EXPECT_EQ(zOf(near), -12.0f);  // near to far within the call too
+  EXPECT_FLOAT_EQ(near.uvScale[0], 0.25f);
+  EXPECT_FLOAT_EQ(near.uvScale[1], 2.0f);
+
+  // Blended: far to near, a new call where the texture changes.
+  ASSERT_EQ(b.transparent().size(), 2u);
+  EXPECT_EQ(b.transparent()[0].texture.value, 2u);
+  EXPECT_EQ(b.transparent()[0].count, 2);
+  EXPECT_EQ(b.transparent()[1].texture.value, 1u);
+}

@@ -174,3 +174,77 @@ TEST(RendererSmoke, ShadowMapAndMeshSpheresDrawWithoutErrors) {
       ++differ;
   EXPECT_LT(differ, meshes.size() / 4 / 50);
 }
+
+// A textured ground shows its texture tinted by the colour where a flat one
+// is one colour; cones and capsules draw; the sky gradient colours only what
+// no mesh covers, horizon colour low, the top colour high.
+TEST(RendererSmoke, TexturesTintMeshesAndTheSkyIsAGradient) {
+  TestWindow gl;
+  std::string why;
+  if (!openTestWindow(gl, why)) GTEST_SKIP() << "no GLES 3 window: " << why;
+  RendererOptions options;
+  options.checkErrors = true;
+  auto renderer = Renderer::create(options, why);
+  ASSERT_TRUE(renderer) << why;
+  // 2x2 checks, black and white.
+  const std::vector<std::uint8_t> checks = {0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 0, 255};
+  const TextureId texture = renderer->createTexture(2, 2, checks.data());
+  ASSERT_FALSE(texture.isNull()) << renderer->lastError();
+  EXPECT_TRUE(renderer->createTexture(0, 0, nullptr).isNull());
+
+  const int w = 320, h = 180;
+  RenderFrame frame;
+  frame.width = w;
+  frame.height = h;
+  CameraPass pass;
+  const Vec3 eye{0, 3, 8};
+  pass.view = Mat4::trs(eye, Quat::lookRotation(Vec3{0, 1, 0} - eye), {1, 1, 1}).inverse();
+  pass.proj = Mat4::perspective(60, float(w) / float(h), 0.1f, 200);
+  pass.sky = {1, 1, 1, 1};
+  pass.skyTop = {0.1f, 0.2f, 0.9f, 1};
+  frame.passes.push_back(pass);
+  MeshDraw ground;
+  ground.kind = MeshKind::Plane;
+  ground.model = Mat4::trs({0, 0, 0}, Quat{}, {40, 1, 40});
+  ground.color = {1, 0.3f, 0.3f, 1};
+  ground.shininess = 0;
+  frame.meshes.push_back(ground);
+  for (MeshKind kind : {MeshKind::Cone, MeshKind::Capsule}) {
+    MeshDraw prop = ground;
+    prop.kind = kind;
+    prop.model = Mat4::trs({kind == MeshKind::Cone ? -2.0f : 2.0f, 1, 0}, Quat{}, {1.5f, 2, 1.5f});
+    prop.texture = texture;
+    frame.meshes.push_back(prop);
+  }
+
+  auto shoot = [&](std::vector<std::uint8_t>& out) {
+    renderer->render(frame);
+    int rw = 0, rh = 0;
+    ASSERT_TRUE(renderer->readPixels(rw, rh, out));
+  };
+  auto greys = [&](const std::vector<std::uint8_t>& rgba, int y) {  // distinct red levels along a row
+    std::set<int> levels;
+    for (int x = 0; x < w; ++x) levels.insert(rgba[(static_cast<std::size_t>(y) * w + x) * 4] / 32);
+    return levels.size();
+  };
+  std::vector<std::uint8_t> flat, textured;
+  shoot(flat);
+  frame.meshes[0].texture = texture;
+  frame.meshes[0].tiling[0] = frame.meshes[0].tiling[1] = 2.0f;
+  shoot(textured);
+  EXPECT_EQ(renderer->stats().glErrors, 0);
+  const int groundRow = h - 10;  // top row first: near the bottom of the screen
+  EXPECT_LE(greys(flat, groundRow), 2u) << "the flat ground is not one colour";
+  EXPECT_GE(greys(textured, groundRow), 4u) << "the texture does not show on the ground";
+  const std::uint8_t* g = &textured[(static_cast<std::size_t>(groundRow) * w + w / 2) * 4];
+  EXPECT_LE(g[1], g[0]) << "the texture is not tinted by the ground's colour";
+
+  const std::uint8_t* top = &textured[static_cast<std::size_t>(w / 2) * 4];
+  EXPECT_GT(top[2], top[0] + 60) << "no sky colour overhead";
+  frame.passes[0].skyTop.a = 0;
+  std::vector<std::uint8_t> plain;
+  shoot(plain);
+  const std::uint8_t* clear = &plain[static_cast<std::size_t>(w / 2) * 4];
+  EXPECT_GT(clear[0], 240) << "without a gradient the sky is its one colour";
+  EXPECT_GT(clear[2], 240);
+}

@@ -143,7 +143,8 @@ TEST_F(SceneLoaderTest, ReportsEachProblemWithFileObjectAndField) {
       {R"({"objects": [{"name": "P", "id": "p", "components": [{"type": "Button", "onClick": {"target": "p", "handler": "Nope"}}]}]})",
        "has no component with handler \"Nope\""},
       {R"({"objects": [{"name": "P", "components": [{"type": "MeshRenderer", "mesh": "spher"}]}]})",
-       "inline.json: P: MeshRenderer.mesh: unknown value \"spher\" (expected one of sphere, box, plane, cylinder, ramp)"},
+       "inline.json: P: MeshRenderer.mesh: unknown value \"spher\" (expected one of sphere, box, plane, cylinder, ramp, cone, "
+       "capsule)"},
       {R"({"objects": [{"name": "P", "children": [{"name": "Q", "components": [{"type": "RectTransform", "anchor": 2}]}]}]})",
        "inline.json: P/Q: RectTransform.anchor: expected one of none, center, left, right, top, bottom, top-left, "
        "top-right, bottom-left, bottom-right"},
@@ -155,6 +156,13 @@ TEST_F(SceneLoaderTest, ReportsEachProblemWithFileObjectAndField) {
       {R"({"objects": [)", "not valid JSON"},
       {R"([1, 2])", "expected a JSON object at the top"},
       {R"({"include": ["missing.json"]})", "inline.json: include \"missing.json\": cannot open the file"},
+      {R"({"materials": [{"name": "m", "texture": ""}]})", "material m: texture: expected the name of a picture"},
+      {R"({"materials": [{"name": "m", "texture": "sand", "tiling": 0}]})", "material m: tiling: expected a size above 0"},
+      {R"({"materials": [{"name": "m", "tiling": [1, 2, 3]}]})", "material m: tiling: expected a size above 0"},
+      {R"({"materials": [{"name": "m", "tiling": [4, -1]}]})", "material m: tiling: expected a size above 0"},
+      {R"({"environment": {"fog": [80, 40]}})", "environment: fog: expected [start, end] view distances"},
+      {R"({"environment": {"fog": 40}})", "environment: fog: expected [start, end] view distances"},
+      {R"({"environment": {"skyTop": "blue"}})", "environment: skyTop: expected a colour"},
   };
   for (const Case& c : cases) {
     std::string errors = errorsOf(c.json);
@@ -234,6 +242,42 @@ TEST_F(SceneIncludes, PartsAreSharedAndOverriddenById) {
   SceneLoader cyclic(engine().registry());
   EXPECT_FALSE(cyclic.load(dir / "parts" / "loop.json", other));
   EXPECT_NE(cyclic.errorText().find("include cycle"), std::string::npos) << cyclic.errorText();
+  fs::remove_all(dir);
+}
+
+// A part placed several times from one include: each copy's top-level
+// object takes the placement, its children follow; a bad placement is named.
+TEST_F(SceneIncludes, APartIsPlacedOncePerPlacement) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("zorvika-place-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "parts");
+  std::ofstream(dir / "parts" / "tree.json")
+      << R"({"objects": [{"name": "Tree", "position": [0, 0, 0], "scale": [1, 1, 1],
+             "children": [{"name": "Crown", "position": [0, 2, 0], "components": [{"type": "MeshRenderer", "mesh": "cone"}]}]}]})";
+  std::ofstream(dir / "map.json") << R"({"include": [
+      {"file": "parts/tree.json", "place": [{"position": [4, 0, -3]}, {"name": "Oak", "position": [-6, 1, 2], "scale": [2, 2, 2]}]},
+      {"file": "parts/tree.json", "place": {"position": [0, 0, 9], "rotation": [0, 90, 0]}}]})";
+  Scene scene(engine(), 1);
+  SceneLoader loader(engine().registry());
+  ASSERT_TRUE(loader.load(dir / "map.json", scene)) << loader.errorText();
+  std::vector<std::pair<std::string, Vec3>> tops, crowns;
+  for (const auto& o : scene.objects()) {
+    if (!o->transform().parent()) tops.push_back({o->name(), o->transform().position()});
+    else crowns.push_back({o->name(), o->transform().position()});
+  }
+  const std::vector<std::pair<std::string, Vec3>> wantTops = {
+      {"Tree", {4, 0, -3}}, {"Oak", {-6, 1, 2}}, {"Tree", {0, 0, 9}}};
+  EXPECT_EQ(tops, wantTops);
+  ASSERT_EQ(crowns.size(), 3u);
+  EXPECT_EQ(crowns[1].second, (Vec3{-6, 5, 2}));  // scaled with its tree
+  EXPECT_EQ(scene.objects()[1]->getComponent<MeshRenderer>()->mesh, MeshKind::Cone);
+
+  std::ofstream(dir / "bad.json") << R"({"include": [{"file": "parts/tree.json", "place": [{"position": [1, 2, 3], "tag": "x"}]}]})";
+  Scene other(engine(), 2);
+  SceneLoader bad(engine().registry());
+  EXPECT_FALSE(bad.load(dir / "bad.json", other));
+  EXPECT_NE(bad.errorText().find("\"place\" must be an object or a list of objects of name, position"), std::string::npos)
+      << bad.errorText();
   fs::remove_all(dir);
 }
 

@@ -7,7 +7,8 @@
 namespace engine {
 
 bool ContentResolver::find(Kind kind, const std::string& name, std::filesystem::path& file, std::string& why) const {
-  file = kind == Kind::Sound ? root_ / "sounds" / (name + ".wav") : root_ / "images" / (name + ".png");
+  if (kind == Kind::Sound) file = root_ / "sounds" / (name + ".wav");
+  else file = root_ / (kind == Kind::Image ? "images" : "textures") / (name + ".png");
   return SceneFile::check(root_, file, why);
 }
 

@@ -1,4 +1,4 @@
-// ContentResolver: where a sound or an image a scene file names lives: the
+// ContentResolver: where a sound, image or texture a scene file names lives: the
 // one mapping from a content-relative name to a checked path inside the
 // content folder. Loading the file is the caller's (audio device, renderer).
 #pragma once
@@ -10,7 +10,8 @@ namespace engine {
 
 class ContentResolver {
  public:
-  enum class Kind { Sound, Image };  // content/sounds/<name>.wav, content/images/<name>.png
+  // content/sounds/<name>.wav, content/images/<name>.png, content/textures/<name>.png
+  enum class Kind { Sound, Image, Texture };
 
   explicit ContentResolver(std::filesystem::path root) : root_(std::move(root)) {}
   const std::filesystem::path& root() const { return root_; }

@@ -12,6 +12,10 @@ struct Material {
   std::string name;
   Color color;
   float shininess = 32.0f;
+  // A texture under content/textures that shades the colour (empty: flat
+  // colour), one copy covering tiling[0] x tiling[1] world units.
+  std::string texture;
+  float tiling[2] = {1.0f, 1.0f};
 };
 
 struct SpriteRef {

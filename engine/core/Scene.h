@@ -25,6 +25,12 @@ struct Environment {
   Color ambient{0.35f, 0.35f, 0.40f, 1.0f};
   Color lightColor{1.0f, 0.97f, 0.9f, 1.0f};
   Vec3 lightDirection{-0.4f, -1.0f, -0.3f};  // direction the light travels
+  // Overhead end of a sky gradient from `sky` at the horizon (alpha 0: one colour).
+  Color skyTop{0.0f, 0.0f, 0.0f, 0.0f};
+  // View distances where fog (to `sky`) starts and is whole; fogEnd 0: the
+  // camera's own (from 45 % of its far clip to the far clip).
+  float fogStart = 0.0f;
+  float fogEnd = 0.0f;
 };
 
 class Scene {

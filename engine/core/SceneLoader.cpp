@@ -26,6 +26,26 @@ using nlohmann::json;
 
 namespace {
 
+// One size for both directions, or [across, along]; each above zero.
+bool readTiling(const json& v, float (&tiling)[2]) {
+  const json list = v.is_number() ? json::array({v, v}) : v;
+  if (!list.is_array() || list.size() != 2) return false;
+  for (std::size_t i = 0; i < 2; ++i) {
+    if (!list[i].is_number() || !(list[i].get<double>() > 0) || list[i].get<double>() > 1e6) return false;
+    tiling[i] = list[i].get<float>();
+  }
+  return true;
+}
+
+bool readFog(const json& v, Environment& e) {
+  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
+  const double start = v[0].get<double>(), end = v[1].get<double>();
+  if (!(start >= 0) || !(end > start) || end > 1e6) return false;
+  e.fogStart = static_cast<float>(start);
+  e.fogEnd = static_cast<float>(end);
+  return true;
+}
+
 // Layers whose bodies touch nothing (templates waiting to be copied).
 bool readIsolatedLayers(const json& v, Scene& scene) {
   if (!v.is_array()) return false;
@@ -56,6 +76,15 @@ void mergeObject(json& target, const json& patch) {
       if (!merged) target["components"].push_back(pc);
     }
   }
+}
+
+// A placement of an included part: what may be set on each of its top-level objects.
+bool validPlacement(const json& place) {
+  static const char* kKeys[] = {"name", "position", "rotation", "scale", "active"};
+  if (!place.is_object()) return false;
+  for (auto it = place.begin(); it != place.end(); ++it)
+    if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys)) return false;
+  return true;
 }
 
 json* findById(json& objects, const std::string& id, int depth = 0) {
@@ -215,9 +244,34 @@ void SceneLoader::loadIncludes(const json& doc, const std::filesystem::path& fil
       }
     }
     includeStack_.push_back(part.lexically_normal());
-    documents_.push_back(std::move(partDoc));
-    loadDocument(*documents_.back(), part, scene, includeDepth + 1);
+    if (entry.is_object() && entry.contains("place"))
+      placeCopies(entry["place"], *partDoc, name, part, scene, includeDepth);
+    else {
+      documents_.push_back(std::move(partDoc));
+      loadDocument(*documents_.back(), part, scene, includeDepth + 1);
+    }
     includeStack_.pop_back();
+  }
+}
+
+// One copy of the part per placement, each top-level object moved there:
+// props are written once and set down many times from one read.
+void SceneLoader::placeCopies(const json& place, const json& partDoc, const std::string& file,
+                              const std::filesystem::path& part, Scene& scene, int includeDepth) {
+  const json list = place.is_array() ? place : json::array({place});
+  for (const json& p : list)
+    if (!validPlacement(p)) {
+      error(file, "\"place\" must be an object or a list of objects of name, position, rotation, scale, active");
+      return;
+    }
+  for (std::size_t i = 0; i < list.size() && !stopped_; ++i) {
+    if (i > 0 && !count(includes_, kMaxIncludes, file + ": place of " + part.string(), "includes")) return;
+    auto copy = std::make_unique<json>(partDoc);
+    if (copy->is_object() && copy->contains("objects") && (*copy)["objects"].is_array())
+      for (json& obj : (*copy)["objects"])
+        if (obj.is_object()) mergeObject(obj, list[i]);
+    documents_.push_back(std::move(copy));
+    loadDocument(*documents_.back(), part, scene, includeDepth + 1);
   }
 }
 
@@ -241,6 +295,13 @@ void SceneLoader::loadMaterials(const json& list, const std::string& file, Scene
       if (!m["shininess"].is_number()) error(where, "shininess: expected a number");
       else mat.shininess = m["shininess"].get<float>();
     }
+    if (m.contains("texture")) {
+      if (!m["texture"].is_string() || m["texture"].get_ref<const std::string&>().empty())
+        error(where, "texture: expected the name of a picture under textures/");
+      else mat.texture = m["texture"].get<std::string>();
+    }
+    if (m.contains("tiling") && !readTiling(m["tiling"], mat.tiling))
+      error(where, "tiling: expected a size above 0 in world units, or two ([across, along])");
     scene.addMaterial(mat);
   }
 }
@@ -259,11 +320,14 @@ void SceneLoader::loadEnvironment(const json& env, const std::string& file, Scen
     else if (it.key() == "lightColor") ok = FieldReader::readColor(it.value(), e.lightColor);
     else if (it.key() == "lightDirection") ok = FieldReader::readVec3(it.value(), e.lightDirection);
     else if (it.key() == "isolatedLayers") ok = readIsolatedLayers(it.value(), scene);
+    else if (it.key() == "skyTop") ok = FieldReader::readColor(it.value(), e.skyTop);
+    else if (it.key() == "fog") ok = readFog(it.value(), e);
     else error(where, "unknown key \"" + it.key() + "\"");
     if (!ok)
       error(where, it.key() + ": expected " +
                        (it.key() == "lightDirection" ? "a vector"
-                        : it.key() == "isolatedLayers" ? "a list of layers 0 to 31" : "a colour"));
+                        : it.key() == "isolatedLayers" ? "a list of layers 0 to 31"
+                        : it.key() == "fog" ? "[start, end] view distances, 0 <= start < end" : "a colour"));
   }
 }
 

@@ -67,6 +67,8 @@ class SceneLoader {
   bool finish(const nlohmann::json& doc, const std::filesystem::path& file, Scene& scene);
   void loadDocument(const nlohmann::json& doc, const std::filesystem::path& file, Scene& scene, int includeDepth);
   void loadIncludes(const nlohmann::json& doc, const std::filesystem::path& file, Scene& scene, int includeDepth);
+  void placeCopies(const nlohmann::json& place, const nlohmann::json& partDoc, const std::string& file,
+                   const std::filesystem::path& part, Scene& scene, int includeDepth);
   void loadMaterials(const nlohmann::json& list, const std::string& file, Scene& scene);
   void loadEnvironment(const nlohmann::json& env, const std::string& file, Scene& scene);
   void createObject(const nlohmann::json& decl, const std::string& file, const std::string& parentPath,

@@ -1,5 +1,6 @@
-// MeshRenderer: draws a built-in mesh (sphere, box, plane, cylinder, ramp)
-// with a material and, on spheres, a surface mark; switchable on and off.
+// MeshRenderer: draws a built-in mesh (sphere, box, plane, cylinder, ramp,
+// cone, capsule) with a material and, on spheres, a surface mark;
+// switchable on and off.
 #pragma once
 
 #include "engine/core/ComponentOf.h"
@@ -12,7 +13,7 @@ namespace engine {
 class MeshRenderer final : public ComponentOf<MeshRenderer> {
  public:
   static void describe(ClassBuilder<MeshRenderer>& b) {
-    b.choice("mesh", &MeshRenderer::mesh, {"sphere", "box", "plane", "cylinder", "ramp"})
+    b.choice("mesh", &MeshRenderer::mesh, {"sphere", "box", "plane", "cylinder", "ramp", "cone", "capsule"})
         .field("material", &MeshRenderer::material)
         .field("mark", &MeshRenderer::mark);
   }

@@ -48,12 +48,13 @@ void SceneRenderer::addPasses(Scene& scene, int width, int height) {
     pass.view = cam->view();
     pass.proj = cam->projection(width, height);
     pass.sky = env.sky;
+    pass.skyTop = env.skyTop;
     pass.clearColor = cam->clearSky;
     pass.lightDir = env.lightDirection;
     pass.lightColor = env.lightColor;
     pass.ambient = env.ambient;
-    pass.fogStart = cam->farClip * 0.45f;
-    pass.fogEnd = cam->farClip;
+    pass.fogStart = env.fogEnd > 0 ? env.fogStart : cam->farClip * 0.45f;
+    pass.fogEnd = env.fogEnd > 0 ? env.fogEnd : cam->farClip;
     frame_.passes.push_back(pass);
   }
 }
@@ -65,9 +66,14 @@ void SceneRenderer::addMeshes(Scene& scene) {
       MeshDraw d;
       d.kind = mr->mesh;
       d.model = obj->transform().localToWorld();
-      if (mr->material) {
-        d.color = mr->material->color;
-        d.shininess = mr->material->shininess;
+      if (const Material* m = mr->material) {
+        d.color = m->color;
+        d.shininess = m->shininess;
+        if (!m->texture.empty() && textures_) {
+          d.texture = textures_(m->texture);
+          d.tiling[0] = m->tiling[0];
+          d.tiling[1] = m->tiling[1];
+        }
       }
       if (mr->mark > 0 && mr->mark < kSurfaceMarkCount) d.mark = static_cast<SurfaceMark>(mr->mark);
       frame_.meshes.push_back(d);

@@ -17,6 +17,8 @@ class SceneRenderer {
  public:
   // Turns a sprite name into a renderer sprite id (null: none); unset, sprites draw as flat colour.
   void setSpriteResolver(std::function<SpriteId(const std::string&)> resolver) { sprites_ = std::move(resolver); }
+  // The same for a material's texture; unset, every material draws flat.
+  void setTextureResolver(std::function<TextureId(const std::string&)> resolver) { textures_ = std::move(resolver); }
   // Fills `frame` for a screen of the given size; returns it for chaining.
   RenderFrame& build(Scene& scene, int width, int height, float now);
 
@@ -27,6 +29,7 @@ class SceneRenderer {
   void addWidget(GameObject& obj, int height, float now);
 
   std::function<SpriteId(const std::string&)> sprites_;
+  std::function<TextureId(const std::string&)> textures_;
   RenderFrame frame_;
   std::vector<GameObject*> order_;
 };

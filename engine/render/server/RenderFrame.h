@@ -15,6 +15,7 @@
 #include "engine/math/Mat4.h"
 #include "engine/math/Vec3.h"
 #include "engine/render/server/SpriteId.h"
+#include "engine/render/server/TextureId.h"
 
 namespace engine {
 
@@ -26,8 +27,13 @@ namespace engine {
 //   Cylinder diameter 1 along y, height 1, capped.
 //   Ramp     a wedge on the bottom face y = -0.5 whose slope rises from
 //            y = -0.5 at z = +0.5 to y = +0.5 at z = -0.5 (back face at z = -0.5).
-enum class MeshKind : std::uint8_t { Sphere, Box, Plane, Cylinder, Ramp };
-inline constexpr int kMeshKindCount = 5;
+//   Cone     base diameter 1 at y = -0.5, apex at y = +0.5, capped.
+//   Capsule  diameter 0.5 along y, height 1 (half-sphere ends of radius 0.25).
+// Texture coordinates run in the unit mesh's own metres (a box face -0.5 to
+// 0.5, a cylinder's side round its circumference) and follow the model's
+// scale, so a texture keeps its size on any object; see MeshDraw::tiling.
+enum class MeshKind : std::uint8_t { Sphere, Box, Plane, Cylinder, Ramp, Cone, Capsule };
+inline constexpr int kMeshKindCount = 7;
 
 // Marks painted on a sphere's surface in its own frame (so they turn with
 // it), one copy centred on each of its six axes so one always faces the
@@ -45,6 +51,10 @@ struct MeshDraw {
   float shininess = 32.0f; // Blinn-Phong exponent; 0 = matte (no highlight)
   std::uint32_t layers = 1;  // drawn by passes whose layerMask shares a bit
   SurfaceMark mark = SurfaceMark::None;  // spheres only
+  // Multiplies the colour (null: flat colour); one copy covers tiling[0] x
+  // tiling[1] world units. Not on ray-cast spheres.
+  TextureId texture{};
+  float tiling[2] = {1.0f, 1.0f};
 };
 
 // A camera-facing soft round sprite.
@@ -68,7 +78,10 @@ struct PixelRect {
 struct CameraPass {
   Mat4 view;  // world -> camera (camera looks down -z)
   Mat4 proj;
-  Color sky{0.55f, 0.75f, 0.95f, 1.0f};  // clear colour and fog colour
+  Color sky{0.55f, 0.75f, 0.95f, 1.0f};  // clear colour and fog colour (the horizon's)
+  // With alpha > 0, the sky is a gradient from `sky` at the horizon to this
+  // overhead, drawn only where no opaque mesh covers it.
+  Color skyTop{0.0f, 0.0f, 0.0f, 0.0f};
   bool clearColor = true;
   Vec3 lightDir{0.45f, -1.0f, -0.3f};  // the way the light travels (need not be unit)
   Color lightColor{1.0f, 0.97f, 0.92f, 1.0f};

@@ -67,6 +67,17 @@ SpriteId Renderer::loadSprite(const std::filesystem::path& path) {
   return createSprite(w, h, pixels.data());
 }
 
+TextureId Renderer::createTexture(int width, int height, const std::uint8_t* rgba) {
+  return impl_->scene.textures().create(width, height, rgba, impl_->error);
+}
+
+TextureId Renderer::loadTexture(const std::filesystem::path& path) {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> pixels;
+  if (!readImage(path, w, h, pixels, impl_->error)) return TextureId{};
+  return createTexture(w, h, pixels.data());
+}
+
 void Renderer::measureText(std::string_view text, float sizePx, float& width, float& height) {
   impl_->canvas.measureText(text, sizePx, width, height);
 }

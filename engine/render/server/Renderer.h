@@ -57,6 +57,10 @@ class Renderer {
   SpriteId loadSprite(const std::filesystem::path& path);
   // From tightly packed RGBA8 pixels, top row first.
   SpriteId createSprite(int width, int height, const std::uint8_t* rgba);
+  // Mesh textures for MeshDraw::texture (tiled, mipmapped); the same files
+  // and failures as sprites.
+  TextureId loadTexture(const std::filesystem::path& path);
+  TextureId createTexture(int width, int height, const std::uint8_t* rgba);
 
   // Size in pixels of one line of `text` as a UiText of `sizePx` draws it.
   void measureText(std::string_view text, float sizePx, float& width, float& height);

@@ -38,6 +38,8 @@ void toInstance(const MeshDraw& d, MeshInstance& inst) {
   inst.color[3] = d.color.a;
   inst.shininess = d.shininess;
   inst.mark = static_cast<float>(d.mark);
+  inst.uvScale[0] = d.tiling[0] > 0 ? 1.0f / d.tiling[0] : 1.0f;
+  inst.uvScale[1] = d.tiling[1] > 0 ? 1.0f / d.tiling[1] : 1.0f;
 }
 
 }  // namespace
@@ -55,17 +57,27 @@ void MeshBatcher::build(const RenderFrame& frame, const CameraPass& pass, int vi
   opaque_.clear();
   transparent_.clear();
   casters_.clear();
-  std::array<int, MeshLibrary::kMeshCount> counts{};
-  sortVisible(frame, pass, viewportH, impostors, counts);
-  fillOpaque(frame, counts);
+  sortVisible(frame, pass, viewportH, impostors);
+  fillOpaque(frame);
   fillTransparent(frame);
   if (withCasters) fillCasters(frame, pass);
 }
 
-void MeshBatcher::sortVisible(const RenderFrame& frame, const CameraPass& pass, int viewportH, bool impostors,
-                              std::array<int, MeshLibrary::kMeshCount>& counts) {
+int MeshBatcher::keyOf(int meshId, TextureId texture) {
+  if (texture.isNull()) return meshId;
+  // A handful of textures a frame: a linear search beats a map.
+  std::size_t slot = 0;
+  while (slot < textures_.size() && !(textures_[slot] == texture)) ++slot;
+  if (slot == textures_.size()) textures_.push_back(texture);
+  return static_cast<int>(slot + 1) * MeshLibrary::kMeshCount + meshId;
+}
+
+void MeshBatcher::sortVisible(const RenderFrame& frame, const CameraPass& pass, int viewportH, bool impostors) {
   const auto n = static_cast<int>(frame.meshes.size());
   meshIds_.assign(static_cast<std::size_t>(n), -1);
+  keys_.assign(static_cast<std::size_t>(n), -1);
+  textures_.clear();
+  counts_.assign(static_cast<std::size_t>(MeshLibrary::kMeshCount), 0);
   order_.clear();
   opaqueOrder_.clear();
   const auto planes = frustumPlanes(pass.proj * pass.view);
@@ -87,8 +99,13 @@ void MeshBatcher::sortVisible(const RenderFrame& frame, const CameraPass& pass, 
     }
     const float z = pass.view.transformPoint(c).z;
     meshIds_[static_cast<std::size_t>(i)] = id;
+    // Ray-cast spheres take no texture.
+    const bool textured = !(d.kind == MeshKind::Sphere && impostors);
+    const int key = keyOf(id, textured ? d.texture : TextureId{});
+    keys_[static_cast<std::size_t>(i)] = key;
     if (d.color.a >= kOpaqueAlpha) {
-      ++counts[static_cast<std::size_t>(id)];
+      if (static_cast<std::size_t>(key) >= counts_.size()) counts_.resize(static_cast<std::size_t>(key) + 1, 0);
+      ++counts_[static_cast<std::size_t>(key)];
       opaqueOrder_.push_back({-z, i});
     } else {
       order_.push_back({z, i});
@@ -100,36 +117,44 @@ void MeshBatcher::sortVisible(const RenderFrame& frame, const CameraPass& pass, 
   std::sort(order_.begin(), order_.end());
 }
 
-// Grouped by mesh, one instanced call per mesh (a counting sort).
-void MeshBatcher::fillOpaque(const RenderFrame& frame, const std::array<int, MeshLibrary::kMeshCount>& counts) {
-  std::array<int, MeshLibrary::kMeshCount> next{};
+// Grouped by mesh and texture, one instanced call each (a counting sort):
+// flat-colour meshes first, in mesh order, then each texture's.
+void MeshBatcher::fillOpaque(const RenderFrame& frame) {
+  // counts_ becomes each key's next free instance; batchOf_ its batch.
   int total = 0;
-  for (int id = 0; id < MeshLibrary::kMeshCount; ++id) {
-    next[static_cast<std::size_t>(id)] = total;
-    if (counts[static_cast<std::size_t>(id)] > 0) opaque_.push_back({id, total, counts[static_cast<std::size_t>(id)], false});
-    total += counts[static_cast<std::size_t>(id)];
+  batchOf_.assign(counts_.size(), -1);
+  for (std::size_t key = 0; key < counts_.size(); ++key) {
+    const int count = counts_[key];
+    counts_[key] = total;
+    if (count == 0) continue;
+    batchOf_[key] = static_cast<int>(opaque_.size());
+    const int slot = static_cast<int>(key) / MeshLibrary::kMeshCount;
+    opaque_.push_back({static_cast<int>(key) % MeshLibrary::kMeshCount, total, count, false, false,
+                       slot > 0 ? textures_[static_cast<std::size_t>(slot - 1)] : TextureId{}});
+    total += count;
   }
   instances_.resize(static_cast<std::size_t>(total));
   for (const auto& [distance, i] : opaqueOrder_) {
     const MeshDraw& d = frame.meshes[static_cast<std::size_t>(i)];
-    const int id = meshIds_[static_cast<std::size_t>(i)];
-    for (Batch& b : opaque_)
-      if (b.mesh == id) {
-        b.shiny = b.shiny || d.shininess > 0.0f;
-        b.marked = b.marked || d.mark != SurfaceMark::None;
-      }
-    toInstance(d, instances_[static_cast<std::size_t>(next[static_cast<std::size_t>(id)]++)]);
+    const auto key = static_cast<std::size_t>(keys_[static_cast<std::size_t>(i)]);
+    Batch& b = opaque_[static_cast<std::size_t>(batchOf_[key])];
+    b.shiny = b.shiny || d.shininess > 0.0f;
+    b.marked = b.marked || d.mark != SurfaceMark::None;
+    toInstance(d, instances_[static_cast<std::size_t>(counts_[key]++)]);
   }
 }
 
-// Back to front; consecutive runs of one mesh share a call.
+// Back to front; consecutive runs of one mesh and texture share a call.
 void MeshBatcher::fillTransparent(const RenderFrame& frame) {
   for (const auto& [z, i] : order_) {
     const int id = meshIds_[static_cast<std::size_t>(i)];
-    if (!transparent_.empty() && transparent_.back().mesh == id)
+    const int key = keys_[static_cast<std::size_t>(i)];
+    const int slot = key / MeshLibrary::kMeshCount;
+    const TextureId texture = slot > 0 ? textures_[static_cast<std::size_t>(slot - 1)] : TextureId{};
+    if (!transparent_.empty() && transparent_.back().mesh == id && transparent_.back().texture == texture)
       ++transparent_.back().count;
     else
-      transparent_.push_back({id, static_cast<int>(instances_.size()), 1});
+      transparent_.push_back({id, static_cast<int>(instances_.size()), 1, true, false, texture});
     const MeshDraw& d = frame.meshes[static_cast<std::size_t>(i)];
     transparent_.back().marked = transparent_.back().marked || d.mark != SurfaceMark::None;
     toInstance(d, instances_.emplace_back());

@@ -1,6 +1,7 @@
 // MeshBatcher: one camera pass's meshes culled to its view and grouped into
-// instanced draws: opaque by mesh near to far, transparent back to front,
-// and the shadow casters. Plain CPU work; the caller uploads instances().
+// instanced draws: opaque by mesh and texture near to far, transparent back
+// to front, and the shadow casters. Plain CPU work; the caller uploads
+// instances().
 #pragma once
 
 #include <array>
@@ -21,6 +22,7 @@ class MeshBatcher {
     int count;
     bool shiny = true;  // some instance has a highlight (shininess > 0)
     bool marked = false;  // some instance has a surface mark
+    TextureId texture{};  // every instance's (null: flat colour)
   };
 
   // Alpha at or above this draws opaque.
@@ -44,9 +46,11 @@ class MeshBatcher {
 
  private:
   // Culls and picks each mesh's id; fills the orders and per-mesh counts.
-  void sortVisible(const RenderFrame& frame, const CameraPass& pass, int viewportH, bool impostors,
-                   std::array<int, MeshLibrary::kMeshCount>& counts);
-  void fillOpaque(const RenderFrame& frame, const std::array<int, MeshLibrary::kMeshCount>& counts);
+  void sortVisible(const RenderFrame& frame, const CameraPass& pass, int viewportH, bool impostors);
+  void fillOpaque(const RenderFrame& frame);
+  // The batch key of a draw: its mesh id, and a slot per distinct texture
+  // of the frame above kMeshCount.
+  int keyOf(int meshId, TextureId texture);
   void fillTransparent(const RenderFrame& frame);
   void fillCasters(const RenderFrame& frame, const CameraPass& pass);
 
@@ -56,6 +60,10 @@ class MeshBatcher {
   std::vector<Batch> transparent_;
   std::vector<Batch> casters_;
   std::vector<int> meshIds_;
+  std::vector<int> keys_;
+  std::vector<int> counts_;  // opaque instances per key
+  std::vector<int> batchOf_;  // the opaque batch of each key
+  std::vector<TextureId> textures_;  // the frame's textures by slot (from 1)
   std::vector<std::pair<float, int>> order_;
   std::vector<std::pair<float, int>> opaqueOrder_;
 };

@@ -1,6 +1,6 @@
 // MeshLibrary: generates the unit sphere (subdivided octahedron: 288
-// triangles, and 128, 72, 32 for far balls), box, plane, cylinder and ramp,
-// and draws them instanced.
+// triangles, and 128, 72, 32 for far balls), box, plane, cylinder, ramp,
+// cone and capsule with texture coordinates, and draws them instanced.
 #include "engine/render/server/gl/MeshLibrary.h"
 
 #include <cmath>
@@ -15,25 +15,38 @@ namespace engine {
 
 namespace {
 
+// uv in the unit mesh's metres; au, av: the model axis (0 x, 1 y, 2 z)
+// whose scale stretches u and v.
 struct Vertex {
   float px, py, pz;
   float nx, ny, nz;
+  float u, v;
+  float au, av;
 };
+
+int dominantAxis(const Vec3& d) {
+  const float x = std::abs(d.x), y = std::abs(d.y), z = std::abs(d.z);
+  return x >= y && x >= z ? 0 : (y >= z ? 1 : 2);
+}
 
 struct Geometry {
   std::vector<Vertex> vertices;
   std::vector<std::uint16_t> indices;
 
-  std::uint16_t add(const Vec3& p, const Vec3& n) {
-    vertices.push_back({p.x, p.y, p.z, n.x, n.y, n.z});
+  std::uint16_t add(const Vec3& p, const Vec3& n, float u = 0, float v = 0, int au = 0, int av = 1) {
+    vertices.push_back({p.x, p.y, p.z, n.x, n.y, n.z, u, v, float(au), float(av)});
     return static_cast<std::uint16_t>(vertices.size() - 1);
   }
-  // A flat polygon (convex, counter-clockwise seen from outside).
+  // A flat polygon (convex, counter-clockwise seen from outside). Its v runs
+  // up the face (along -z on a level one), u across, never mirrored.
   void face(std::initializer_list<Vec3> corners) {
     std::vector<Vec3> c(corners);
     Vec3 n = (c[1] - c[0]).cross(c[2] - c[0]).normalized();
+    Vec3 up = std::abs(n.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{0, 0, -1};
+    const Vec3 vAxis = (up - n * n.dot(up)).normalized();
+    const Vec3 uAxis = vAxis.cross(n);
     std::uint16_t base = static_cast<std::uint16_t>(vertices.size());
-    for (const Vec3& p : c) add(p, n);
+    for (const Vec3& p : c) add(p, n, p.dot(uAxis), p.dot(vAxis), dominantAxis(uAxis), dominantAxis(vAxis));
     for (std::size_t i = 1; i + 1 < c.size(); ++i) {
       indices.push_back(base);
       indices.push_back(static_cast<std::uint16_t>(base + i));
@@ -101,8 +114,8 @@ Geometry cylinder(int segments) {
   for (int i = 0; i <= segments; ++i) {
     float a = 2 * pi * float(i) / float(segments);
     Vec3 n{std::sin(a), 0, std::cos(a)};
-    g.add({n.x * 0.5f, -0.5f, n.z * 0.5f}, n);
-    g.add({n.x * 0.5f, 0.5f, n.z * 0.5f}, n);
+    g.add({n.x * 0.5f, -0.5f, n.z * 0.5f}, n, a * 0.5f, -0.5f, 0, 1);
+    g.add({n.x * 0.5f, 0.5f, n.z * 0.5f}, n, a * 0.5f, 0.5f, 0, 1);
   }
   for (int i = 0; i < segments; ++i) {
     auto b0 = static_cast<std::uint16_t>(base + 2 * i), t0 = static_cast<std::uint16_t>(b0 + 1);
@@ -112,10 +125,11 @@ Geometry cylinder(int segments) {
   // Caps as fans.
   for (float y : {0.5f, -0.5f}) {
     Vec3 n{0, y > 0 ? 1.0f : -1.0f, 0};
-    std::uint16_t centre = g.add({0, y, 0}, n);
+    std::uint16_t centre = g.add({0, y, 0}, n, 0, 0, 0, 2);
     for (int i = 0; i <= segments; ++i) {
       float a = 2 * pi * float(i) / float(segments);
-      g.add({std::sin(a) * 0.5f, y, std::cos(a) * 0.5f}, n);
+      const float x = std::sin(a) * 0.5f, z = std::cos(a) * 0.5f;
+      g.add({x, y, z}, n, x, -z, 0, 2);
     }
     for (int i = 0; i < segments; ++i) {
       auto p0 = static_cast<std::uint16_t>(centre + 1 + i);
@@ -140,6 +154,64 @@ Geometry ramp() {
   return g;
 }
 
+Geometry cone(int segments) {
+  Geometry g;
+  const float pi = std::numbers::pi_v<float>;
+  // Side: a base vertex and an apex vertex per column, normals across the
+  // slope (height 1 over radius 0.5).
+  for (int i = 0; i <= segments; ++i) {
+    float a = 2 * pi * float(i) / float(segments);
+    Vec3 n = Vec3{std::sin(a), 0.5f, std::cos(a)}.normalized();
+    g.add({std::sin(a) * 0.5f, -0.5f, std::cos(a) * 0.5f}, n, a * 0.5f, -0.5f, 0, 1);
+    float mid = a + pi / float(segments);
+    g.add({0, 0.5f, 0}, Vec3{std::sin(mid), 0.5f, std::cos(mid)}.normalized(), a * 0.5f, 0.5f, 0, 1);
+  }
+  for (int i = 0; i < segments; ++i) {
+    auto b0 = static_cast<std::uint16_t>(2 * i), top = static_cast<std::uint16_t>(b0 + 1);
+    g.indices.insert(g.indices.end(), {b0, static_cast<std::uint16_t>(b0 + 2), top});
+  }
+  const Vec3 down{0, -1, 0};
+  std::uint16_t centre = g.add({0, -0.5f, 0}, down, 0, 0, 0, 2);
+  for (int i = 0; i <= segments; ++i) {
+    float a = 2 * pi * float(i) / float(segments);
+    const float x = std::sin(a) * 0.5f, z = std::cos(a) * 0.5f;
+    g.add({x, -0.5f, z}, down, x, -z, 0, 2);
+  }
+  for (int i = 0; i < segments; ++i) {
+    auto p0 = static_cast<std::uint16_t>(centre + 1 + i);
+    g.indices.insert(g.indices.end(), {centre, static_cast<std::uint16_t>(p0 + 1), p0});
+  }
+  return g;
+}
+
+// Rings from the top pole down: a half sphere of radius 0.25 on each end of
+// a tube; the equator ring comes twice, once for each end's centre.
+Geometry capsule(int segments, int ringsPerEnd) {
+  Geometry g;
+  const float pi = std::numbers::pi_v<float>;
+  const float r = 0.25f;
+  int rings = 0;
+  for (int end = 0; end < 2; ++end)
+    for (int k = 0; k <= ringsPerEnd; ++k, ++rings) {
+      const float phi = (float(k) / float(ringsPerEnd) + float(end)) * pi * 0.5f;
+      const float centre = end == 0 ? r : -r;
+      for (int i = 0; i <= segments; ++i) {
+        float a = 2 * pi * float(i) / float(segments);
+        Vec3 n{std::sin(phi) * std::sin(a), std::cos(phi), std::sin(phi) * std::cos(a)};
+        Vec3 p{n.x * r, centre + n.y * r, n.z * r};
+        g.add(p, n, a * r, p.y, 0, 1);
+      }
+    }
+  const int row = segments + 1;
+  for (int j = 0; j + 1 < rings; ++j)
+    for (int i = 0; i < segments; ++i) {
+      auto t0 = static_cast<std::uint16_t>(j * row + i), t1 = static_cast<std::uint16_t>(t0 + 1);
+      auto b0 = static_cast<std::uint16_t>(t0 + row), b1 = static_cast<std::uint16_t>(b0 + 1);
+      g.indices.insert(g.indices.end(), {b0, b1, t1, b0, t1, t0});
+    }
+  return g;
+}
+
 }  // namespace
 
 MeshLibrary::~MeshLibrary() {
@@ -161,8 +233,8 @@ int MeshLibrary::sphereLodFor(float diameterPx) {
 
 void MeshLibrary::init(GLuint instanceBuffer) {
   instanceBuffer_ = instanceBuffer;
-  const Geometry geometries[kMeshCount] = {sphere(6), box(),     plane(),  cylinder(24),
-                                           ramp(),    sphere(4), sphere(3), sphere(2)};
+  const Geometry geometries[kMeshCount] = {sphere(6), box(),     plane(),   cylinder(24), ramp(),
+                                           cone(16),  capsule(16, 4), sphere(4), sphere(3), sphere(2)};
   for (int k = 0; k < kMeshCount; ++k) {
     const Geometry& g = geometries[k];
     Mesh& m = meshes_[static_cast<size_t>(k)];
@@ -183,7 +255,11 @@ void MeshLibrary::init(GLuint instanceBuffer) {
     glEnableVertexAttribArray(kNormal);
     glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, nx)));
-    for (GLuint a = kModel; a <= kMark; ++a) {
+    glEnableVertexAttribArray(kUv);
+    glVertexAttribPointer(kUv, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    for (GLuint a = kModel; a <= kUvScale; ++a) {
+      if (a == kUv) continue;
       glEnableVertexAttribArray(a);
       glVertexAttribDivisor(a, 1);
     }
@@ -223,6 +299,8 @@ void MeshLibrary::drawInstanced(int id, int first, int count) {
                         reinterpret_cast<const void*>(base + offsetof(MeshInstance, shininess)));
   glVertexAttribPointer(kMark, 1, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(base + offsetof(MeshInstance, mark)));
+  glVertexAttribPointer(kUvScale, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(base + offsetof(MeshInstance, uvScale)));
   glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, count);
 }
 

@@ -19,6 +19,7 @@ struct MeshInstance {
   float color[4];
   float shininess;
   float mark;  // a SurfaceMark
+  float uvScale[2];  // 1 / MeshDraw::tiling
 };
 
 class MeshLibrary {
@@ -30,6 +31,8 @@ class MeshLibrary {
   static constexpr GLuint kColor = 6;
   static constexpr GLuint kShininess = 7;
   static constexpr GLuint kMark = 8;
+  static constexpr GLuint kUv = 9;  // u, v and the two axes that scale them
+  static constexpr GLuint kUvScale = 10;
 
   MeshLibrary() = default;
   ~MeshLibrary();

@@ -14,6 +14,8 @@ layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in float iShininess;
 layout(location = 8) in float iMark;
+layout(location = 9) in vec4 aUv;  // u, v in the unit mesh's metres; the model axes that stretch them
+layout(location = 10) in vec2 iUvScale;
 )";
 
 const char* const kMeshVertexMain = R"(
@@ -25,13 +27,22 @@ out vec3 vNormal;
 out vec3 vShadow;
 flat out vec4 vColor;
 flat out float vShininess;
+#if TEXTURED
+out vec2 vUv;
+#endif
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   // For translate * rotate * scale, R * (n / s) is the inverse-transpose normal.
   mat3 m = mat3(model);
-  vec3 invScale2 = 1.0 / max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-12));
+  vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  vec3 invScale2 = 1.0 / max(scale2, vec3(1e-12));
   vec3 n = normalize(m * (aNormal * invScale2));
+#if TEXTURED
+  // World units along the face, so a texture keeps its size on any object.
+  vec3 scale = sqrt(scale2);
+  vUv = aUv.xy * vec2(scale[int(aUv.z + 0.5)], scale[int(aUv.w + 0.5)]) * iUvScale;
+#endif
   vWorld = world.xyz;
   vNormal = n;
   // Affine in the position, so per vertex is exact on a flat triangle.
@@ -105,10 +116,19 @@ in vec3 vNormal;
 in vec3 vShadow;
 flat in vec4 vColor;
 flat in float vShininess;
+#if TEXTURED
+in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  oColor = shade(vWorld, n, vShadow, vColor, vShininess);
+  vec4 color = vColor;
+#if TEXTURED
+  // The texture shades the material's colour (both as displayed).
+  color *= texture(uTexture, vUv);
+#endif
+  oColor = shade(vWorld, n, vShadow, color, vShininess);
 }
 )";
 
@@ -269,6 +289,35 @@ void main() {
   color.rgb *= mix(1.0, mix(0.22, 0.08, small), markCoverage(hit, normalize(o - hit), vMark, small));
 #endif
   oColor = shade(world, n, vShadow, color, vShininess);
+}
+)";
+
+// A full-screen triangle on the far plane: drawn after the opaque meshes
+// with the depth test, it colours only the pixels they left empty.
+const char* const kSkyVertex = R"(#version 300 es
+uniform mat4 uInverseViewProj;
+out vec3 vFar;
+void main() {
+  vec2 c = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID >> 1) * 4 - 1));
+  vec4 far = uInverseViewProj * vec4(c, 1.0, 1.0);
+  vFar = far.xyz / far.w;
+  gl_Position = vec4(c, 1.0, 1.0);
+}
+)";
+
+// Horizon colour (the fog's) up to the top colour overhead, by the height
+// of the view ray; below the horizon it stays the horizon's.
+const char* const kSkyFragment = R"(#version 300 es
+precision highp float;
+uniform vec3 uEye;
+uniform vec3 uHorizon;
+uniform vec3 uTop;
+in vec3 vFar;
+out vec4 oColor;
+void main() {
+  float up = normalize(vFar - uEye).y;
+  float t = smoothstep(0.0, 0.55, up);
+  oColor = vec4(mix(uHorizon, uTop, t * (2.0 - t)), 1.0);
 }
 )";
 

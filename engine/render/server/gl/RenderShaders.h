@@ -8,7 +8,8 @@ namespace engine::shaders {
 // kMeshAttributes (#version, the vertex and instance attributes) followed by
 // one of the *VertexMain parts.
 extern const char* const kMeshAttributes;
-// Lit meshes, instanced: Blinn-Phong + hemispheric ambient + shadow map + fog.
+// Lit meshes, instanced: Blinn-Phong + hemispheric ambient + shadow map + fog,
+// with TEXTURED 1 a tiled texture over the colour.
 // A fragment program is kLitFragment (with #version, uniforms and shade())
 // followed by one of the *FragmentMain parts.
 extern const char* const kLitFragment;
@@ -17,6 +18,9 @@ extern const char* const kMeshFragmentMain;
 // Spheres ray-cast in their instanced unit box (see the source).
 extern const char* const kSphereVertexMain;
 extern const char* const kSphereFragmentMain;
+// The sky gradient behind the meshes.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
 // Depth-only pass into the directional light's shadow map.
 extern const char* const kShadowVertexMain;
 extern const char* const kShadowFragment;

@@ -1,7 +1,7 @@
 // ScenePasses: per camera pass the shadow map first, then the lit meshes
-// (opaque, then blended without depth writes), the ground blobs under balls
-// when there is no shadow map, and the particles last. Sections: set-up,
-// one pass, quads.
+// (opaque, the sky where they left it, then blended without depth writes),
+// the ground blobs under balls when there is no shadow map, and the
+// particles last. Sections: set-up, one pass, quads.
 #include "engine/render/server/gl/ScenePasses.h"
 
 #include <algorithm>
@@ -49,8 +49,10 @@ bool ScenePasses::MeshProgram::build(const char* vertexMain, const char* fragmen
   shadowMap = m.uniform("uShadowMap");
   shadowTexel = m.uniform("uShadowTexel");
   proxyScale = m.uniform("uProxyScale");
+  texture = m.uniform("uTexture");
   m.use();
   glUniform1i(shadowMap, 1);
+  if (texture >= 0) glUniform1i(texture, 0);
   return true;
 }
 
@@ -58,6 +60,7 @@ ScenePasses::~ScenePasses() {
   GLuint buffers[] = {instanceBuffer_, particleBuffer_};
   glDeleteBuffers(2, buffers);
   glDeleteVertexArrays(1, &particleVao_);
+  glDeleteVertexArrays(1, &skyVao_);
 }
 
 bool ScenePasses::init(const RendererOptions& options, std::string& error) {
@@ -70,12 +73,14 @@ bool ScenePasses::init(const RendererOptions& options, std::string& error) {
 bool ScenePasses::buildPrograms(std::string& error) {
   for (int sh = 0; sh < 2; ++sh) {
     const std::string shadowDefine = sh ? "#define SHADOWS 1\n" : "#define SHADOWS 0\n";
-    for (int spec = 0; spec < 2; ++spec) {
-      const std::string defines =
-          shadowDefine + (spec ? "#define SPECULAR 1\n" : "#define SPECULAR 0\n") + "#define RIM 0\n";
-      if (!meshPrograms_[sh][spec].build(shaders::kMeshVertexMain, shaders::kMeshFragmentMain, defines.c_str(), error))
-        return false;
-    }
+    for (int spec = 0; spec < 2; ++spec)
+      for (int tex = 0; tex < 2; ++tex) {
+        const std::string defines = shadowDefine + (spec ? "#define SPECULAR 1\n" : "#define SPECULAR 0\n") +
+                                    "#define RIM 0\n" + (tex ? "#define TEXTURED 1\n" : "#define TEXTURED 0\n");
+        if (!meshPrograms_[sh][spec][tex].build(shaders::kMeshVertexMain, shaders::kMeshFragmentMain, defines.c_str(),
+                                                error))
+          return false;
+      }
     for (int marks = 0; marks < 2; ++marks) {
       const std::string defines =
           shadowDefine + "#define SPECULAR 1\n#define RIM 1\n" + (marks ? "#define MARKS 1\n" : "#define MARKS 0\n");
@@ -86,6 +91,11 @@ bool ScenePasses::buildPrograms(std::string& error) {
   }
   if (!particleProgram_.build(shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
   if (!blobProgram_.build(shaders::kBlobVertex, shaders::kBlobFragment, error)) return false;
+  if (!skyProgram_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+  skyInverseViewProj_ = skyProgram_.uniform("uInverseViewProj");
+  skyEye_ = skyProgram_.uniform("uEye");
+  skyHorizon_ = skyProgram_.uniform("uHorizon");
+  skyTop_ = skyProgram_.uniform("uTop");
   blobViewProj_ = blobProgram_.uniform("uViewProj");
   particleView_ = particleProgram_.uniform("uView");
   particleProj_ = particleProgram_.uniform("uProj");
@@ -104,6 +114,7 @@ void ScenePasses::createBuffers() {
     glVertexAttribDivisor(a, 1);
   }
   quadPointers(0);
+  glGenVertexArrays(1, &skyVao_);  // no attributes: the sky's corners come from gl_VertexID
   glBindVertexArray(0);
 }
 
@@ -122,7 +133,7 @@ void ScenePasses::draw(const RenderFrame& frame, const CameraPass& pass, int scr
   clearViewport(pass, screenW, screenH);
   setLighting(pass, shadows);
   shadow_.bind(shadows);
-  drawMeshes(shadows, stats);
+  drawMeshes(pass, shadows, stats);
   if (pass.ballShadows && !shadows) drawBallShadows(frame, pass, stats);
   drawParticles(frame, pass, stats);
   ShadowMap::unbind();
@@ -151,8 +162,8 @@ void ScenePasses::setLighting(const CameraPass& pass, bool shadows) {
   const float texel = shadows ? shadow_.texelWorld() : 0.0f;
   const float res = float(std::max(1, shadow_.size()));
   const int sh = shadows ? 1 : 0;
-  for (MeshProgram* mp :
-       {&meshPrograms_[sh][0], &meshPrograms_[sh][1], &spherePrograms_[sh][0], &spherePrograms_[sh][1]}) {
+  for (MeshProgram* mp : {&meshPrograms_[sh][0][0], &meshPrograms_[sh][1][0], &meshPrograms_[sh][0][1],
+                          &meshPrograms_[sh][1][1], &spherePrograms_[sh][0], &spherePrograms_[sh][1]}) {
     mp->shader.use();
     glUniformMatrix4fv(mp->viewProj, 1, GL_FALSE, viewProj.m.data());
     glUniformMatrix4fv(mp->shadowMatrix, 1, GL_FALSE, shadowMatrix.m.data());
@@ -168,17 +179,19 @@ void ScenePasses::setLighting(const CameraPass& pass, bool shadows) {
   }
 }
 
-void ScenePasses::drawMeshes(bool shadows, RenderStats& stats) {
+void ScenePasses::drawMeshes(const CameraPass& pass, bool shadows, RenderStats& stats) {
   const int sh = shadows ? 1 : 0;
   const GlShader* current = nullptr;
   auto draw = [&](const MeshBatcher::Batch& b) {
     const bool impostor = options_.sphereImpostors && b.mesh == MeshLibrary::id(MeshKind::Sphere);
+    const bool textured = !impostor && !b.texture.isNull();
     const GlShader* want = impostor ? &spherePrograms_[sh][b.marked ? 1 : 0].shader
-                                    : &meshPrograms_[sh][b.shiny ? 1 : 0].shader;
+                                    : &meshPrograms_[sh][b.shiny ? 1 : 0][textured ? 1 : 0].shader;
     if (want != current) {
       want->use();
       current = want;
     }
+    if (textured) textures_.bind(b.texture);
     const int mesh = impostor ? MeshBatcher::kSphereProxy : b.mesh;
     meshes_.drawInstanced(mesh, b.first, b.count);
     ++stats.drawCalls;
@@ -192,6 +205,11 @@ void ScenePasses::drawMeshes(bool shadows, RenderStats& stats) {
   glFrontFace(GL_CCW);
   glDisable(GL_BLEND);
   for (const auto& b : batches_.opaque()) draw(b);
+  if (pass.clearColor && pass.skyTop.a > 0.0f) {
+    drawSky(pass);
+    ++stats.drawCalls;
+    current = nullptr;
+  }
   if (batches_.transparent().empty()) return;
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -199,6 +217,22 @@ void ScenePasses::drawMeshes(bool shadows, RenderStats& stats) {
   for (const auto& b : batches_.transparent()) draw(b);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+void ScenePasses::drawSky(const CameraPass& pass) {
+  const Mat4 camera = pass.view.inverse();
+  skyProgram_.use();
+  glUniformMatrix4fv(skyInverseViewProj_, 1, GL_FALSE, (pass.proj * pass.view).inverse().m.data());
+  uniformVec3(skyEye_, {camera.m[12], camera.m[13], camera.m[14]});
+  uniformVec3(skyHorizon_, {pass.sky.r, pass.sky.g, pass.sky.b});
+  uniformVec3(skyTop_, {pass.skyTop.r, pass.skyTop.g, pass.skyTop.b});
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
 }
 
 // ---------------------------------------------------------------- quads

@@ -1,6 +1,7 @@
 // ScenePasses: the 3D part of a frame, one camera pass at a time: a shadow
-// map, instanced opaque meshes, sorted transparent ones, contact shadows
-// under balls and particles. Owns their programs and GL buffers.
+// map, instanced opaque meshes, the sky, sorted transparent meshes, contact
+// shadows under balls and particles. Owns their programs, GL buffers and the
+// mesh textures.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -14,6 +15,7 @@
 #include "engine/render/server/gl/GlShader.h"
 #include "engine/render/server/gl/MeshBatcher.h"
 #include "engine/render/server/gl/MeshLibrary.h"
+#include "engine/render/server/gl/MeshTextures.h"
 #include "engine/render/server/gl/ShadowMap.h"
 
 namespace engine {
@@ -29,20 +31,23 @@ class ScenePasses {
   bool init(const RendererOptions& options, std::string& error);
   // Draws `pass` into the default framebuffer of `screenW` x `screenH`.
   void draw(const RenderFrame& frame, const CameraPass& pass, int screenW, int screenH, RenderStats& stats);
+  MeshTextures& textures() { return textures_; }
 
  private:
   // A lit mesh program and its uniforms.
   struct MeshProgram {
     GlShader shader;
     GLint viewProj, shadowMatrix, normalOffset, toLight, lightColor, ambient, sky, eye, fog, shadowMap,
-        shadowTexel, proxyScale;
+        shadowTexel, proxyScale, texture;
     bool build(const char* vertexMain, const char* fragmentMain, const char* defines, std::string& error);
   };
   bool buildPrograms(std::string& error);
   void createBuffers();
   void clearViewport(const CameraPass& pass, int screenW, int screenH);
   void setLighting(const CameraPass& pass, bool shadows);
-  void drawMeshes(bool shadows, RenderStats& stats);
+  // The opaque batches, then the sky (`pass` permitting), then the blended ones.
+  void drawMeshes(const CameraPass& pass, bool shadows, RenderStats& stats);
+  void drawSky(const CameraPass& pass);
   void drawBallShadows(const RenderFrame& frame, const CameraPass& pass, RenderStats& stats);
   void drawParticles(const RenderFrame& frame, const CameraPass& pass, RenderStats& stats);
   // particleData_ (8 floats a quad) into the quad buffer, its VAO bound.
@@ -50,9 +55,11 @@ class ScenePasses {
   void drawQuads(int first, int count, RenderStats& stats);
 
   RendererOptions options_;
-  MeshProgram meshPrograms_[2][2];  // [shadows][specular]
+  MeshProgram meshPrograms_[2][2][2];  // [shadows][specular][textured]
   MeshProgram spherePrograms_[2][2];  // ray-cast spheres, [shadows][marks]
-  GlShader particleProgram_, blobProgram_;
+  GlShader particleProgram_, blobProgram_, skyProgram_;
+  GLint skyInverseViewProj_ = -1, skyEye_ = -1, skyHorizon_ = -1, skyTop_ = -1;
+  GLuint skyVao_ = 0;
   GLint blobViewProj_ = -1;
   GLint particleView_ = -1, particleProj_ = -1;
 
@@ -60,6 +67,7 @@ class ScenePasses {
   GLuint particleBuffer_ = 0;
   GLuint particleVao_ = 0;
   MeshLibrary meshes_;
+  MeshTextures textures_;
   ShadowMap shadow_;
   MeshBatcher batches_;
 
