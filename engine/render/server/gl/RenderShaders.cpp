@@ -39,9 +39,10 @@ void main() {
   vec3 invScale2 = 1.0 / max(scale2, vec3(1e-12));
   vec3 n = normalize(m * (aNormal * invScale2));
 #if TEXTURED
-  // World units along the face, so a texture keeps its size on any object.
+  // World units along the face, so a texture keeps its size on any object;
+  // v turned over, as a picture's first row is its top.
   vec3 scale = sqrt(scale2);
-  vUv = aUv.xy * vec2(scale[int(aUv.z + 0.5)], scale[int(aUv.w + 0.5)]) * iUvScale;
+  vUv = aUv.xy * vec2(scale[int(aUv.z + 0.5)], -scale[int(aUv.w + 0.5)]) * iUvScale;
 #endif
   vWorld = world.xyz;
   vNormal = n;
