@@ -2,6 +2,7 @@
 // before --set writes, and those land before the first scene loads.
 #include "app/Session.h"
 
+#include <cmath>
 #include <iostream>
 #include <sstream>
 
@@ -119,6 +120,13 @@ void Session::wireEvents() {
   // Not from a script line: line 0.
   engine_->addWarningListener([&events](const std::string& message) { events.warning(0, message); });
   engine_->addSceneListener([&events](int index) { events.write("scene", {{"index", index}}); });
+  engine_->sounds().addListener([&events](const engine::SoundBoard::Played& played) {
+    nlohmann::ordered_json fields{{"clip", played.clip}};
+    // Only what differs from a plain play, so most events are {clip} alone.
+    if (played.pitch != 1.0f) fields["pitch"] = std::round(played.pitch * 1000.0) / 1000.0;
+    if (played.muted) fields["muted"] = true;
+    events.write("sound", fields);
+  });
 }
 
 void Session::applyWrites() {

@@ -56,7 +56,10 @@ GameModule::Services ZorvikaGame::readSettings(const std::filesystem::path& cont
   return {settings_.ads.has_value(), settings_.gamesService};
 }
 
-void ZorvikaGame::attach(engine::Engine& engine) { GameSettings::of(engine).services = settings_; }
+void ZorvikaGame::attach(engine::Engine& engine) {
+  GameSettings::of(engine).services = settings_;
+  engine.sounds().setPressClip("click");  // content/sounds/click.wav: every button press clicks
+}
 
 std::optional<std::string> ZorvikaGame::report(engine::Engine& engine) { return game::gameReport(engine); }
 

@@ -14,15 +14,25 @@ void AudioSource::onCreate() {
   clipId_ = engine().soundClip(clip);
 }
 
+void AudioSource::onStart() {
+  if (playOnStart) play();
+}
+
 void AudioSource::onRemove() {
   if (AudioDevice* audio = engine().audio(); audio && !voice_.isNull()) audio->destroyVoice(voice_);
   voice_ = VoiceId{};
 }
 
-void AudioSource::play() {
+void AudioSource::play(float pitch) {
   ++playCount;
-  AudioDevice* audio = engine().audio();
-  if (audio && !voice_.isNull() && !clipId_.isNull()) audio->play(voice_, clipId_);
+  if (clip.empty()) return;
+  if (AudioDevice* audio = engine().audio()) {
+    // The recorded clip is loaded with the object; other pitches on first use.
+    const ClipId id = pitch == 1.0f ? clipId_ : engine().soundClip(clip, pitch);
+    if (id.isNull()) return;  // a bad file, named once on the error stream: nothing played
+    loop ? audio->playLooped(voice_, id) : audio->play(voice_, id);
+  }
+  engine().sounds().tell(clip, pitch, engine().masterVolume() <= 0.0f);
 }
 
 }  // namespace engine

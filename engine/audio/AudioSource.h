@@ -14,16 +14,25 @@ namespace engine {
 class AudioSource final : public ComponentOf<AudioSource> {
  public:
   static void describe(ClassBuilder<AudioSource>& b) {
-    b.field("clip", &AudioSource::clip).field("playCount", &AudioSource::playCount, Access::Private);
+    b.field("clip", &AudioSource::clip)
+        .field("loop", &AudioSource::loop)
+        .field("playOnStart", &AudioSource::playOnStart)
+        .field("playCount", &AudioSource::playCount, Access::Private);
   }
   AudioSource() = default;
-  AudioSource(const AudioSource& o) : ComponentOf<AudioSource>(o), clip(o.clip) {}
+  AudioSource(const AudioSource& o)
+      : ComponentOf<AudioSource>(o), clip(o.clip), loop(o.loop), playOnStart(o.playOnStart) {}
 
-  std::string clip;   // file stem, e.g. "pop"
-  int playCount = 0;  // how often play() ran (inspector, tests)
+  std::string clip;          // file stem, e.g. "pop"
+  bool loop = false;         // plays on from its start until the object goes (music)
+  bool playOnStart = false;  // starts when its scene starts
+  int playCount = 0;         // how often play() ran (inspector, tests)
 
-  void play();
+  // Starts the clip from its beginning; pitch 1 as recorded, 2 an octave up.
+  // One `sound` for listeners each time, a loop's included (not its repeats).
+  void play(float pitch = 1.0f);
   void onCreate() override;
+  void onStart() override;
   void onRemove() override;
 
  private:

@@ -40,6 +40,8 @@ bool Engine::outsideHooks(const std::string& action, std::string& error) const {
 
 void Engine::setAudio(std::unique_ptr<AudioDevice> audio) {
   audio_ = std::move(audio);
+  clips_.clear();  // ids of the old device
+  sounds_.pressVoice() = VoiceId{};
   if (audio_) audio_->setMasterVolume(masterVolume_);
 }
 
@@ -127,18 +129,35 @@ void Engine::fixedStep() {
   scene_->physics().step();
 }
 
-ClipId Engine::soundClip(const std::string& name) {
+ClipId Engine::soundClip(const std::string& name, float pitch) {
   if (!audio_ || name.empty()) return ClipId{};
-  auto it = clips_.find(name);
+  // Pitches a thousandth apart share a clip: no two are told apart by ear.
+  const long thousandths = std::isfinite(pitch) ? std::lround(pitch * 1000.0f) : 0;
+  const std::string key = thousandths == 1000 ? name : name + "@" + std::to_string(thousandths);
+  auto it = clips_.find(key);
   if (it != clips_.end()) return it->second;
   std::filesystem::path file;
   std::string problem;
   ClipId id;
-  if (content_.find(ContentResolver::Kind::Sound, name, file, problem)) id = audio_->loadClip(file, problem);
+  if (content_.find(ContentResolver::Kind::Sound, name, file, problem))
+    id = audio_->loadClip(file, problem, static_cast<float>(thousandths) / 1000.0f);
   else problem = "audio: cannot load '" + file.string() + "': " + problem;
   if (id.isNull()) errors() << config_.programName << ": sound: " << problem << "\n";  // not the game log
-  clips_[name] = id;
+  clips_[key] = id;
   return id;
+}
+
+void Engine::playPressSound() {
+  const std::string& clip = sounds_.pressClip();
+  if (clip.empty()) return;
+  if (audio_) {
+    const ClipId id = soundClip(clip);
+    if (id.isNull()) return;  // named once on the error stream
+    VoiceId& voice = sounds_.pressVoice();
+    if (voice.isNull()) voice = audio_->createVoice();
+    audio_->play(voice, id);
+  }
+  sounds_.tell(clip, 1.0f, masterVolume_ <= 0.0f);
 }
 
 std::ostream& Engine::errors() {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/SoundBoard.h"
 #include "engine/audio/server/ClipId.h"
 #include "engine/core/Clock.h"
 #include "engine/core/ContentResolver.h"
@@ -77,9 +78,14 @@ class Engine {
   Screen& screen() { return screen_; }
   AudioDevice* audio() { return audio_.get(); }
   void setAudio(std::unique_ptr<AudioDevice> audio);
-  // Clip id of content/sounds/<name>.wav, loaded once; null (reported once to
-  // the error stream) when bad.
-  ClipId soundClip(const std::string& name);
+  // Clip id of content/sounds/<name>.wav played at `pitch` (1: as recorded;
+  // 2: an octave up, in half the time), loaded once per pitch; null (reported
+  // once to the error stream) when bad.
+  ClipId soundClip(const std::string& name, float pitch = 1.0f);
+  // Listeners of every clip played, and the clip of a button press.
+  SoundBoard& sounds() { return sounds_; }
+  // Plays the press clip the game named on a voice of the engine's own.
+  void playPressSound();
   std::ostream& errors();
   // Something the game goes on past (a scene object missing where a handler
   // looks it up, a refused link): one line to the error stream and to every
@@ -188,6 +194,7 @@ class Engine {
   std::function<void(const std::string&)> linkOpener_;
   float masterVolume_ = 1.0f;
   std::map<std::string, ClipId> clips_;
+  SoundBoard sounds_;
 };
 
 }  // namespace engine

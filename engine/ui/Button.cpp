@@ -12,6 +12,7 @@ bool Button::press() {
   const HandlerInfo* h = onClick.target->classInfo()->handler(onClick.handler);
   if (!h) return false;
   Engine::HookScope hooks(engine());
+  engine().playPressSound();  // before the handler: a press that switches sound off is still heard
   h->call(*onClick.target);
   return true;
 }

@@ -29,7 +29,8 @@ class Button final : public ComponentOf<Button> {
   Color labelColor{1, 1, 1, 1};
 
   bool pressable() const { return interactable && isActiveAndEnabled(); }
-  // Calls the bound handler if pressable; false otherwise.
+  // Plays the engine's press clip and calls the bound handler if pressable;
+  // false otherwise (and silent).
   bool press();
   // A touch acts on the button only if it began on it: a release over a
   // button that appeared under a held finger (a dialog opening) or that the

@@ -382,6 +382,7 @@ void PlayerManager::writeStep(int n) {
 
 void PlayerManager::successStage() {
   if (enemyCreate || !(elapsed() > kGameWon) || isLost) return;
+  const bool justWon = !isWon;  // the stage runs every frame the dialog shows
   isWon = true;
   holdClock();
   Success();
@@ -391,6 +392,8 @@ void PlayerManager::successStage() {
   setText(find, "SuccessCoinsText", sessionScore);
   setText(find, "SuccessTimeText", static_cast<int>(elapsed()));
   if (auto* controls = find.getTagged<GamePlayControls>("Internal")) controls->ShowSuccessDialog();
+  if (justWon)
+    if (auto* sound = find.get<engine::AudioSource>("SuccessSound")) sound->play();
 }
 
 // ---- endings, coins, statistics ---------------------------------------------

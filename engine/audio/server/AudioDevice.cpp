@@ -143,7 +143,59 @@ std::unique_ptr<AudioDevice> AudioDevice::open(bool silent, std::ostream& notice
 
 // ---------------------------------------------------------------- clips
 
-ClipId AudioDevice::loadClip(const std::filesystem::path& wav, std::string& error) {
+namespace {
+
+// A clip resampled at load by `pitch`: the file's samples read as if
+// recorded at pitch times their rate, converted to the device's. Rejected:
+// pitch per play through a mixer effect; SDL_mixer has no resampling effect
+// and a hand-written one runs on the audio thread for every voice.
+Mix_Chunk* loadPitched(const std::filesystem::path& wav, float pitch, std::string& why) {
+  SDL_AudioSpec spec{};
+  Uint8* buf = nullptr;
+  Uint32 len = 0;
+  if (!SDL_LoadWAV(wav.string().c_str(), &spec, &buf, &len)) {
+    why = SDL_GetError();
+    return nullptr;
+  }
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&freq, &format, &channels);
+  const int claimed = static_cast<int>(std::lround(spec.freq * static_cast<double>(pitch)));
+  SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, claimed, format,
+                                               static_cast<Uint8>(channels), freq);
+  if (!stream || SDL_AudioStreamPut(stream, buf, static_cast<int>(len)) != 0 || SDL_AudioStreamFlush(stream) != 0) {
+    why = SDL_GetError();
+    if (stream) SDL_FreeAudioStream(stream);
+    SDL_FreeWAV(buf);
+    return nullptr;
+  }
+  SDL_FreeWAV(buf);
+  const int bytes = SDL_AudioStreamAvailable(stream);
+  auto* out = static_cast<Uint8*>(SDL_malloc(static_cast<std::size_t>(std::max(bytes, 1))));
+  const int got = out ? SDL_AudioStreamGet(stream, out, bytes) : -1;
+  SDL_FreeAudioStream(stream);
+  if (got < 0) {
+    why = "out of memory";
+    SDL_free(out);
+    return nullptr;
+  }
+  // Owned by the chunk (allocated = 1): Mix_FreeChunk frees it with SDL_free.
+  auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+  if (!chunk) {
+    why = "out of memory";
+    SDL_free(out);
+    return nullptr;
+  }
+  chunk->allocated = 1;
+  chunk->abuf = out;
+  chunk->alen = static_cast<Uint32>(got);
+  chunk->volume = MIX_MAX_VOLUME;
+  return chunk;
+}
+
+}  // namespace
+
+ClipId AudioDevice::loadClip(const std::filesystem::path& wav, std::string& error, float pitch) {
   const auto fail = [&](const std::string& why) {
     error = "audio: cannot load '" + wav.string() + "': " + why;
     return ClipId{};
@@ -151,6 +203,7 @@ ClipId AudioDevice::loadClip(const std::filesystem::path& wav, std::string& erro
   std::error_code ec;
   if (!std::filesystem::exists(wav, ec)) return fail("file not found");
   if (!std::filesystem::is_regular_file(wav, ec)) return fail("not a regular file");
+  if (!(pitch >= 0.25f && pitch <= 4.0f)) return fail("pitch " + std::to_string(pitch) + " is outside 0.25 to 4");
 
   Impl::Clip clip;
   SDL_ClearError();
@@ -163,11 +216,12 @@ ClipId AudioDevice::loadClip(const std::filesystem::path& wav, std::string& erro
     if (!SDL_LoadWAV(wav.string().c_str(), &spec, &buf, &len)) return fail(SDL_GetError());
     const int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
     if (frameBytes > 0 && spec.freq > 0)
-      clip.seconds = static_cast<double>(len) / frameBytes / spec.freq;
+      clip.seconds = static_cast<double>(len) / frameBytes / spec.freq / pitch;
     SDL_FreeWAV(buf);
   } else {
-    clip.chunk = Mix_LoadWAV(wav.string().c_str());
-    if (!clip.chunk) return fail(Mix_GetError());
+    std::string why;
+    clip.chunk = pitch == 1.0f ? Mix_LoadWAV(wav.string().c_str()) : loadPitched(wav, pitch, why);
+    if (!clip.chunk) return fail(pitch == 1.0f ? std::string(Mix_GetError()) : why);
     int freq = 0, channels = 0;
     Uint16 format = 0;
     if (Mix_QuerySpec(&freq, &format, &channels) && freq > 0 && channels > 0) {
@@ -220,7 +274,11 @@ void AudioDevice::destroyVoice(VoiceId voice) {
   d.freeSlots.push_back(slot);
 }
 
-void AudioDevice::play(VoiceId voice, ClipId clip) {
+void AudioDevice::play(VoiceId voice, ClipId clip) { start(voice, clip, 0); }
+
+void AudioDevice::playLooped(VoiceId voice, ClipId clip) { start(voice, clip, -1); }
+
+void AudioDevice::start(VoiceId voice, ClipId clip, int loops) {
   Impl& d = *impl_;
   const int slot = d.slotOf(voice);
   if (slot < 0 || !d.validClip(clip)) return;
@@ -228,7 +286,7 @@ void AudioDevice::play(VoiceId voice, ClipId clip) {
   ++c.plays;
   d.voices[static_cast<std::size_t>(slot)].lastClip = clip;
   // On a channel that is playing, Mix_PlayChannel halts it and starts over.
-  if (!d.silent && c.chunk && slot < d.mixChannels) Mix_PlayChannel(slot, c.chunk, 0);
+  if (!d.silent && c.chunk && slot < d.mixChannels) Mix_PlayChannel(slot, c.chunk, loops);
 }
 
 bool AudioDevice::playing(VoiceId voice) const {

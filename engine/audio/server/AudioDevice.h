@@ -33,11 +33,13 @@ class AudioDevice {
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
-  // Loads a WAV file (any rate/width/channels SDL reads; converted to the
-  // device format). Returns its clip id, or a null one with `error` set to
-  // "audio: cannot load '<file>': <reason>". Silent devices parse the file
-  // too, so a bad clip fails the same way in headless runs.
-  ClipId loadClip(const std::filesystem::path& wav, std::string& error);
+  // Loads a WAV file (any rate/width/channels SDL reads, PCM or IMA ADPCM;
+  // converted to the device format). Returns its clip id, or a null one with
+  // `error` set to "audio: cannot load '<file>': <reason>". Silent devices
+  // parse the file too, so a bad clip fails the same way in headless runs.
+  // A pitch other than 1 resamples the clip once, here: 1.5 plays it a fifth
+  // up in two thirds of the time (0.25 to 4; outside that it fails).
+  ClipId loadClip(const std::filesystem::path& wav, std::string& error, float pitch = 1.0f);
   // Length of a loaded clip in seconds (0 for an unknown id).
   double clipSeconds(ClipId clip) const;
 
@@ -48,6 +50,9 @@ class AudioDevice {
   // Starts `clip` on `voice` from its beginning, cutting off whatever that
   // voice was playing (the same clip restarts). Other voices are unaffected.
   void play(VoiceId voice, ClipId clip);
+  // As play(), but the clip starts again from its first sample straight
+  // after its last, until the voice is stopped or plays anew (music).
+  void playLooped(VoiceId voice, ClipId clip);
   // True while the voice's clip is still sounding. Always false on a silent
   // device (no clock drives playback there).
   bool playing(VoiceId voice) const;
@@ -72,6 +77,7 @@ class AudioDevice {
 
  private:
   struct Impl;
+  void start(VoiceId voice, ClipId clip, int loops);  // loops: SDL_mixer's, -1 for ever
   explicit AudioDevice(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
