@@ -46,6 +46,9 @@ class GameModule {
   // Once the engine is made, before its first scene: the game fills what it
   // keeps with that engine (its service slot), such as the settings read above.
   virtual void attach(engine::Engine& /*engine*/) {}
+  // --ball-sizes: from now on the game logs how big its balls look on a
+  // phone along their way. False when the game cannot: the caller says so.
+  virtual bool watchBallSizes(engine::Engine& /*engine*/) { return false; }
   // The game's result in one line for --report; none: nothing is printed.
   virtual std::optional<std::string> report(engine::Engine& /*engine*/) { return std::nullopt; }
 };

@@ -190,6 +190,10 @@ constexpr OptionRow kOptions[] = {
      [](Options& o, V v) { return readMillimetres(o.swipeJitter, v, false); }},
     {"--report", Takes::Nothing, "", "print the game's result on stdout at the end",
      [](Options& o, V) { return flag(o.report); }},
+    {"--ball-sizes", Takes::Nothing, "",
+     "log how much of its way a ball that reaches the player was at least\n"
+     "4 mm across on a 65 mm tall screen (give the phone's --screen)",
+     [](Options& o, V) { return flag(o.ballSizes); }},
     {"--store", Takes::Value, "FILE", "preference store (default: the user's data folder)",
      [](Options& o, V v) { return path(o.store, v); }},
     {"--seed", Takes::Value, "N", "random seed (default 1)", readSeed},

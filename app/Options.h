@@ -32,6 +32,7 @@ class Options {
   // The mode as the game and the script's autoplay take it ("swipe 150 1.4").
   std::string autoplayMode() const;
   bool report = false;    // print the game's result at the end
+  bool ballSizes = false; // log how big the balls look on a phone along their way
   std::optional<std::filesystem::path> store;
   std::uint64_t seed = 1;
   int fps = 60;

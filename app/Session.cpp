@@ -57,6 +57,7 @@ bool Session::start() {
     script_runner_->setScreenshotHook(
         [this](const std::string& file, std::string& error) { return frontend_->screenshot(file, error); });
   if (!options_.autoplay.empty() && game) game->autoplay(*engine_, options_.autoplayMode());
+  if (options_.ballSizes && game) game->watchBallSizes(*engine_);
   loop_ = std::make_unique<RunLoop>(*engine_, *script_runner_, options_.until, frontend_.get(), game,
                                     [this](engine::Engine& engine) {
                                       sdk_->frame(engine);

@@ -48,7 +48,15 @@ bool ZorvikaGame::autoplay(engine::Engine& engine, std::string_view mode) {
   return true;
 }
 
-void ZorvikaGame::feedInput(engine::Engine& engine) { player_.feed(engine); }
+void ZorvikaGame::feedInput(engine::Engine& engine) {
+  sizes_.frame(engine);
+  player_.feed(engine);
+}
+
+bool ZorvikaGame::watchBallSizes(engine::Engine&) {
+  sizes_.setOn(true);
+  return true;
+}
 
 GameModule::Services ZorvikaGame::readSettings(const std::filesystem::path& contentDir,
                                                std::vector<std::string>& problems) {

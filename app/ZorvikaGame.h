@@ -8,6 +8,7 @@
 #include "app/GameModule.h"
 #include "game/services/ServiceSettings.h"
 #include "game/tools/AutoPlayer.h"
+#include "game/tools/BallSizeMeter.h"
 
 namespace app {
 
@@ -18,10 +19,12 @@ class ZorvikaGame : public GameModule {
   void feedInput(engine::Engine& engine) override;
   Services readSettings(const std::filesystem::path& contentDir, std::vector<std::string>& problems) override;
   void attach(engine::Engine& engine) override;
+  bool watchBallSizes(engine::Engine& engine) override;
   std::optional<std::string> report(engine::Engine& engine) override;
 
  private:
   AutoPlayer player_;
+  BallSizeMeter sizes_;
   ServiceSettings settings_;  // as read, until the engine takes them
 };
 

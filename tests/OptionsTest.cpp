@@ -111,6 +111,8 @@ TEST(Options, HelpTextIsTheTableInColumns) {
       "  --swipe-speed MM/S       the swipe player's finger speed on a 65 mm tall screen (default 100)\n"
       "  --swipe-jitter MM        how far its point trembles about the finger (default 1.4)\n"
       "  --report                 print the game's result on stdout at the end\n"
+      "  --ball-sizes             log how much of its way a ball that reaches the player was at least\n"
+      "                           4 mm across on a 65 mm tall screen (give the phone's --screen)\n"
       "  --store FILE             preference store (default: the user's data folder)\n"
       "  --seed N                 random seed (default 1)\n"
       "  --fps N                  frames per second of the headless clock (default 60)\n"
