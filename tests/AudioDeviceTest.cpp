@@ -308,3 +308,42 @@ TEST_F(AudioDeviceTest, EngineReportsABadClipOnceToItsErrorStream) {
   EXPECT_EQ(errors.str().rfind("zorvika: sound: audio: cannot load '", 0), 0u) << errors.str();
   EXPECT_NE(errors.str().find("nosuchclip.wav"), std::string::npos) << errors.str();
 }
+
+// A clip loaded at another pitch is resampled once, at load: an octave up
+// lasts half as long, on a device that mixes and on the silent one alike;
+// the engine keeps one clip per name and pitch.
+TEST_F(AudioDeviceTest, APitchedClipIsResampledAtLoadAndKeptPerPitch) {
+  std::ostringstream notice;
+  for (bool silent : {false, true}) {
+    SCOPED_TRACE(silent ? "silent" : "mixing");
+    auto dev = AudioDevice::open(silent, notice);
+    for (float pitch : {0.5f, 1.0f, 1.5f, 2.0f}) {
+      std::string error;
+      const ClipId id = dev->loadClip(kSounds / "pop.wav", error, pitch);
+      ASSERT_FALSE(id.isNull()) << error;
+      EXPECT_NEAR(dev->clipSeconds(id), 0.15 / pitch, 0.002) << pitch;
+      const VoiceId v = dev->createVoice();
+      dev->play(v, id);
+      EXPECT_EQ(dev->lastClip(v), id);
+    }
+    for (float pitch : {0.0f, -1.0f, 0.2f, 4.5f, std::numeric_limits<float>::quiet_NaN()}) {
+      std::string error;
+      EXPECT_TRUE(dev->loadClip(kSounds / "pop.wav", error, pitch).isNull()) << pitch;
+      EXPECT_NE(error.find("pitch"), std::string::npos) << error;
+    }
+  }
+
+  std::ostringstream errors;
+  engine::EngineConfig config;
+  config.contentDir = fs::path(ZORVIKA_SOURCE_DIR) / "content";
+  config.errors = &errors;
+  engine::Engine e(config, engine::PrefStore::inMemory());
+  e.setAudio(AudioDevice::open(false, notice));
+  const ClipId plain = e.soundClip("pop");
+  const ClipId up = e.soundClip("pop", 2.0f);
+  EXPECT_NE(plain, up);
+  EXPECT_EQ(e.soundClip("pop", 2.0f), up);
+  EXPECT_EQ(e.soundClip("pop", 1.0f), plain);
+  EXPECT_NEAR(e.audio()->clipSeconds(up), e.audio()->clipSeconds(plain) / 2.0, 0.002);
+  EXPECT_EQ(errors.str(), "");
+}

@@ -5,14 +5,19 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "game/actors/ColourTable.h"
 
 namespace {
 
@@ -112,4 +117,40 @@ TEST(SoundRun, TheSoundSwitchMarksWhatItMutes) {
   // The switch's own press plays before its handler turns the volume.
   const bool expected[] = {false, true, true, false};
   for (std::size_t i = 0; i < clicks.size(); ++i) EXPECT_EQ(clicks[i].value("muted", false), expected[i]) << clicks[i];
+}
+
+// Each hit's pop is pitched by the worth of the ball hit: in every frame of a
+// played map, the coins the hits paid are what their pitches say they are
+// worth, every colour is heard, and a colour worth more pops higher.
+TEST(SoundRun, AHitsPopRisesWithItsColoursWorth) {
+  std::map<double, int> worthOfPitch;  // pitch as the event writes it
+  for (int c = 0; c < ColourTable::kColours; ++c)
+    worthOfPitch[std::round(ColourTable::popPitch(c) * 1000.0) / 1000.0] = ColourTable::at(c).reward;
+  ASSERT_EQ(worthOfPitch.size(), static_cast<std::size_t>(ColourTable::kColours)) << "two colours pop alike";
+  int last = 0;
+  for (const auto& [pitch, worth] : worthOfPitch) {
+    EXPECT_GT(worth, last) << "a higher pop pays more";
+    last = worth;
+  }
+
+  const auto events = run("@0.1 autoplay on\n@60 quit\n", "--seed 5 --set zorv_currentLvl=1 --scene 1");
+  ASSERT_FALSE(events.empty());
+  std::map<double, int> heardWorth, paid;  // by frame time
+  std::set<double> heard;
+  int balance = 0;
+  for (const Json& e : events) {
+    const double t = e["t"].get<double>();
+    if (e["event"] == "sound" && e["clip"] == "pop") {
+      const double pitch = e.value("pitch", 1.0);
+      ASSERT_EQ(worthOfPitch.count(pitch), 1u) << e;
+      heardWorth[t] += worthOfPitch[pitch];
+      heard.insert(pitch);
+    } else if (e["event"] == "store" && e.value("key", "") == "OverallScore") {
+      paid[t] += e["value"].get<int>() - balance;
+      balance = e["value"].get<int>();
+    }
+  }
+  EXPECT_EQ(heard.size(), worthOfPitch.size()) << "every colour was hit and heard";
+  EXPECT_GT(heardWorth.size(), 50u);
+  EXPECT_EQ(heardWorth, paid);
 }

@@ -1,9 +1,11 @@
 // ColourTable: the six ball colours by colour number, one row each: the coins
-// a hit pays, its results text, the controller's material field, its mark and
-// its place in the results. The controller, the draw and ColourMark read it.
+// a hit pays, its results text, the controller's material field, its mark,
+// its place in the results and its hit's pitch. The controller, the draw,
+// ColourMark and the hit's sound read it.
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/render/server/RenderFrame.h"
@@ -15,6 +17,7 @@ struct ColourRow {
   const char* materialField;  // the controller's field the scene fills with its material
   engine::SurfaceMark mark;   // drawn while colour marks are on
   int resultsPlace;           // 0: the first results text written
+  int popSemitones;           // the hit's pop above its recorded pitch: worth more, higher
 };
 
 namespace colour_rows {
@@ -22,14 +25,15 @@ namespace colour_rows {
 using engine::SurfaceMark;
 
 // The pairs that colour-blind players confuse most (red and green, pink and
-// orange) get the marks least alike.
+// orange) get the marks least alike. The pops climb a major pentatonic scale
+// to the octave: any two colours sound apart, and together they never clash.
 inline constexpr std::array<ColourRow, 6> kRows{{
-    {"green", 1, "StatsGreenText", "greenBallMat", SurfaceMark::Dot, 1},
-    {"red", 2, "StatsRedText", "redBallMat", SurfaceMark::Cross, 2},
-    {"blue", 3, "StatsBlueText", "blueBallMat", SurfaceMark::Ring, 0},
-    {"pink", 4, "StatsPinkText", "pinkBallMat", SurfaceMark::Triangle, 3},
-    {"orange", 5, "StatsOrangeText", "orangeBallMat", SurfaceMark::Square, 4},
-    {"yellow", 6, "StatsYellowText", "yellowBallMat", SurfaceMark::Star, 5},
+    {"green", 1, "StatsGreenText", "greenBallMat", SurfaceMark::Dot, 1, 0},
+    {"red", 2, "StatsRedText", "redBallMat", SurfaceMark::Cross, 2, 2},
+    {"blue", 3, "StatsBlueText", "blueBallMat", SurfaceMark::Ring, 0, 4},
+    {"pink", 4, "StatsPinkText", "pinkBallMat", SurfaceMark::Triangle, 3, 7},
+    {"orange", 5, "StatsOrangeText", "orangeBallMat", SurfaceMark::Square, 4, 9},
+    {"yellow", 6, "StatsYellowText", "yellowBallMat", SurfaceMark::Star, 5, 12},
 }};
 
 }  // namespace colour_rows
@@ -42,6 +46,8 @@ class ColourTable {
   static constexpr float kDrawTop = static_cast<float>(kColours) - 0.1f;
 
   static constexpr bool has(int colour) { return colour >= 0 && colour < kColours; }
+  // The pitch a hit of this colour pops at (1: as recorded; 2: an octave up).
+  static float popPitch(int colour) { return has(colour) ? std::exp2(at(colour).popSemitones / 12.0f) : 1.0f; }
   // The row of colour number 0 to kColours - 1.
   static constexpr const ColourRow& at(int colour) { return colour_rows::kRows[static_cast<std::size_t>(colour)]; }
   // Colour numbers in the order the results write their texts.
@@ -68,5 +74,15 @@ constexpr bool rowsAreWhole() {
   return true;
 }
 static_assert(rowsAreWhole(), "each colour needs a mark and a results place of its own");
+
+constexpr bool popsRiseWithWorth() {
+  for (int a = 0; a < ColourTable::kColours; ++a)
+    for (int b = 0; b < ColourTable::kColours; ++b)
+      if (ColourTable::at(a).reward < ColourTable::at(b).reward &&
+          !(ColourTable::at(a).popSemitones < ColourTable::at(b).popSemitones))
+        return false;
+  return true;
+}
+static_assert(popsRiseWithWorth(), "a colour worth more pops higher");
 
 }  // namespace colour_rows

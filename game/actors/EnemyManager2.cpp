@@ -16,6 +16,7 @@
 #include "game/SceneLookup.h"
 #include "game/actors/BallTable.h"
 #include "game/actors/Bounds.h"
+#include "game/actors/ColourTable.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/hud/TextManager.h"
 #include "game/state/PrefKeys.h"
@@ -73,7 +74,7 @@ void EnemyManager2::DestroyOutOfBoundaries() {
 }
 
 void EnemyManager2::PlayParticle() {
-  if (audioRef) audioRef->play();
+  if (audioRef) audioRef->play(ColourTable::popPitch(matNo));
   int n = templateNumber();
   if (n == 0) return;
   const std::string_view effect = BallTable::at(n).particle;

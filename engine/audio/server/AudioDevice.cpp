@@ -161,24 +161,30 @@ Mix_Chunk* loadPitched(const std::filesystem::path& wav, float pitch, std::strin
   Uint16 format = 0;
   Mix_QuerySpec(&freq, &format, &channels);
   const int claimed = static_cast<int>(std::lround(spec.freq * static_cast<double>(pitch)));
-  SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, claimed, format,
-                                               static_cast<Uint8>(channels), freq);
-  if (!stream || SDL_AudioStreamPut(stream, buf, static_cast<int>(len)) != 0 || SDL_AudioStreamFlush(stream) != 0) {
+  // One pass over the whole clip, as Mix_LoadWAV converts (an SDL_AudioStream
+  // kept back part of a short clip's tail in its resampler here).
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, claimed, format, static_cast<Uint8>(channels), freq) < 0) {
     why = SDL_GetError();
-    if (stream) SDL_FreeAudioStream(stream);
     SDL_FreeWAV(buf);
     return nullptr;
   }
-  SDL_FreeWAV(buf);
-  const int bytes = SDL_AudioStreamAvailable(stream);
-  auto* out = static_cast<Uint8*>(SDL_malloc(static_cast<std::size_t>(std::max(bytes, 1))));
-  const int got = out ? SDL_AudioStreamGet(stream, out, bytes) : -1;
-  SDL_FreeAudioStream(stream);
-  if (got < 0) {
+  cvt.len = static_cast<int>(len);
+  auto* out = static_cast<Uint8*>(SDL_malloc(static_cast<std::size_t>(cvt.len) * static_cast<std::size_t>(cvt.len_mult)));
+  if (!out) {
     why = "out of memory";
+    SDL_FreeWAV(buf);
+    return nullptr;
+  }
+  SDL_memcpy(out, buf, len);
+  SDL_FreeWAV(buf);
+  cvt.buf = out;
+  if (SDL_ConvertAudio(&cvt) != 0) {
+    why = SDL_GetError();
     SDL_free(out);
     return nullptr;
   }
+  const int got = cvt.len_cvt;
   // Owned by the chunk (allocated = 1): Mix_FreeChunk frees it with SDL_free.
   auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
   if (!chunk) {
