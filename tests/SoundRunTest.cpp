@@ -154,3 +154,25 @@ TEST(SoundRun, AHitsPopRisesWithItsColoursWorth) {
   EXPECT_GT(heardWorth.size(), 50u);
   EXPECT_EQ(heardWorth, paid);
 }
+
+// Each scene starts its own loop once, as one `sound` event (its repeats are
+// not events): the menu's, the map's on play, the menu's again on the way
+// back; a restart of the map goes on with the loop that plays. With the
+// sound switch off the loop plays muted, and the switch turned on later
+// makes it heard with no new start.
+TEST(SoundRun, EachSceneStartsItsMusicLoopOnce) {
+  const auto trip = run("@0.5 press OnPlayClick\n@12 key escape\n@12.5 press OnYesClickExit\n@25 quit\n", kMenu);
+  std::vector<std::string> loops;
+  for (const Json& e : trip)
+    if (e["event"] == "sound" && e["clip"].get<std::string>().rfind("music-", 0) == 0) loops.push_back(e["clip"]);
+  EXPECT_EQ(loops, (std::vector<std::string>{"music-menu", "music-map", "music-menu"}));
+
+  const auto restart = run("@0.1 autoplay on\n@40 autoplay off\n@70 press OnClickCancelContinue\n@71 press RestartClick\n@80 quit\n",
+                           "--seed 3 --set zorv_currentLvl=1 --scene 1");
+  EXPECT_EQ(sounds(restart, "music-map").size(), 1u);
+
+  const auto off = run("@0.5 press OnSoundClick\n@10 quit\n", std::string(kMenu) + " --set zorv_notFirstTime=1 --set zorv_SoundEnabled=0");
+  const auto music = sounds(off, "music-menu");
+  ASSERT_EQ(music.size(), 1u);
+  EXPECT_EQ(music[0].value("muted", false), true);
+}
