@@ -116,3 +116,30 @@ TEST(MeshBatcher, TexturesGetTheirOwnCalls) {
   EXPECT_EQ(b.transparent()[0].count, 2);
   EXPECT_EQ(b.transparent()[1].texture.value, 1u);
 }
+
+// Cylinders, cones and capsules small on screen take their coarse mesh; a
+// thin tall pole is judged by its width, not its height.
+TEST(MeshBatcher, FarRoundPropsUseTheCoarseMesh) {
+  struct Case {
+    MeshKind kind;
+    float z;
+    Vec3 scale;
+    bool coarse;
+  };
+  const Case cases[] = {{MeshKind::Cylinder, -5, {1, 1, 1}, false},   {MeshKind::Cylinder, -90, {1, 1, 1}, true},
+                        {MeshKind::Cylinder, -40, {0.2f, 30, 0.2f}, true}, {MeshKind::Cone, -90, {1, 1, 1}, true},
+                        {MeshKind::Capsule, -20, {4, 4, 4}, false},   {MeshKind::Capsule, -60, {1, 4, 1}, true},
+                        {MeshKind::Box, -90, {1, 1, 1}, false}};
+  CameraPass pass;
+  pass.proj = Mat4::perspective(60, 16.0f / 9.0f, 0.1f, 200);
+  for (const Case& c : cases) {
+    RenderFrame frame;
+    frame.meshes = {mesh(c.kind, c.z)};
+    frame.meshes[0].model = Mat4::trs({0, 0, c.z}, Quat{}, c.scale);
+    MeshBatcher b;
+    b.build(frame, pass, 720, true, false);
+    ASSERT_EQ(b.opaque().size(), 1u);
+    const int want = c.coarse ? MeshLibrary::coarse(c.kind) : MeshLibrary::id(c.kind);
+    EXPECT_EQ(b.opaque()[0].mesh, want) << "kind " << int(c.kind) << " at " << c.z;
+  }
+}

@@ -96,6 +96,13 @@ void MeshBatcher::sortVisible(const RenderFrame& frame, const CameraPass& pass, 
       const float w = pass.proj(3, 0) * v.x + pass.proj(3, 1) * v.y + pass.proj(3, 2) * v.z + pass.proj(3, 3);
       const float diameter = r * 1.1547f;  // r is the half diagonal of its cube: 0.866 d
       id = MeshLibrary::sphereLod(MeshLibrary::sphereLodFor(diameter * pxPerUnit / std::max(w, 1e-3f)));
+    } else if (const int coarse = MeshLibrary::coarse(d.kind); coarse >= 0) {
+      // Across its round side: the larger of the x and z scales (a capsule is half as wide).
+      const Vec3 v = pass.view.transformPoint(c);
+      const float w = pass.proj(3, 0) * v.x + pass.proj(3, 1) * v.y + pass.proj(3, 2) * v.z + pass.proj(3, 3);
+      const float across = std::sqrt(std::max(m[0] * m[0] + m[1] * m[1] + m[2] * m[2], m[8] * m[8] + m[9] * m[9] + m[10] * m[10])) *
+                           (d.kind == MeshKind::Capsule ? 0.5f : 1.0f);
+      if (MeshLibrary::coarseFits(across * pxPerUnit / std::max(w, 1e-3f))) id = coarse;
     }
     const float z = pass.view.transformPoint(c).z;
     meshIds_[static_cast<std::size_t>(i)] = id;

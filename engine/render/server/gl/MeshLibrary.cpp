@@ -234,7 +234,8 @@ int MeshLibrary::sphereLodFor(float diameterPx) {
 void MeshLibrary::init(GLuint instanceBuffer) {
   instanceBuffer_ = instanceBuffer;
   const Geometry geometries[kMeshCount] = {sphere(6), box(),     plane(),   cylinder(24), ramp(),
-                                           cone(16),  capsule(16, 4), sphere(4), sphere(3), sphere(2)};
+                                           cone(16),  capsule(16, 4), sphere(4), sphere(3), sphere(2),
+                                           cylinder(10), cone(10), capsule(10, 2)};
   for (int k = 0; k < kMeshCount; ++k) {
     const Geometry& g = geometries[k];
     Mesh& m = meshes_[static_cast<size_t>(k)];
@@ -264,7 +265,7 @@ void MeshLibrary::init(GLuint instanceBuffer) {
       glVertexAttribDivisor(a, 1);
     }
     m.indexCount = static_cast<GLsizei>(g.indices.size());
-    if (k == id(MeshKind::Sphere) || k >= kMeshKindCount) {
+    if (k == id(MeshKind::Sphere) || (k >= kMeshKindCount && k < kMeshKindCount + kSphereLods - 1)) {
       // The face plane nearest the centre sets the scale.
       float nearest = 0.5f;
       for (std::size_t i = 0; i + 2 < g.indices.size(); i += 3) {

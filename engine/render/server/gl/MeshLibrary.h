@@ -42,7 +42,10 @@ class MeshLibrary {
   // Mesh ids: a MeshKind's value is the id of its full mesh; the sphere's
   // lower levels of detail follow.
   static constexpr int kSphereLods = 4;  // 288, 128, 72 and 32 triangles
-  static constexpr int kMeshCount = kMeshKindCount + kSphereLods - 1;
+  // Round props (cylinder, cone, capsule) come in a coarse version too, for
+  // when they are small on screen: trees and lamps by the dozen.
+  static constexpr int kCoarseKinds = 3;
+  static constexpr int kMeshCount = kMeshKindCount + kSphereLods - 1 + kCoarseKinds;
   static constexpr int id(MeshKind kind) { return static_cast<int>(kind); }
   // Level 0 is the full sphere.
   static constexpr int sphereLod(int level) {
@@ -51,6 +54,13 @@ class MeshLibrary {
   // The level whose silhouette stays within about half a pixel of a true
   // circle `diameterPx` across.
   static int sphereLodFor(float diameterPx);
+  // The coarse mesh of a round prop kind (-1 for the others), and whether a
+  // circle `diameterPx` across may be drawn with it (within half a pixel).
+  static constexpr int coarse(MeshKind kind) {
+    const int first = kMeshKindCount + kSphereLods - 1;
+    return kind == MeshKind::Cylinder ? first : kind == MeshKind::Cone ? first + 1 : kind == MeshKind::Capsule ? first + 2 : -1;
+  }
+  static bool coarseFits(float diameterPx) { return diameterPx < 20.0f; }
 
   // Builds every mesh; `instanceBuffer` is the GL buffer holding MeshInstances.
   void init(GLuint instanceBuffer);
