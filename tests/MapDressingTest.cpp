@@ -1,16 +1,25 @@
-// Map dressing: the props the map scenes place. Each prop part loads on its
-// own and carries no collider (balls roll through them, and taps test the
-// balls' layer only).
+// Map dressing: the props and the look the map scenes add. Each prop part
+// loads on its own; no prop carries a collider (balls roll through them, and
+// taps test the balls' layer only); every texture a map names is a picture
+// the renderer can read; every map has a sky gradient and fog.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "app/SceneIndex.h"
+#include "engine/core/ContentResolver.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/server/ImageFile.h"
+#include "engine/store/PrefStore.h"
+#include "game/GameClasses.h"
+#include "game/menu/MapList.h"
+#include "game/state/PrefKeys.h"
 #include "tests/EngineFixture.h"
 
 namespace {
@@ -59,6 +68,43 @@ TEST_F(PropParts, EachLoadsAloneAndCarriesNoCollider) {
     EXPECT_GT(meshes, 0);
   }
   EXPECT_GE(parts, 10);
+}
+
+TEST(MapDressing, TexturesResolvePropsHaveNoCollidersAndEveryMapHasSkyAndFog) {
+  const engine::ContentResolver content(kContent);
+  for (int map = 1; map <= MapTable::kMaps; ++map) {
+    SCOPED_TRACE("map " + std::to_string(map));
+    engine::EngineConfig config;
+    config.contentDir = kContent;
+    std::string error;
+    ASSERT_TRUE(app::SceneIndex::read(config.contentDir, config.scenes, error)) << error;
+    engine::Engine e(std::move(config), engine::PrefStore::inMemory());
+    game::registerClasses(e.registry());
+    e.store().setInt(prefs::kCurrentLvl, map);
+    ASSERT_TRUE(e.loadSceneNow(Zorvika::sceneOfMap(map), error)) << error;
+    engine::Scene& scene = e.scene();
+
+    int textured = 0;
+    for (const auto& m : scene.materials()) {
+      if (m->texture.empty()) continue;
+      ++textured;
+      fs::path file;
+      std::string why;
+      ASSERT_TRUE(content.find(engine::ContentResolver::Kind::Texture, m->texture, file, why)) << m->name << ": " << why;
+      int w = 0, h = 0;
+      std::vector<std::uint8_t> rgba;
+      EXPECT_TRUE(engine::readImage(file, w, h, rgba, why)) << m->name << ": " << why;
+    }
+    EXPECT_GT(textured, 0);
+    for (const auto& o : scene.objects()) {
+      if (dressing(*o)) {
+        EXPECT_EQ(o->getComponent<engine::Collider>(), nullptr) << o->name();
+      }
+    }
+    const engine::Environment& env = scene.environment();
+    EXPECT_GT(env.skyTop.a, 0.0f);
+    EXPECT_GT(env.fogEnd, env.fogStart);
+  }
 }
 
 }  // namespace

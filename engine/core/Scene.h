@@ -74,6 +74,7 @@ class Scene {
 
   Material& addMaterial(const Material& m);
   const Material* material(std::string_view name) const;
+  const std::vector<std::unique_ptr<Material>>& materials() const { return materials_; }
 
   // Frame phases, called by the Engine in this order.
   void startPending();
