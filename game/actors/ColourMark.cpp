@@ -49,8 +49,17 @@ void ColourMark::onStart() {
   apply();
 }
 
+int ColourMark::wanted() { return switchedOn(engine()) ? markOf(colour) : 0; }
+
+void ColourMark::onUpdate() {
+  // The mark changes only with the switch or the colour: the renderer and the
+  // image are looked up and written then, not for every ball every frame
+  // (that was the largest share of the game's own work with 200 balls).
+  if (wanted() != mark) apply();
+}
+
 void ColourMark::apply() {
-  mark = switchedOn(engine()) ? markOf(colour) : 0;
+  mark = wanted();
   if (auto* renderer = gameObject().getComponent<engine::MeshRenderer>()) renderer->mark = mark;
   if (auto* image = gameObject().getComponent<engine::Image>())
     image->sprite.name = mark > 0 ? spriteOf(mark) : plainSprite;

@@ -19,7 +19,7 @@ class ColourMark : public engine::ComponentOf<ColourMark> {
   static void describe(engine::ClassBuilder<ColourMark>& b);
 
   void onStart() override;
-  void onUpdate() override { apply(); }
+  void onUpdate() override;
   // Sets the mark now: the ball's renderer mark, the dot's sprite.
   void apply();
 
@@ -34,6 +34,9 @@ class ColourMark : public engine::ComponentOf<ColourMark> {
   int colour = -1;  // colour number; the spawner sets a new ball's
 
  private:
+  // The mark the switch and the colour call for now.
+  int wanted();
+
   int mark = 0;             // the mark shown now
   std::string plainSprite;  // the image's own sprite, shown while marks are off
 };
