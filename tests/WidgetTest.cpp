@@ -3,6 +3,7 @@
 // fields take typed text and return submits them.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/ui/Button.h"
@@ -132,6 +133,40 @@ TEST_F(WidgetTest, BlockingPanelHidesButtonsUnderIt) {
   obj("Overlay").setActive(false);
   tap(640, 360);
   EXPECT_EQ(counter().hits, 1);
+}
+
+// Only the topmost widget that can decide does: a pressable button takes
+// the press, a shown panel swallows it, anything else lets it through.
+TEST_F(WidgetTest, WidgetOverAButtonPassesThePressOnlyIfItCannotDecide) {
+  struct Case {
+    const char* what;
+    const char* top;  // the components over Go, after its RectTransform
+    int hits, others;
+  };
+  const Case cases[] = {
+      {"a live button", R"({"type": "Button", "onClick": {"target": "logic", "handler": "Other"}})", 0, 1},
+      {"a dimmed button", R"({"type": "Button", "interactable": false, "onClick": {"target": "logic", "handler": "Other"}})", 1, 0},
+      {"a switched-off button", R"({"type": "Button", "enabled": false, "onClick": {"target": "logic", "handler": "Other"}})", 1, 0},
+      {"a shown panel", R"({"type": "Image", "blocksTouches": true})", 0, 0},
+      {"a hidden panel", R"({"type": "Image", "blocksTouches": true, "enabled": false})", 1, 0},
+      {"a picture", R"({"type": "Image"})", 1, 0},
+      {"a panel beside the point", nullptr, 1, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string top = c.top ? std::string(R"({"type": "RectTransform", "anchor": "center", "size": [400, 400]}, )") + c.top
+                                  : R"({"type": "RectTransform", "anchor": "left", "size": [100, 100]}, {"type": "Image", "blocksTouches": true})";
+    load(std::string(R"({"objects": [
+      {"name": "Logic", "id": "logic", "components": [{"type": "Counter"}]},
+      {"name": "Hud", "components": [{"type": "Canvas", "order": 0}], "children": [
+        {"name": "Go", "components": [{"type": "RectTransform", "anchor": "center", "size": [200, 80]},
+                                      {"type": "Button", "onClick": {"target": "logic", "handler": "Hit"}}]}]},
+      {"name": "Overlay", "components": [{"type": "Canvas", "order": 5}], "children": [
+        {"name": "Top", "components": [)") + top + "]}]}]}");
+    frames(1);
+    tap(640, 360);
+    EXPECT_EQ(counter().hits, c.hits) << c.what;
+    EXPECT_EQ(counter().others, c.others) << c.what;
+  }
 }
 
 TEST_F(WidgetTest, AnchorsFollowTheScreenSize) {

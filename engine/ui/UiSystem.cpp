@@ -39,11 +39,13 @@ const std::vector<SceneLists::CanvasEntry>& canvases(Scene& scene) {
 }
 }  // namespace
 
-void UiSystem::layout(Scene& scene, int w, int h) {
+int UiSystem::layout(Scene& scene, int w, int h) {
+  int placed = 0;
   for (const auto& [obj, rt, field] : widgets(scene)) {
-    if (rt) rt->layout(w, h);
+    if (rt && rt->layout(w, h)) ++placed;
     if (field) field->syncLinked();
   }
+  return placed;
 }
 
 namespace {
@@ -77,12 +79,15 @@ Button* UiSystem::buttonAt(Scene& scene, float x, float y, int h) {
 
 Button* UiSystem::buttonAt(const std::vector<GameObject*>& order, float x, float y, int h) {
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    // Only a pressable button or a shown panel decides, so only theirs is a
+    // rectangle worth taking (the built-in player asks for every ball in view).
+    auto* button = (*it)->getComponent<Button>();
+    const bool presses = button && button->pressable();
+    auto* image = (*it)->getComponent<Image>();
+    if (!presses && !(image && image->enabled() && image->blocksTouches)) continue;
     auto* rt = (*it)->getComponent<RectTransform>();
     if (!rt || !rt->rect(h).contains(x, y)) continue;
-    auto* button = (*it)->getComponent<Button>();
-    if (button && button->pressable()) return button;
-    auto* image = (*it)->getComponent<Image>();
-    if (image && image->enabled() && image->blocksTouches) return nullptr;
+    return presses ? button : nullptr;
   }
   return nullptr;
 }
