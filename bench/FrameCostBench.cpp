@@ -1,7 +1,8 @@
 // FrameCostBench: a whole frame of play with 200 live balls on Rock, River
 // and Hill at difficulty step 10 (physics steps due, every per-frame hook,
 // the built-in player tapping, balls spawning and being destroyed), against
-// the time Bullet's own step takes for the same bodies in the same frames.
+// the time Bullet's own step takes for the same bodies in the same frames;
+// and that those frames place no widget again (the layout skips them all).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -39,6 +40,8 @@ struct Best {
   double ratio = std::numeric_limits<double>::infinity();
   int live = 0;
   bool lost = false;
+  std::uint64_t placed = 0;  // widgets placed again in every timed frame
+  int frames = 0;
 };
 std::map<std::string, Best> best;
 
@@ -62,6 +65,7 @@ void BM_FrameWith200Balls(benchmark::State& state) {
   for (auto _ : state) {
     double frameSeconds = 0.0;
     const double bullet0 = session.engine().scene().physics().world().bulletSeconds();
+    const std::uint64_t placed0 = session.engine().widgetsPlaced();
     int liveSum = 0;
     for (int i = 0; i < kWindowFrames; ++i) {
       bench::topUpBalls(session.engine().scene(), kLiveBalls, ++frame);  // not timed: the bench's part
@@ -71,6 +75,8 @@ void BM_FrameWith200Balls(benchmark::State& state) {
       frameSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
     }
     const double bullet = session.engine().scene().physics().world().bulletSeconds() - bullet0;
+    b.placed += session.engine().widgetsPlaced() - placed0;
+    b.frames += kWindowFrames;
     state.SetIterationTime(frameSeconds / kWindowFrames);
     if (frameSeconds / bullet < b.ratio) {
       b.ratio = frameSeconds / bullet;
@@ -100,6 +106,10 @@ int main(int argc, char** argv) {
     std::snprintf(what, sizeof what, "frame cost, %d live balls, %s step 10: %.0f us a frame, Bullet %.0f us%s", b.live,
                   name.c_str(), b.frame * 1e6, b.bullet * 1e6, b.lost ? " (GAME LOST)" : "");
     bench::figure(what, b.ratio, "x Bullet", "<=", 1.10);
+    // A widget changed in every frame (a bar's fill, a text) must not cost
+    // its whole canvas a layout: play moves none of them.
+    std::snprintf(what, sizeof what, "widgets placed again in %d frames of play, %s step 10", b.frames, name.c_str());
+    bench::figure(what, static_cast<double>(b.placed), "widgets", "<=", 0);
   }
   return 0;
 }

@@ -93,14 +93,14 @@ bool Engine::frame(const FrameHooks& hooks) {
   input_.beginFrame();
   if (hooks.input) hooks.input();
   if (scene_) {
-    UiSystem::layout(*scene_, screen_.width(), screen_.height());
+    widgetsPlaced_ += UiSystem::layout(*scene_, screen_.width(), screen_.height());
     UiSystem::handleInput(*scene_, input_, screen_.width(), screen_.height());
     scene_->startPending();
     runFixedSteps();
     scene_->startPending();
     scene_->update();
   }
-  if (scene_) UiSystem::layout(*scene_, screen_.width(), screen_.height());
+  if (scene_) widgetsPlaced_ += UiSystem::layout(*scene_, screen_.width(), screen_.height());
   if (hooks.render) hooks.render();
   if (scene_) scene_->processRemovals(clock_.nowPrecise());
   if (hooks.afterRemovals) hooks.afterRemovals();

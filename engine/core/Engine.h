@@ -147,6 +147,9 @@ class Engine {
 
   // Fixed physics steps taken since start (0.02 s each).
   std::uint64_t physicsSteps() const { return stepsTaken_; }
+  // Widgets the layout had to place again since start: a widget moved or
+  // resized, or the screen changed (the benches watch that play moves none).
+  std::uint64_t widgetsPlaced() const { return widgetsPlaced_; }
   static constexpr int kMaxStepsPerFrame = 10;
 
   // Platform requests the game may make. A link goes to the opener the
@@ -190,6 +193,7 @@ class Engine {
   bool quitRequested_ = false;
   std::string error_;
   std::uint64_t stepsTaken_ = 0;
+  std::uint64_t widgetsPlaced_ = 0;
   std::vector<std::string> links_;
   std::function<void(const std::string&)> linkOpener_;
   float masterVolume_ = 1.0f;

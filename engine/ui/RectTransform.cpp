@@ -33,13 +33,13 @@ void anchorPoint(Anchor a, float& fx, float& fy) {
 
 }  // namespace
 
-void RectTransform::layout(int w, int h) {
-  if (anchor == Anchor::None) return;
+bool RectTransform::layout(int w, int h) {
+  if (anchor == Anchor::None) return false;
   Transform& t = gameObject().transform();
   if (laid_.width == w && laid_.height == h && laid_.anchor == anchor &&
       std::memcmp(&laid_.anchoredPosition, &anchoredPosition, sizeof(Vec3)) == 0 &&
       laid_.pathVersion == t.pathVersion())
-    return;
+    return false;
   float fx, fy;
   anchorPoint(anchor, fx, fy);
   float s = uiScale(h);
@@ -47,6 +47,7 @@ void RectTransform::layout(int w, int h) {
          0.0f};
   t.setPosition(p);
   laid_ = {w, h, anchor, anchoredPosition, t.pathVersion()};
+  return true;
 }
 
 ScreenRect RectTransform::rect(int screenHeight) const {

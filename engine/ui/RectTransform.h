@@ -28,8 +28,9 @@ class RectTransform final : public ComponentOf<RectTransform> {
   static constexpr float kReferenceHeight = 720.0f;
   static float uiScale(int screenHeight);
 
-  // Places the object from its anchor (no-op for "none").
-  void layout(int screenWidth, int screenHeight);
+  // Places the object from its anchor (no-op for "none"); true when it had
+  // to be placed again.
+  bool layout(int screenWidth, int screenHeight);
   // The widget's rectangle, centred on the object's position.
   ScreenRect rect(int screenHeight) const;
 

@@ -16,8 +16,9 @@ class Scene;
 
 class UiSystem {
  public:
-  // Places every anchored widget for the current screen size.
-  static void layout(Scene& scene, int screenWidth, int screenHeight);
+  // Places every anchored widget for the current screen size; the number
+  // that had to be placed again (none in a frame where nothing moved them).
+  static int layout(Scene& scene, int screenWidth, int screenHeight);
   // Handles this frame's touch release and typing.
   static void handleInput(Scene& scene, const Input& input, int screenWidth, int screenHeight);
   // Active widget objects in the order they draw: canvases by order, each
