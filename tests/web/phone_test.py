@@ -5,21 +5,17 @@ the game inside a notched screen's safe area; the page installed: started
 offline from the service worker's copy with the stored coins, and replaced
 whole by a newer build at the next start.
 Usage: phone_test.py PAGE_DIR [SHOT_DIR]  (SHOT_DIR keeps the screenshots)"""
-import functools
-import http.server
 import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import unittest
 import urllib.parse
 
-from headless_chromium import HeadlessChromium
-from web_game_test import PHONE, QuietHandler, serve
+from web_game_test import PHONE, OnPhone, QuietHandler
 
 PAGE_DIR = None
 SHOT_DIR = None
@@ -44,13 +40,6 @@ class SwitchableHandler(QuietHandler):
     def translate_path(self, path):
         self.directory = self.server.page_dir
         return super().translate_path(path)
-
-
-def serve_switchable(directory):
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), SwitchableHandler)
-    server.page_dir = directory
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
 
 
 def second_build(page_dir, into):
@@ -121,21 +110,13 @@ def field_text(text):
     return lambda dump: find(dump, "InputFieldYear")["widgets"]["input"]["text"] == text
 
 
-class Phone(unittest.TestCase):
+class Phone(OnPhone):
     @classmethod
     def setUpClass(cls):
-        cls.server = serve(PAGE_DIR)
-        cls.base = "http://127.0.0.1:%d/index.html" % cls.server.server_address[1]
-        cls.browser = HeadlessChromium()
-        cls.browser.phone(*PHONE)
+        super().setUpClass()
         cls.page = Page(cls.browser)
         cls.shots = SHOT_DIR or tempfile.mkdtemp(prefix="zorvika-phone-shots-")
         os.makedirs(cls.shots, exist_ok=True)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.server.shutdown()
 
     def url(self, args, script=DUMPS):
         return self.base + "?" + urllib.parse.urlencode({"args": args, "script": script})
@@ -219,22 +200,19 @@ class Phone(unittest.TestCase):
             b.call("Emulation.setSafeAreaInsetsOverride", insets={})
 
 
-class Installed(unittest.TestCase):
+class Installed(OnPhone):
     """A browser of its own on an address of its own: the service worker's copy and its versions."""
+    handler = SwitchableHandler
 
     @classmethod
     def setUpClass(cls):
-        cls.server = serve_switchable(PAGE_DIR)
-        cls.base = "http://127.0.0.1:%d/index.html" % cls.server.server_address[1]
-        cls.browser = HeadlessChromium()
-        cls.browser.phone(*PHONE)
+        super().setUpClass()
         cls.page = Page(cls.browser)
         cls.scratch = tempfile.mkdtemp(prefix="zorvika-builds-")
 
     @classmethod
     def tearDownClass(cls):
-        cls.browser.close()
-        cls.server.shutdown()
+        super().tearDownClass()
         shutil.rmtree(cls.scratch, ignore_errors=True)
 
     def open(self, args, script="@1 dump\n"):
@@ -301,6 +279,6 @@ class Installed(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PAGE_DIR = sys.argv[1]
+    PAGE_DIR = OnPhone.page_dir = sys.argv[1]
     SHOT_DIR = sys.argv[2] if len(sys.argv) > 2 else None
     unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -34,11 +34,31 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def serve(directory, host="127.0.0.1"):
-    server = http.server.ThreadingHTTPServer((host, 0),
-                                             functools.partial(QuietHandler, directory=directory))
+def serve(directory, host="127.0.0.1", handler=QuietHandler):
+    """Serves `directory` on a free port of `host`; the server's page_dir is the folder."""
+    server = http.server.ThreadingHTTPServer((host, 0), functools.partial(handler, directory=directory))
+    server.page_dir = directory
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
+
+
+class OnPhone(unittest.TestCase):
+    """A class of tests that play the page in one headless browser on a phone's
+    screen: the page served from `page_dir` by `handler`, its address `base`."""
+    page_dir = None  # the built page, set before the tests run
+    handler = QuietHandler
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = serve(cls.page_dir, handler=cls.handler)
+        cls.base = "http://127.0.0.1:%d/index.html" % cls.server.server_address[1]
+        cls.browser = HeadlessChromium()
+        cls.browser.phone(*PHONE)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.server.shutdown()
 
 
 def colours_of(png):
@@ -47,20 +67,12 @@ def colours_of(png):
     return len(set(image.getdata())), image.size
 
 
-class WebGame(unittest.TestCase):
+class WebGame(OnPhone):
     @classmethod
     def setUpClass(cls):
-        cls.server = serve(PAGE_DIR)
-        cls.base = "http://127.0.0.1:%d/index.html" % cls.server.server_address[1]
-        cls.browser = HeadlessChromium()
-        cls.browser.phone(*PHONE)
+        super().setUpClass()
         cls.shots = SHOT_DIR or tempfile.mkdtemp(prefix="zorvika-web-shots-")
         os.makedirs(cls.shots, exist_ok=True)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.server.shutdown()
 
     def url(self, script, args=""):
         query = {"script": script}
@@ -193,6 +205,6 @@ class WebGame(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PAGE_DIR = sys.argv[1]
+    PAGE_DIR = OnPhone.page_dir = sys.argv[1]
     SHOT_DIR = sys.argv[2] if len(sys.argv) > 2 else None
     unittest.main(argv=sys.argv[:1], verbosity=2)
