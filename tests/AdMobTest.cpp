@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "ServiceFixture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/services/AdMobReward.h"
 #include "game/services/AdMobRun.h"
 #include "game/services/ConsentRequest.h"
@@ -233,6 +235,48 @@ TEST_F(AdMobRewardTest, VideoClosedEarlyGrantsNothingAndIsNotReloaded) {
   EXPECT_EQ(requests(Placement::Rewarded).size(), 1u);
   controls().OnClickWatchVideo();  // nothing loaded any more
   EXPECT_EQ(adActions(Placement::Rewarded).back(), "close");
+}
+
+// The offer's video button is live only while a video is loaded; otherwise
+// it is greyed with a note, and it comes alive when a load comes back.
+TEST_F(AdMobRewardTest, VideoButtonFollowsTheVideo) {
+  auto live = [&] { return object("WatchVideoButton").getComponent<engine::Button>()->interactable; };
+  auto note = [&] { return object("WatchVideoNote").getComponent<engine::Text>()->enabled(); };
+  reachPlayer();  // still loading
+  ASSERT_LT(now(), 1.5f);
+  EXPECT_FALSE(live());
+  EXPECT_TRUE(note());
+  EXPECT_EQ(object("WatchVideoNote").getComponent<engine::Text>()->content, "no video right now");
+  frames(100);  // loaded while the offer shows
+  EXPECT_TRUE(live());
+  EXPECT_FALSE(note());
+  controls().OnClickWatchVideo();
+  frames(60);
+  ads::AdService::current()->closeVideo();  // closed early: nothing loaded any more
+  frames(2);
+  EXPECT_FALSE(live());
+  EXPECT_TRUE(note());
+  controls().OnClickCancelContinue();
+  EXPECT_FALSE(note()) << "hidden with the offer";
+}
+
+class AdMobRewardUnfilledTest : public AdMobRewardTest {
+ protected:
+  void SetUp() override {
+    ads::AdService::stop();
+    games::GamesService::stop();
+    startServices(false);
+    startWith(true);
+  }
+};
+
+TEST_F(AdMobRewardUnfilledTest, FailedFillLeavesTheVideoButtonGreyed) {
+  frames(100);
+  ASSERT_EQ(adActions(Placement::Rewarded), (std::vector<std::string>{"request", "failed"}));
+  reachPlayer();
+  frames(30);
+  EXPECT_FALSE(object("WatchVideoButton").getComponent<engine::Button>()->interactable);
+  EXPECT_TRUE(object("WatchVideoNote").getComponent<engine::Text>()->enabled());
 }
 
 TEST_F(AdMobRewardTest, RemovedComponentDropsItsSubscription) {

@@ -95,8 +95,8 @@ inline std::string mapSceneJson(const SceneOptions& o = {}) {
     s += ",\n" + widgetJson(name, false);
   for (const char* name : {"UseGoldButton", "WatchVideoButton", "CancelContinueButton", "CancelSuccessButton"})
     s += ",\n" + widgetJson(name, true);
-  for (const char* name : {"ContinueText", "GoldRequiredText", "SuccessText", "SuccessCoinsText", "SuccessTimeLabel",
-                           "SuccessTimeText"})
+  for (const char* name : {"ContinueText", "GoldRequiredText", "GoldShortText", "WatchVideoNote", "SuccessText",
+                           "SuccessCoinsText", "SuccessTimeLabel", "SuccessTimeText"})
     s += ",\n" + textJson(name, nullptr, false);
   for (int n = 1; n <= 5; ++n) s += ",\n" + gateJson(n);
   return s + o.extraObjects + "]}";

@@ -10,11 +10,22 @@
 #include <unistd.h>
 
 #include "MenuFixture.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/menu/MenuDialogs.h"
 #include "game/menu/StoreLink.h"
 
 class MenuDialogs : public MenuFixture {
  protected:
+  // These cases open the dialogs a player opens from the menu: past the age
+  // gate, which on a fresh store stands in front of them all.
+  void start() {
+    if (!booted()) boot();
+    store().setString(prefs::kMaxAdContentRating, "MA");
+    store().setInt(prefs::kNpa, 0);
+    MenuFixture::start();
+  }
   // The widgets a step switches, in its order; null where the object lacks one.
   std::vector<engine::Component*> widgets(const game::Dialog::Step& step) {
     engine::GameObject* o = object(step.object);
@@ -193,16 +204,51 @@ TEST_F(MenuDialogs, LeaderboardSignedOutAsksToSignIn) {
 
   ASSERT_TRUE(button("LoginYesButton")->press());
   EXPECT_EQ(sdk("signIn"), std::vector<std::string>{"signIn"});
-  frames(60);  // the answer comes back
   EXPECT_TRUE(shown("LoginDialog")) << "the login button leaves the dialog open";
-  ASSERT_TRUE(button("LoginNoButton")->press());
-  EXPECT_FALSE(shown("LoginDialog"));
+  EXPECT_EQ(text("LoginStatusText")->content, "SIGNING IN...");
+  EXPECT_FALSE(button("LoginYesButton")->pressable()) << "one sign-in at a time";
+  frames(60);  // the answer comes back
 
-  // Signed in: post, show, remember.
-  ASSERT_TRUE(button("LeaderboardButton")->press());
-  EXPECT_EQ(sdk("postScore"), std::vector<std::string>{"postScore 777 ZvBoard_alltime_01"});
+  // Signed in: the dialog closes and the leaderboard opens (post, show, remember).
+  EXPECT_FALSE(shown("LoginDialog"));
+  EXPECT_EQ(sdk("postScore "), std::vector<std::string>{"postScore 777 ZvBoard_alltime_01"});
   EXPECT_EQ(sdk("showLeaderboard"), std::vector<std::string>{"showLeaderboard ZvBoard_alltime_01"});
   EXPECT_EQ(store().getInt(prefs::kSignedGooglePlay), 1);
+  ASSERT_TRUE(games::GamesService::current()->closeLeaderboard());
+
+  // Signed in already: the button goes straight to the board.
+  ASSERT_TRUE(button("LeaderboardButton")->press());
+  EXPECT_EQ(sdk("showLeaderboard").size(), 2u);
+  EXPECT_FALSE(shown("LoginDialog"));
+}
+
+TEST_F(MenuDialogs, FailedSignInIsToldInTheLoginDialog) {
+  signInSucceeds = false;
+  boot();
+  start();
+  ASSERT_TRUE(button("LeaderboardButton")->press());
+  ASSERT_TRUE(button("LoginYesButton")->press());
+  frames(60);
+  EXPECT_TRUE(shown("LoginDialog"));
+  EXPECT_EQ(text("LoginStatusText")->content, "SIGN-IN FAILED. TRY AGAIN?");
+  EXPECT_TRUE(button("LoginYesButton")->pressable()) << "another try";
+  EXPECT_TRUE(sdk("showLeaderboard").empty());
+  EXPECT_FALSE(store().hasKey(prefs::kSignedGooglePlay));
+  // Closed and opened again, the dialog starts clean.
+  ASSERT_TRUE(button("LoginNoButton")->press());
+  ASSERT_TRUE(button("LeaderboardButton")->press());
+  EXPECT_EQ(text("LoginStatusText")->content, "");
+}
+
+TEST_F(MenuDialogs, SignInAnsweredAfterTheDialogClosedOpensNothing) {
+  boot();
+  start();
+  ASSERT_TRUE(button("LeaderboardButton")->press());
+  ASSERT_TRUE(button("LoginYesButton")->press());
+  ASSERT_TRUE(button("LoginNoButton")->press());
+  frames(60);
+  EXPECT_TRUE(board()->IsAuthenticated());
+  EXPECT_TRUE(sdk("showLeaderboard").empty());
   EXPECT_FALSE(shown("LoginDialog"));
 }
 
@@ -218,4 +264,123 @@ TEST_F(MenuDialogs, DialogsInFrontDrawAboveTheOnesThatOpenThem) {
   EXPECT_LT(order("RateDialog"), order("AgeDialog"));
   EXPECT_LT(order("AgeDialog"), order("DialogInvalidYear"));
   EXPECT_LT(order("DialogInvalidYear"), order("ExitDialog"));
+}
+
+// A tap on anything behind an open dialog reaches nothing: not the menu's
+// buttons, not a dialog further back. The dialog's own buttons still work.
+TEST_F(MenuDialogs, TapsBehindAnOpenDialogDoNothing) {
+  const char* behind[] = {"PlayButton",  "MapsButton", "LeaderboardButton", "RateButton",
+                          "AdInfoButton", "MoreButton", "SoundButton",       "MenuExitButton"};
+  struct Case {
+    const char* show;
+    const char* panel;
+    const char* back;  // its own button that closes it
+  };
+  const Case cases[] = {{"OnMoreClick", "MoreDialog", "BackMoreButton"},
+                        {"OnAdWatchClick", "AdWarningDialog", "BackAdWarningButton"},
+                        {"ShowRate", "RateDialog", "RateNoButton"},
+                        {"ShowDialogLogin", "LoginDialog", "LoginNoButton"},
+                        {"ShowLevels", "LevelsDialog", "BackLevelsButton"},
+                        {"OnExitClick", "ExitDialog", "ExitNoButton"}};
+  start();
+  const int h = engine().screen().height();
+  auto centre = [&](const char* name) {
+    engine::ScreenRect r = object(name)->getComponent<engine::RectTransform>()->rect(h);
+    return std::pair{r.x + r.w / 2, r.y + r.h / 2};
+  };
+  auto tap = [&](std::pair<float, float> p) {
+    engine().frame({[&] { engine().input().setTouch(true, p.first, p.second); }, {}, {}});
+    engine().frame({[&] { engine().input().setTouch(false, p.first, p.second); }, {}, {}});
+  };
+  // Where one of the dialog's own buttons covers the one behind, the tap is its.
+  auto ownButtonAt = [&](const char* panel, std::pair<float, float> p) {
+    engine::Button* b = engine::UiSystem::buttonAt(engine().scene(), p.first, p.second, h);
+    return b && b->gameObject().transform().parent() == object(panel)->transform().parent();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.show);
+    callMenu(c.show);
+    ASSERT_TRUE(shown(c.panel));
+    writes.clear();
+    for (const char* name : behind)
+      if (!ownButtonAt(c.panel, centre(name))) tap(centre(name));
+    EXPECT_TRUE(shown(c.panel));
+    EXPECT_TRUE(writes.empty()) << writes.front();
+    EXPECT_FALSE(engine().leavingScene());
+    EXPECT_FALSE(engine().quitRequested());
+    EXPECT_TRUE(sdk("showLeaderboard").empty());
+    tap(centre(c.back));
+    EXPECT_FALSE(shown(c.panel)) << "its own back button";
+    EXPECT_FALSE(menu()->AnyDialogOpen()) << "no other dialog opened behind it";
+  }
+}
+
+// While a dialog is open, the buttons that open others do nothing; the exit
+// question still opens in front, and a dialog opens from the one it belongs to.
+TEST_F(MenuDialogs, OneDialogAtATime) {
+  struct Opener {
+    const char* handler;
+    const char* panel;
+  };
+  const Opener openers[] = {{"OnMoreClick", "MoreDialog"},     {"OnAdWatchClick", "AdWarningDialog"},
+                            {"ShowRate", "RateDialog"},        {"OnLeaderboardClick", "LoginDialog"},
+                            {"ShowLevels", "LevelsDialog"}};
+  start();
+  for (const Opener& open : openers) {
+    SCOPED_TRACE(open.handler);
+    callMenu(open.handler);
+    ASSERT_TRUE(shown(open.panel));
+    for (const Opener& other : openers)
+      if (&other != &open) {
+        callMenu(other.handler);
+        EXPECT_FALSE(shown(other.panel)) << other.handler;
+      }
+    callMenu("OnExitClick");
+    EXPECT_TRUE(shown("ExitDialog"));
+    EXPECT_TRUE(shown(open.panel));
+    callMenu("OnExitNoClick");
+    EXPECT_TRUE(shown(open.panel)) << "the exit question closes alone";
+    callMenu(open.panel == std::string("LevelsDialog") ? "HideLevels"
+             : open.panel == std::string("LoginDialog") ? "HideDialogLogin"
+                                                         : Zorvika::menuDialogShownBy(open.handler).dialog.hideHandler());
+    EXPECT_FALSE(menu()->AnyDialogOpen());
+  }
+  callMenu("OnMoreClick");
+  callMenu("ShowDialogEuConsent");
+  EXPECT_TRUE(shown("EuConsentDialog")) << "from the more dialog's button";
+  callMenu("OnClickEuConsentNo");
+  EXPECT_TRUE(shown("MoreDialog")) << "back to the dialog it came from";
+}
+
+class MenuStartDialogs : public MenuFixture {};
+
+// A dialog the start-up asks for while another shows waits until the player
+// has closed that one (and any that it opens), then opens on its own.
+TEST_F(MenuStartDialogs, RatePromptWaitsForTheAgeGate) {
+  struct Case {
+    const char* year;
+    bool consent;  // the gate goes on to the consent question
+  };
+  for (Case c : {Case{"1990", true}, Case{"2015", false}}) {
+    SCOPED_TRACE(c.year);
+    boot();
+    store().setInt(prefs::kUserSessionCount, 3);  // the prompt's start
+    start();
+    EXPECT_TRUE(shown("AgeDialog"));
+    EXPECT_FALSE(shown("RateDialog"));
+    frames(30);
+    EXPECT_FALSE(shown("RateDialog"));
+    object("InputFieldYear")->getComponent<engine::InputField>()->setText(c.year);
+    frames(1);
+    callMenu("OnClickConfirmYear");
+    frames(2);
+    EXPECT_EQ(shown("EuConsentDialog"), c.consent);
+    EXPECT_EQ(shown("RateDialog"), !c.consent);
+    if (!c.consent) continue;
+    callMenu("OnClickEuConsentYes");
+    EXPECT_FALSE(shown("RateDialog"));
+    frames(1);
+    EXPECT_TRUE(shown("RateDialog"));
+    EXPECT_EQ(store().getInt(prefs::kUserSessionCount), 4);
+  }
 }

@@ -67,6 +67,7 @@ class MenuFixture : public ::testing::Test {
     };
     ads::AdService::start(std::move(a));
     games::GamesConfig g;
+    g.signInSucceeds = signInSucceeds;
     g.recorder = [this](const games::GamesEvent& e) {
       std::string line = e.call;
       for (const auto& arg : e.args)
@@ -112,6 +113,7 @@ class MenuFixture : public ::testing::Test {
     for (int i = 0; i < n; ++i) ASSERT_TRUE(engine_->frame(hooks));
   }
 
+  bool booted() const { return engine_ != nullptr; }
   engine::Engine& engine() { return *engine_; }
   engine::PrefStore& store() { return engine_->store(); }
   engine::GameObject* object(const char* name) { return engine_->scene().find(name); }
@@ -144,6 +146,7 @@ class MenuFixture : public ::testing::Test {
     return out;
   }
 
+  bool signInSucceeds = true;  // read by boot()
   std::vector<std::string> writes;
   std::vector<std::string> logs;
   std::vector<std::string> warned;  // the engine's warnings (links, missing objects)

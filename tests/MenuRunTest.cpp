@@ -56,6 +56,10 @@ RunResult run(const std::string& script, const std::string& args) {
   return r;
 }
 
+// A store whose age gate is answered: on a fresh one the gate stands in front
+// of every other dialog.
+const std::string kPastTheGate = " --set-string zorv_max_ad_content_rating=MA --set zorv_npa=0 ";
+
 }  // namespace
 
 TEST(MenuRun, FreshPlayerPassesTheGateWinsBiohazardAndReturnsToTheMapList) {
@@ -107,14 +111,14 @@ TEST(MenuRun, MoreDialogTitleCarriesTheVersionOfTheBuild) {
   RunResult version = run("", "--version");
   ASSERT_EQ(version.out.rfind("zorvika ", 0), 0u);
   std::string v = version.out.substr(8, version.out.find('\n') - 8);
-  RunResult r = run("@0.1 press OnMoreClick\n@0.2 dump\n@0.3 quit\n", "");
+  RunResult r = run("@0.1 press OnMoreClick\n@0.2 dump\n@0.3 quit\n", kPastTheGate);
   EXPECT_EQ((*r.object("MoreGameTitle"))["widgets"]["text"]["content"], "Zorvika v " + v);
 }
 
 // Headless, the link is a warning event (and a stderr line); the log keeps
 // to the games service's lines.
 TEST(MenuRun, HeadlessRateWarnsOfTheStoreLink) {
-  RunResult r = run("@0.1 press ShowRate\n@0.2 press OnRateYesClick\n@0.3 quit\n", "");
+  RunResult r = run("@0.1 press ShowRate\n@0.2 press OnRateYesClick\n@0.3 quit\n", kPastTheGate);
   std::vector<std::string> warnings;
   for (const Json& e : r.events) {
     EXPECT_NE(e["event"], "log") << e.dump();
@@ -162,7 +166,7 @@ TEST(MenuRun, NoAdRequestBeforeTheAgeGateIsAnswered) {
 // Scores and the screen use the one leaderboard of the settings.
 TEST(MenuRun, SignInReportsUnlockedMapsAndTheLeaderboardIsTheSettingsOne) {
   const std::string unlocked = "--set zorv_notFirstTime=1 --set RoadUnLocked=1 --set CityUnLocked=1 "
-                               "--set zorv_signedGooglePlay=1 --set zorv_allTimeScore=55";
+                               "--set zorv_signedGooglePlay=1 --set zorv_allTimeScore=55" + kPastTheGate;
   auto calls = [](const RunResult& r, const std::string& call) {
     std::vector<std::string> out;
     for (const Json& e : r.events)

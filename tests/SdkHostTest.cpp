@@ -371,7 +371,7 @@ TEST(SdkHostGame, WonGameBackInTheMenuShowsOneInterstitialAndTheLeaderboard) {
   RunResult r = playGame({"--set", "zorv_notFirstTime=1", "--set", "zorvShowLvl=1", "--set", "RoadUnLocked=1",
                           "--set", "zorv_currentLvl=2", "--set-string", "zorv_max_ad_content_rating=PG", "--set",
                           "zorv_npa=1", "--set", "zorv_allTimeScore=4321"},
-                         "@0.5 press OnLeaderboardClick\n@0.6 press OnLoginClick\n@1.5 press OnLeaderboardClick\n"
+                         "@0.4 press HideLevels\n@0.5 press OnLeaderboardClick\n@0.6 press OnLoginClick\n"
                          "@2.5 quit\n");
   ASSERT_EQ(r.code, 0) << r.err;
   int shows = 0;
@@ -380,12 +380,13 @@ TEST(SdkHostGame, WonGameBackInTheMenuShowsOneInterstitialAndTheLeaderboard) {
   std::vector<std::string> calls, logs;
   for (const auto& e : r.named("games")) calls.push_back(e["call"]);
   for (const auto& e : r.named("log")) logs.push_back(e["line"]);
-  // The sign-in reports the unlocked Road again, then the board gets the total.
-  EXPECT_EQ(calls, (std::vector<std::string>{"setDebugLog", "activate", "signIn", "signInResult", "reportProgress",
-                                             "postScore", "showLeaderboard", "reportProgressResult",
-                                             "postScoreResult"}));
-  EXPECT_EQ(r.named("games")[5]["score"], 4321);
-  EXPECT_EQ(logs, (std::vector<std::string>{"Login Sucess", "Update achievement Success", "Update Score Success"}));
+  // The sign-in from the login dialog opens the board with the total, and
+  // reports the unlocked Road again.
+  EXPECT_EQ(calls, (std::vector<std::string>{"setDebugLog", "activate", "signIn", "signInResult", "postScore",
+                                             "showLeaderboard", "reportProgress", "postScoreResult",
+                                             "reportProgressResult"}));
+  EXPECT_EQ(r.named("games")[4]["score"], 4321);
+  EXPECT_EQ(logs, (std::vector<std::string>{"Login Sucess", "Update Score Success", "Update achievement Success"}));
   EXPECT_EQ(r.prefs()["zorv_signedGooglePlay"], 1);
 }
 

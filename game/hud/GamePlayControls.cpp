@@ -6,6 +6,8 @@
 
 #include "engine/ui/Button.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/Text.h"
 #include "game/Dialog.h"
@@ -105,9 +107,35 @@ void GamePlayControls::ShowContinueDialog() {
   setButtonInteractable(find, "UseGoldButton", coins >= price);
   if (offers > kVideoOffers) setButtonInteractable(find, "WatchVideoButton", false);
   kContinueDialog.show(find);
+  // Short of coins: what is missing, in the dialog's own words.
+  setNote(find, "GoldShortText", coins < price,
+          "NEED " + std::to_string(price) + " COINS, YOU HAVE " + std::to_string(coins));
+  offerShown_ = true;
+  showVideoState(find);
 }
 
-void GamePlayControls::HideContinueDialog() { kContinueDialog.hide(*this); }
+void GamePlayControls::HideContinueDialog() {
+  const game::SceneLookup find(*this, kContinueDialog.hideHandler());
+  kContinueDialog.hide(find);
+  offerShown_ = false;
+  setNote(find, "GoldShortText", false);
+  showVideoState(find);
+}
+
+void GamePlayControls::onUpdate() {
+  if (offerShown_) showVideoState(game::SceneLookup(*this, "onUpdate"));
+}
+
+void GamePlayControls::showVideoState(const game::SceneLookup& find) const {
+  engine::GameObject* services = scene().find("InternalServices");
+  const auto* video = services ? services->getComponent<AdMobReward>() : nullptr;
+  if (!video) return;
+  const bool offered = engine().store().getInt(prefs::kEnemyPalieteKartu) <= kVideoOffers;
+  // Hidden, the button goes back to what the offers allow, whatever the video did meanwhile.
+  const bool live = offered && (!offerShown_ || video->VideoReady());
+  setButtonInteractable(find, "WatchVideoButton", live);
+  setNote(find, "WatchVideoNote", offerShown_ && !live && offered, "no video right now");
+}
 
 void GamePlayControls::OnClickContinue() {
   PlayerManager* p = player("OnClickContinue");
@@ -141,6 +169,13 @@ void GamePlayControls::leaveForMenu(const char* handler) {
   if (engine().leavingScene()) return;
   if (PlayerManager* p = player(handler)) p->SaveStats();
   engine().loadScene(kMenuScene);
+}
+
+void GamePlayControls::setNote(const game::SceneLookup& find, const char* name, bool on, const std::string& content) {
+  auto* text = find.get<engine::Text>(name);
+  if (!text) return;
+  if (on) text->content = content;
+  text->setEnabled(on);
 }
 
 void GamePlayControls::setButtonInteractable(const game::SceneLookup& find, const char* name, bool on) {

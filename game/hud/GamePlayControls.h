@@ -1,6 +1,9 @@
 // GamePlayControls: the handlers of a map scene's buttons (exit question,
-// continue offer, success dialog, restart). Keeps no state of its own.
+// continue offer, success dialog, restart). Keeps no game state of its own;
+// while the continue offer shows, its video button follows the video.
 #pragma once
+
+#include <string>
 
 #include "engine/core/ComponentOf.h"
 #include "engine/core/ClassBuilder.h"
@@ -13,6 +16,8 @@ class SceneLookup;
 class GamePlayControls : public engine::ComponentOf<GamePlayControls> {
  public:
   static void describe(engine::ClassBuilder<GamePlayControls>& b);
+
+  void onUpdate() override;
 
   void OnClickExit();
   void OnNoClickExit();
@@ -33,4 +38,10 @@ class GamePlayControls : public engine::ComponentOf<GamePlayControls> {
   // Saves the game and returns to the menu, once however often it is pressed.
   void leaveForMenu(const char* handler);
   static void setButtonInteractable(const game::SceneLookup& find, const char* name, bool on);
+  static void setNote(const game::SceneLookup& find, const char* name, bool on, const std::string& content = {});
+  // Greys the video button with a note while no video can play; a scene
+  // without the video placement keeps the button as the offer left it.
+  void showVideoState(const game::SceneLookup& find) const;
+
+  bool offerShown_ = false;  // spares the frames without an offer their lookups
 };

@@ -47,7 +47,7 @@ void Age::describe(engine::ClassBuilder<Age>& b) {
 void Age::onStart() {
   currentYear = yearOf(engine().today());
   if (!engine().store().hasKey(prefs::kMaxAdContentRating))
-    if (Menu* menu = game::SceneLookup(*this, "onStart").get<Menu>("InternalServices")) menu->ShowDialog(dialogs::kAge);
+    if (Menu* menu = game::SceneLookup(*this, "onStart").get<Menu>("InternalServices")) menu->ShowDialogWhenFree(dialogs::kAge);
 }
 
 void Age::PlusYear() {

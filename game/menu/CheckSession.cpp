@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/store/PrefStore.h"
 #include "game/SceneLookup.h"
+#include "game/menu/Menu.h"
 #include "game/menu/MenuDialogs.h"
 #include "game/state/PrefKeys.h"
 
@@ -23,6 +24,9 @@ void CheckSession::onStart() {
 }
 
 void CheckSession::OnRateClick() {
-  // Menu's rate dialog, its misses logged under this class's handler.
-  Zorvika::dialogs::kRate.dialog.show(game::SceneLookup(*this, "OnRateClick"));
+  // Menu's rate dialog, once no other dialog (the age gate) is open; its
+  // misses logged under this class's handler.
+  const game::SceneLookup find(*this, "OnRateClick");
+  if (auto* menu = find.get<Zorvika::Menu>("InternalServices")) return menu->ShowDialogWhenFree(Zorvika::dialogs::kRate);
+  Zorvika::dialogs::kRate.dialog.show(find);
 }

@@ -2,11 +2,14 @@
 // each time; a missing one is logged and skipped.
 #include "game/menu/Menu.h"
 
+#include <string_view>
+
 #include "engine/ui/Button.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Printable.h"
 #include "engine/ui/Image.h"
 #include "engine/store/PrefStore.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
 #include "game/menu/Age.h"
@@ -70,6 +73,8 @@ void Menu::onStart() {
 
 void Menu::onUpdate() {
   if (engine().input().keyDown(engine::Key::Escape)) ShowDialog(dialogs::kExit);
+  if (signIn_) takeSignInAnswer();
+  if (!waiting_.empty()) showWaiting();
 }
 
 void Menu::OnSoundClick() {
@@ -102,7 +107,9 @@ void Menu::setButton(const game::SceneLookup& find, const char* name, bool on) {
 }
 
 void Menu::ShowLevels() {
+  if (blocked(nullptr)) return;
   const game::SceneLookup find = lookup("ShowLevels");
+  enable<Image>(find, "LevelsDim", true);
   enable<Image>(find, "LevelsDialog", true);
   for (const MapEntry& m : kMapList) {
     setButton(find, m.button, true);
@@ -125,6 +132,7 @@ void Menu::CheckLevels() {
 
 void Menu::HideLevels() {
   const game::SceneLookup find = lookup("HideLevels");
+  enable<Image>(find, "LevelsDim", false);
   enable<Image>(find, "LevelsDialog", false);
   for (const MapEntry& m : kMapList) {
     setButton(find, m.button, false);
@@ -143,9 +151,58 @@ void Menu::OnPlayClick() {
   if (int scene = sceneOfMap(map); scene >= 0) engine().loadScene(scene);
 }
 
+bool Menu::isOpen(const MenuDialog* d) const {
+  // The dim is the first widget of every dialog; a scene without it counts the dialog shut.
+  const char* dim = d ? d->dialog.steps().front().object : "LevelsDim";
+  engine::GameObject* object = scene().find(dim);
+  const Image* image = object ? object->getComponent<Image>() : nullptr;
+  return image && image->enabled();
+}
+
+bool Menu::blocked(const MenuDialog* d) const {
+  if (d && d->front.ofAny) return false;
+  if (d != nullptr && isOpen(nullptr)) return true;
+  for (const MenuDialog& open : kMenuDialogs) {
+    if (&open == d || !isOpen(&open)) continue;
+    if (!d || !d->front.of || std::string_view(d->front.of) != open.dialog.showHandler()) return true;
+  }
+  return false;
+}
+
+bool Menu::AnyDialogOpen() const {
+  if (isOpen(nullptr)) return true;
+  for (const MenuDialog& d : kMenuDialogs)
+    if (isOpen(&d)) return true;
+  return false;
+}
+
+void Menu::ShowDialogWhenFree(const MenuDialog& d) {
+  if (blocked(&d)) return waiting_.push_back(&d);
+  ShowDialog(d);
+}
+
+void Menu::ShowLevelsWhenFree() {
+  if (blocked(nullptr)) return waiting_.push_back(nullptr);
+  ShowLevels();
+}
+
+// One a frame: a dialog shown here may itself keep the next one waiting.
+void Menu::showWaiting() {
+  if (AnyDialogOpen()) return;
+  const MenuDialog* next = waiting_.front();
+  waiting_.erase(waiting_.begin());
+  if (next) ShowDialog(*next);
+  else ShowLevels();
+}
+
 void Menu::ShowDialog(const MenuDialog& d) {
+  if (blocked(&d)) return;
   const game::SceneLookup find = lookup(d.dialog.showHandler());
   d.dialog.show(find);
+  if (&d == &dialogs::kLogin) {
+    setText(find, "LoginStatusText", "");
+    if (Button* yes = find.get<Button>("LoginYesButton")) yes->interactable = true;
+  }
   if (!d.title.object) return;
   std::string title = engine().productName();
   if (d.title.withVersion) title += " v " + engine().productVersion();
@@ -171,16 +228,45 @@ void Menu::OnRateYesClick() {
 }
 
 void Menu::OnLeaderboardClick() {
+  // A button that opens a screen: nothing while a dialog is open.
+  if (AnyDialogOpen()) return;
   auto* board = service<Leaderboard>("OnLeaderboardClick");
   if (!board) return;
   if (!board->IsAuthenticated()) return ShowDialog(dialogs::kLogin);
-  board->OnAddScoreToLeaderBoard(engine().store().getInt(prefs::kAllTimeScore));
-  board->OnShowLeaderBoard();
+  showLeaderboard(*board);
+}
+
+void Menu::showLeaderboard(Leaderboard& board) {
+  board.OnAddScoreToLeaderBoard(engine().store().getInt(prefs::kAllTimeScore));
+  board.OnShowLeaderBoard();
   engine().store().setInt(prefs::kSignedGooglePlay, 1);
 }
 
 void Menu::OnLoginClick() {
-  if (auto* board = service<Leaderboard>("OnLoginClick")) board->LogIn();
+  auto* board = service<Leaderboard>("OnLoginClick");
+  if (!board) return;
+  board->LogIn();
+  signIn_ = board->lastSignIn();
+  if (!signIn_) return;  // no games service: nothing will answer
+  const game::SceneLookup find = lookup("OnLoginClick");
+  setText(find, "LoginStatusText", "SIGNING IN...");
+  // One sign-in at a time from the dialog.
+  if (Button* yes = find.get<Button>("LoginYesButton")) yes->interactable = false;
+}
+
+// Signed in from the login dialog: it closes and the leaderboard opens. A
+// failure is told in the dialog, which stays for another try. A dialog the
+// player closed before the answer came is left closed.
+void Menu::takeSignInAnswer() {
+  const int answer = signIn_->load();
+  if (answer == 0) return;
+  signIn_.reset();
+  if (!isOpen(&dialogs::kLogin)) return;
+  const game::SceneLookup find = lookup("OnLoginClick");
+  if (Button* yes = find.get<Button>("LoginYesButton")) yes->interactable = true;
+  if (answer < 0) return setText(find, "LoginStatusText", "SIGN-IN FAILED. TRY AGAIN?");
+  HideDialog(dialogs::kLogin);
+  if (auto* board = service<Leaderboard>("OnLoginClick")) showLeaderboard(*board);
 }
 
 void Menu::OnClickPlusYear() { ageDo("OnClickPlusYear", &Age::PlusYear); }

@@ -3,12 +3,17 @@
 // (exit, more, ad warning, rate, login and the age gate's) and their buttons.
 #pragma once
 
+#include <atomic>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/core/ComponentOf.h"
 #include "engine/core/ClassBuilder.h"
 #include "game/SceneLookup.h"
+
+class Leaderboard;
 
 namespace Zorvika {
 
@@ -31,9 +36,17 @@ class Menu : public engine::ComponentOf<Menu> {
   void OnPlayClick();
 
   // A row of kMenuDialogs, as its show and hide handlers do: the scene binds
-  // those by name, the age gate and the menu's own handlers call these.
+  // those by name, the age gate and the menu's own handlers call these. One
+  // dialog at a time: while another is open (one this row may not stand in
+  // front of, the levels dialog included) showing does nothing.
   void ShowDialog(const MenuDialog& d);
   void HideDialog(const MenuDialog& d);
+  // For the start-up's dialogs (age gate, rate prompt, the map list after a
+  // win): shown now, or on the first frame no dialog stands in the way.
+  void ShowDialogWhenFree(const MenuDialog& d);
+  void ShowLevelsWhenFree();
+  // Whether any menu dialog or the levels dialog is open.
+  bool AnyDialogOpen() const;
 
   void OnExitYesClick();
   void OnRateYesClick();
@@ -49,6 +62,12 @@ class Menu : public engine::ComponentOf<Menu> {
  private:
   void CheckLevels();
   void choose(int map);
+  // d null: the levels dialog.
+  bool isOpen(const MenuDialog* d) const;
+  bool blocked(const MenuDialog* d) const;
+  void showWaiting();
+  void showLeaderboard(Leaderboard& board);
+  void takeSignInAnswer();
   game::SceneLookup lookup(const char* handler) const { return {*this, handler}; }
   // The component T of the service object; null (and logged) when the scene lacks it.
   template <class T>
@@ -58,6 +77,10 @@ class Menu : public engine::ComponentOf<Menu> {
   void setButton(const game::SceneLookup& find, const char* name, bool on);
   void setText(const game::SceneLookup& find, const char* name, const std::string& content);
   void ageDo(const char* handler, void (Age::*step)());
+
+  std::vector<const MenuDialog*> waiting_;  // in the order asked; null: the levels dialog
+  // The login dialog's sign-in, until its answer has been acted on.
+  std::shared_ptr<const std::atomic<int>> signIn_;
 };
 
 }  // namespace Zorvika

@@ -1,7 +1,9 @@
 // MenuDialogs: every dialog of the menu scene, one row each: the handlers that
-// show and hide it, its widgets in switching order, and the title it writes.
-// Menu registers both handlers of every row; a new dialog is a row here and
-// its objects in the menu scene.
+// show and hide it, its widgets in switching order (a full-screen dim first:
+// it takes the taps, and its state is whether the dialog is open), the title
+// it writes and the dialog it may open in front of. Menu registers both
+// handlers of every row; a new dialog is a row here and its objects in the
+// menu scene.
 #pragma once
 
 #include <array>
@@ -20,8 +22,16 @@ struct MenuDialog {
     bool withVersion = false;      // "<name> v <version>"
   };
 
+  // Which open dialog this one may stand in front of; every other open one
+  // keeps it shut. The exit question stands in front of any.
+  struct Front {
+    bool ofAny = false;
+    const char* of = nullptr;  // the show handler of the one dialog it opens from
+  };
+
   game::Dialog dialog;
   Title title{};
+  Front front{};
 };
 
 namespace detail {
@@ -31,13 +41,17 @@ using W = game::Dialog::Widgets;
 inline constexpr MenuDialog kMenuDialogs[] = {
     {{"OnExitClick",
       "OnExitNoClick",
-      {{"ExitDialog", detail::W::Image},
+      {{"ExitDim", detail::W::Image},
+       {"ExitDialog", detail::W::Image},
        {"ExitYesButton", detail::W::ButtonThenImage},
        {"ExitText", detail::W::Text},
-       {"ExitNoButton", detail::W::ButtonThenImage}}}},
+       {"ExitNoButton", detail::W::ButtonThenImage}}},
+     {},
+     {true}},
     {{"OnMoreClick",
       "OnMoreBackClick",
-      {{"MoreDialog", detail::W::Image},
+      {{"MoreDim", detail::W::Image},
+       {"MoreDialog", detail::W::Image},
        {"BackMoreButton", detail::W::ButtonThenImage},
        {"MoreCompanyText", detail::W::Text},
        {"MoreGameTitle", detail::W::Text},
@@ -48,27 +62,32 @@ inline constexpr MenuDialog kMenuDialogs[] = {
     // The back label is switched twice; harmless, and kept as the dialog always did.
     {{"OnAdWatchClick",
       "OnAdWatchBackClick",
-      {{"AdWarningDialog", detail::W::Image},
+      {{"AdWarningDim", detail::W::Image},
+       {"AdWarningDialog", detail::W::Image},
        {"BackAdWarningButton", detail::W::ButtonThenImage},
        {"BackAdWarningText", detail::W::Text},
        {"AdWarningText", detail::W::Text},
        {"BackAdWarningText", detail::W::Text}}}},
     {{"ShowRate",
       "OnRateNoClick",
-      {{"RateDialog", detail::W::Image},
+      {{"RateDim", detail::W::Image},
+       {"RateDialog", detail::W::Image},
        {"RateYesButton", detail::W::ButtonThenImage},
        {"RateText", detail::W::Text},
        {"RateNoButton", detail::W::ButtonThenImage},
        {"RateImage", detail::W::Image}}}},
     {{"ShowDialogLogin",
       "HideDialogLogin",
-      {{"LoginDialog", detail::W::Image},
+      {{"LoginDim", detail::W::Image},
+       {"LoginDialog", detail::W::Image},
        {"LoginNoButton", detail::W::ImageThenButton},
        {"LoginYesButton", detail::W::ImageThenButton},
-       {"LoginText", detail::W::Text}}}},
+       {"LoginText", detail::W::Text},
+       {"LoginStatusText", detail::W::Text}}}},
     {{"ShowDialogAge",
       "HideDialogAge",
-      {{"AgeDialog", detail::W::Image},
+      {{"AgeDim", detail::W::Image},
+       {"AgeDialog", detail::W::Image},
        {"AgeQuestion", detail::W::Text},
        {"BirthYearText", detail::W::Text},
        {"InputFieldYear", detail::W::ImageThenInput},
@@ -77,7 +96,8 @@ inline constexpr MenuDialog kMenuDialogs[] = {
        {"ConfirmText", detail::W::Text}}}},
     {{"ShowDialogEuConsent",
       "HideDialogEuConsent",
-      {{"EuConsentDialog", detail::W::Image},
+      {{"EuConsentDim", detail::W::Image},
+       {"EuConsentDialog", detail::W::Image},
        {"EuConsentImage", detail::W::Image},
        {"EuConsentGameTitle", detail::W::Text},
        {"EuConsentQuestion1", detail::W::Text},
@@ -87,12 +107,16 @@ inline constexpr MenuDialog kMenuDialogs[] = {
        {"EuConsentYesText", detail::W::Text},
        {"EuConsentNoButton", detail::W::ImageThenButton},
        {"EuConsentNoText", detail::W::Text}}},
-     {"EuConsentGameTitle", false}},
+     {"EuConsentGameTitle", false},
+     {false, "OnMoreClick"}},
     {{"ShowInvalidYear",
       "HideInvalidYear",
-      {{"DialogInvalidYear", detail::W::Image},
+      {{"InvalidYearDim", detail::W::Image},
+       {"DialogInvalidYear", detail::W::Image},
        {"TextInvalidYear", detail::W::Text},
-       {"ButtonInvalidYearCancel", detail::W::ButtonThenImage}}}},
+       {"ButtonInvalidYearCancel", detail::W::ButtonThenImage}}},
+     {},
+     {false, "ShowDialogAge"}},
 };
 
 // The row shown by `handler`; a name no row has does not compile where a
@@ -121,6 +145,7 @@ static_assert(menuDialogNamesAreUnique());
 // The dialogs that code opens or closes, beside their buttons.
 namespace dialogs {
 inline constexpr const MenuDialog& kExit = menuDialogShownBy("OnExitClick");
+inline constexpr const MenuDialog& kMore = menuDialogShownBy("OnMoreClick");
 inline constexpr const MenuDialog& kRate = menuDialogShownBy("ShowRate");
 inline constexpr const MenuDialog& kLogin = menuDialogShownBy("ShowDialogLogin");
 inline constexpr const MenuDialog& kAge = menuDialogShownBy("ShowDialogAge");

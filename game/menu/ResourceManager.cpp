@@ -77,7 +77,7 @@ void ResourceManager::returnToLevels() {
   const game::SceneLookup find(*this, "returnToLevels");
   if (ConsentRequest::answered(engine().store()))
     if (auto* ads = find.get<AdMobRun>("InternalServices")) ads->showInterstialOnce();
-  if (Menu* menu = find.get<Menu>("InternalServices")) menu->ShowLevels();
+  if (Menu* menu = find.get<Menu>("InternalServices")) menu->ShowLevelsWhenFree();
 }
 
 void ResourceManager::ActivateSoundOnSprite() { setSound(soundOn, 1.0f); }

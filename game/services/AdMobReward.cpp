@@ -47,6 +47,8 @@ void AdMobReward::continueTheOffer() {
   if (auto* controls = find.get<GamePlayControls>("InternalServices")) controls->HideContinueDialog();
 }
 
+bool AdMobReward::VideoReady() const { return rewardBasedVideo && rewardBasedVideo->isLoaded(); }
+
 void AdMobReward::ShowRewardedAd() {
   if (!rewardBasedVideo || !rewardBasedVideo->isLoaded()) return;
   offer = engine().store().getInt(prefs::kEnemyPalieteKartu);

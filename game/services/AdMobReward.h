@@ -27,6 +27,9 @@ class AdMobReward : public engine::ComponentOf<AdMobReward> {
   void onRemove() override;
 
   void ShowRewardedAd();
+  // Whether a video is loaded and would play now: false while it loads,
+  // after a failed fill and once one was shown (closed early included).
+  bool VideoReady() const;
   // Loads the app-wide video with the stored answers, once they exist.
   void RequestRewardBasedVideo();
   // Runs on the SDK's worker thread: only raises the flag.

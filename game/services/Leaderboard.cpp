@@ -45,10 +45,13 @@ void Leaderboard::onStart() {
 void Leaderboard::LogIn() {
   auto service = games::GamesService::current();
   if (!service) return;
-  // The flag, not the component: the answer may come after the scene is gone.
-  service->signIn([log = logResult(engine().log(), "Login Sucess", "Login failed"), signedIn = signedIn_](bool ok) {
+  // The flags, not the component: the answer may come after the scene is gone.
+  lastSignIn_ = std::make_shared<std::atomic<int>>(0);
+  service->signIn([log = logResult(engine().log(), "Login Sucess", "Login failed"), signedIn = signedIn_,
+                   answer = lastSignIn_](bool ok) {
     log(ok);
     if (ok) *signedIn = true;
+    *answer = ok ? 1 : -1;
   });
 }
 

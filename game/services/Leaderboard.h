@@ -25,6 +25,9 @@ class Leaderboard : public engine::ComponentOf<Leaderboard> {
   void onUpdate() override;
 
   void LogIn();
+  // The answer to the latest LogIn: 0 while it is awaited, 1 signed in, -1
+  // failed; null before any. Written on the service's thread.
+  std::shared_ptr<const std::atomic<int>> lastSignIn() const { return lastSignIn_; }
   void OnShowLeaderBoard();
   void OnAddScoreToLeaderBoard(int score);
   void OnAchievementCompleted(const std::string& achievementId);
@@ -39,4 +42,5 @@ class Leaderboard : public engine::ComponentOf<Leaderboard> {
  private:
   // Raised by a successful sign-in on the service's thread; the next frame reports.
   std::shared_ptr<std::atomic<bool>> signedIn_ = std::make_shared<std::atomic<bool>>(false);
+  std::shared_ptr<std::atomic<int>> lastSignIn_;
 };
