@@ -84,6 +84,8 @@ inline std::string mapSceneJson(const SceneOptions& o = {}) {
     {"name": "DifficultyText", "tag": "DifText",
      "components": [{"type": "RectTransform"}, {"type": "Text"}, {"type": "RewardTextAnimator"}]},
     {"name": "SpeedGauge", "tag": "SpeedInd", "components": [{"type": "Slider"}, {"type": "SpeedIndicatorAnim"}]})";
+  s += R"(,
+    {"name": "WinBurst"})";
   for (int n = 1; n <= 5; ++n) s += ",\n" + templateJson(n);
   s += ",\n" + textJson("ScoreText", "Score");
   for (const char* name : {"CoinsLastText", "TimeLastText", "DifficultyLastText", "CoinsBestText", "TimeBestText",
@@ -95,7 +97,7 @@ inline std::string mapSceneJson(const SceneOptions& o = {}) {
     s += ",\n" + widgetJson(name, false);
   for (const char* name : {"UseGoldButton", "WatchVideoButton", "CancelContinueButton", "CancelSuccessButton"})
     s += ",\n" + widgetJson(name, true);
-  for (const char* name : {"ContinueText", "GoldRequiredText", "GoldShortText", "WatchVideoNote", "SuccessText",
+  for (const char* name : {"ContinueText", "GoldRequiredText", "GoldShortText", "WatchVideoNote", "SuccessText", "SuccessUnlockText",
                            "SuccessCoinsText", "SuccessTimeLabel", "SuccessTimeText"})
     s += ",\n" + textJson(name, nullptr, false);
   for (int n = 1; n <= 5; ++n) s += ",\n" + gateJson(n);

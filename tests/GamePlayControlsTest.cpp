@@ -14,8 +14,9 @@ namespace {
 
 const char* kContinueParts[] = {"ContinueDim", "ContinueDialog", "ContinueText", "UseGoldButton", "GoldRequiredImage",
                                 "GoldRequiredText", "WatchVideoButton", "CancelContinueButton"};
-const char* kSuccessParts[] = {"SuccessDim",       "SuccessDialog",   "SuccessText",     "SuccessCoinsImage",
-                               "SuccessCoinsText", "SuccessTimeLabel", "SuccessTimeText", "CancelSuccessButton"};
+const char* kSuccessParts[] = {"SuccessDim",        "SuccessDialog",    "SuccessText",
+                               "SuccessUnlockText", "SuccessCoinsImage", "SuccessCoinsText",
+                               "SuccessTimeLabel",  "SuccessTimeText",   "CancelSuccessButton"};
 
 class GamePlayControlsTest : public GameFixture {
  protected:
@@ -273,13 +274,14 @@ TEST_F(GamePlayControlsTest, WonGameIsLeftOnlyThroughItsDialog) {
   frame();
   ASSERT_TRUE(dialog(kSuccessParts, true));
   EXPECT_EQ(text("SuccessCoinsText"), "5");
-  EXPECT_EQ(text("SuccessTimeText"), "190");
+  EXPECT_EQ(text("SuccessTimeText"), "190 s");
+  EXPECT_EQ(text("SuccessUnlockText"), "ROAD UNLOCKED");
   controls().OnClickExit();
   pressEscape();
   frames(60);
   EXPECT_FALSE(object("PauseCamera").activeSelf());
   EXPECT_TRUE(dialog(kSuccessParts, true));
-  EXPECT_EQ(text("SuccessTimeText"), "190") << "the clock of a won game stands";
+  EXPECT_EQ(text("SuccessTimeText"), "190 s") << "the clock of a won game stands";
   // A restart, however it is reached, leaves no dialog over the new game.
   controls().RestartClick();
   EXPECT_TRUE(dialog(kSuccessParts, false));

@@ -28,17 +28,33 @@ struct MapCase {
   int scene;
   int map;
   const char* name;
+  const char* wonLine;  // what the success dialog says the win did
 };
 
 void PrintTo(const MapCase& m, std::ostream* os) { *os << m.name; }
 
 // Every row of the map table, as the menu would start it.
 constexpr std::array<MapCase, MapTable::kMaps> kMaps = [] {
+  constexpr const char* won[] = {"ROAD UNLOCKED", "DESERT UNLOCKED",  "CITY UNLOCKED", "RIVER UNLOCKED", "ROCK CLEARED",
+                                 "PARKING UNLOCKED", "TUBE UNLOCKED", "HILL UNLOCKED", "HILL CLEARED"};
   std::array<MapCase, MapTable::kMaps> maps{};
   for (int map = 1; map <= MapTable::kMaps; ++map)
-    maps[static_cast<std::size_t>(map - 1)] = {MapTable::at(map).scene, map, MapTable::at(map).name};
+    maps[static_cast<std::size_t>(map - 1)] = {MapTable::at(map).scene, map, MapTable::at(map).name, won[map - 1]};
   return maps;
 }();
+
+// The named object of the last dump event; null without one.
+nlohmann::json lastDumped(const std::string& events, const std::string& name) {
+  nlohmann::json found;
+  std::istringstream lines(events);
+  for (std::string line; std::getline(lines, line);) {
+    auto e = nlohmann::json::parse(line);
+    if (e["event"] == "dump")
+      for (const auto& o : e["objects"])
+        if (o["name"] == name) found = o;
+  }
+  return found;
+}
 
 struct Outcome {
   int status = -1;
@@ -92,14 +108,25 @@ int dumpedGameCoins(const std::string& events) {
 
 class MapScenes : public ::testing::TestWithParam<MapCase> {};
 
+// The success dialog names the map the win opened, beside the game's coins
+// and time, and the burst over the scene has played.
 TEST_P(MapScenes, BuiltInPlayerWinsPast185Seconds) {
-  Outcome r = play(GetParam(), "--autoplay --until 190", "win" + std::to_string(GetParam().map));
+  const std::string tag = "win" + std::to_string(GetParam().map);
+  fs::path script = fs::temp_directory_path() / ("zorvika-" + tag + "-" + std::to_string(::getpid()) + ".txt");
+  std::ofstream(script) << "@189.9 dump\n";
+  Outcome r = play(GetParam(), "--autoplay --until 190 --script '" + script.string() + "'", tag);
+  fs::remove(script);
   ASSERT_EQ(r.status, 0);
   std::vector<double> won = writes(r.events, "zorvShowLvl", 1);
   ASSERT_FALSE(won.empty()) << GetParam().name << " was not won";
   EXPECT_GT(won.front(), 185.0);
   EXPECT_LT(won.front(), 185.1);
   EXPECT_TRUE(writes(r.events, "zorv_EnemyPalieteKartu", 1).empty()) << "a ball reached the player";
+  const nlohmann::json line = lastDumped(r.events, "SuccessUnlockText")["widgets"]["text"];
+  EXPECT_EQ(line["content"], GetParam().wonLine);
+  EXPECT_EQ(line["enabled"], true);
+  EXPECT_EQ(lastDumped(r.events, "SuccessTimeText")["widgets"]["text"]["content"], "185 s");
+  EXPECT_EQ(lastDumped(r.events, "WinBurstGold")["components"]["ParticleSystem"]["playCount"], 1);
 }
 
 TEST_P(MapScenes, GameLeftAloneIsLostEarly) {
@@ -187,7 +214,7 @@ TEST(WindowScreenshot, MapInPlayAndItsDialogAreDrawn) {
 }
 
 TEST(MapReplay, SameSeedSameGame) {
-  const MapCase road{2, 2, "Road"};
+  const MapCase road{2, 2, "Road", "DESERT UNLOCKED"};
   for (const char* mode : {"", "human", "swipe", "swipe --swipe-speed 250 --swipe-jitter 3"}) {
     const std::string args = std::string("--autoplay ") + mode + " --until 40";
     Outcome a = play(road, args, std::string("replay-a") + mode);

@@ -24,6 +24,7 @@
 #include "game/hud/GamePlayControls.h"
 #include "game/hud/RewardTextAnimator.h"
 #include "game/hud/SpeedIndicatorAnim.h"
+#include "game/hud/SuccessMoment.h"
 #include "game/hud/TextManager.h"
 #include "game/maps/MapTable.h"
 #include "game/maps/RampTable.h"
@@ -389,11 +390,11 @@ void PlayerManager::successStage() {
   PauseEnemies();
   enemyDestroyEnabled = false;
   const game::SceneLookup find(*this, "onUpdate");
-  setText(find, "SuccessCoinsText", sessionScore);
-  setText(find, "SuccessTimeText", static_cast<int>(elapsed()));
+  SuccessMoment::show(find, currentLvl, sessionScore, static_cast<int>(elapsed()));
   if (auto* controls = find.getTagged<GamePlayControls>("Internal")) controls->ShowSuccessDialog();
-  if (justWon)
-    if (auto* sound = find.get<engine::AudioSource>("SuccessSound")) sound->play();
+  if (!justWon) return;
+  SuccessMoment::burst(find);
+  if (auto* sound = find.get<engine::AudioSource>("SuccessSound")) sound->play();
 }
 
 // ---- endings, coins, statistics ---------------------------------------------
