@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -135,6 +136,30 @@ TEST_P(MapScenes, GameLeftAloneIsLostEarly) {
   std::vector<double> offered = writes(r.events, "zorv_EnemyPalieteKartu", 1);
   ASSERT_FALSE(offered.empty()) << GetParam().name << ": no ball reached the player in 40 s";
   EXPECT_GT(offered.front(), 3.0) << "nothing can arrive before the start delay";
+}
+
+// On a phone held landscape (65 mm tall) the ball that reaches the player
+// was at least 4 mm across for at least half of its way, and it can be hit
+// nowhere beyond what is drawn.
+TEST_P(MapScenes, BallsLookBigEnoughOnAPhone) {
+  Outcome r = play(GetParam(), "--until 40 --screen 2400x1080 --ball-sizes", "size" + std::to_string(GetParam().map));
+  ASSERT_EQ(r.status, 0);
+  std::string line;
+  std::istringstream lines(r.events);
+  for (std::string text; std::getline(lines, text) && line.empty();) {
+    auto e = nlohmann::json::parse(text);
+    if (e["event"] == "log" && e["line"].get<std::string>().starts_with("ball size:")) line = e["line"];
+  }
+  ASSERT_FALSE(line.empty()) << GetParam().name << ": no ball reached the player";
+  float way = 0, share = 0, start = 0, end = 0, collider = 0, drawn = 0;
+  ASSERT_EQ(std::sscanf(line.c_str(),
+                        "ball size: way %f, %f %% of it at least 4 mm across, %f mm at its start, %f mm at the "
+                        "player, collider radius %f, drawn %f",
+                        &way, &share, &start, &end, &collider, &drawn),
+            6)
+      << line;
+  EXPECT_GE(share, 50.0f) << line;
+  EXPECT_FLOAT_EQ(collider, drawn) << line;
 }
 
 // One loss, one offer: balls that follow the first into the player, or
