@@ -770,6 +770,7 @@ struct PrefStore::Impl {
 
   void setAll(std::initializer_list<std::pair<std::string_view, int>> values) {
     std::vector<std::pair<std::string_view, int>> changed;
+    changed.reserve(values.size());  // one allocation, not one per key: coins go as two keys at every hit
     for (const auto& [key, value] : values)
       if (!holdsAlready(key, value)) changed.emplace_back(key, value);
     if (changed.empty()) return;
