@@ -104,7 +104,8 @@ TEST(SoundRun, AWinPlaysTheSuccessSoundOnceAndALossItsOwn) {
 
 // With the sound switch off every clip is still played (the game's moments
 // are the same) and its event says it was muted; switching it off in the
-// menu mutes what follows, the press of the switch itself included.
+// menu mutes what follows, the press of the switch itself included, and
+// switching it on is heard.
 TEST(SoundRun, TheSoundSwitchMarksWhatItMutes) {
   const auto off = run("@0.5 press OnMoreClick\n@1 quit\n", std::string(kMenu) + " --set zorv_notFirstTime=1 --set zorv_SoundEnabled=0");
   const auto offClicks = sounds(off, "click");
@@ -114,8 +115,9 @@ TEST(SoundRun, TheSoundSwitchMarksWhatItMutes) {
   const auto toggled = run("@0.5 press OnSoundClick\n@0.7 press OnMoreClick\n@0.9 press OnSoundClick\n@1.1 press OnMoreBackClick\n@1.5 quit\n", kMenu);
   const auto clicks = sounds(toggled, "click");
   ASSERT_EQ(clicks.size(), 4u);
-  // The switch's own press plays before its handler turns the volume.
-  const bool expected[] = {false, true, true, false};
+  // The switch's own press plays at the volume it turned to: both reach the
+  // mixer together, so the click of switching off is never heard.
+  const bool expected[] = {true, true, false, false};
   for (std::size_t i = 0; i < clicks.size(); ++i) EXPECT_EQ(clicks[i].value("muted", false), expected[i]) << clicks[i];
 }
 

@@ -12,8 +12,10 @@ bool Button::press() {
   const HandlerInfo* h = onClick.target->classInfo()->handler(onClick.handler);
   if (!h) return false;
   Engine::HookScope hooks(engine());
-  engine().playPressSound();  // before the handler: a press that switches sound off is still heard
   h->call(*onClick.target);
+  // After the handler, so the press of the sound switch is heard (and told)
+  // at the volume it chose: both reach the mixer in the same audio buffer.
+  engine().playPressSound();
   return true;
 }
 
