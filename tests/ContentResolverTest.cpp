@@ -17,6 +17,11 @@ TEST(ContentResolver, FindsSoundsAndImagesOnlyInsideTheContentFolder) {
   TempDir dir;
   writeFile(dir / "content/sounds/pop.wav", "RIFF");
   writeFile(dir / "content/images/coin.png", "PNG");
+  writeFile(dir / "content/images/map-road.jpg", "JPEG");
+  writeFile(dir / "content/images/both.png", "PNG");
+  writeFile(dir / "content/images/both.jpg", "JPEG");
+  writeFile(dir / "content/textures/photo.jpg", "JPEG");
+  fs::create_symlink(dir / "outside.png", dir / "content/images/away.jpg");
   writeFile(dir / "content/textures/sand.png", "PNG");
   writeFile(dir / "outside.png", "PNG");
   fs::create_symlink(dir / "outside.png", dir / "content/images/linked.png");
@@ -32,6 +37,10 @@ TEST(ContentResolver, FindsSoundsAndImagesOnlyInsideTheContentFolder) {
       {ContentResolver::Kind::Sound, "pop", "content/sounds/pop.wav", nullptr},
       {ContentResolver::Kind::Image, "coin", "content/images/coin.png", nullptr},
       {ContentResolver::Kind::Image, "pop", "content/images/pop.png", "cannot open the file"},
+      {ContentResolver::Kind::Image, "map-road", "content/images/map-road.jpg", nullptr},
+      {ContentResolver::Kind::Image, "both", "content/images/both.png", nullptr},
+      {ContentResolver::Kind::Image, "away", "content/images/away.png", "cannot open the file"},
+      {ContentResolver::Kind::Texture, "photo", "content/textures/photo.png", "cannot open the file"},
       {ContentResolver::Kind::Texture, "sand", "content/textures/sand.png", nullptr},
       {ContentResolver::Kind::Texture, "coin", "content/textures/coin.png", "cannot open the file"},
       {ContentResolver::Kind::Image, "../../outside", "content/images/../../outside.png",

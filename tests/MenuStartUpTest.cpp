@@ -1,9 +1,13 @@
 // Menu start-up: the resolution limit, first-run defaults, map-number repair,
 // the sound setting and its toggle, the achievement re-sync, the banner by
-// consent, and the map list reopened after a won game.
+// consent, and the map list reopened after a won game and its tiles.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
+
 #include "MenuFixture.h"
+#include "engine/core/ContentResolver.h"
 #include "engine/core/Registry.h"
 #include "game/maps/MapTable.h"
 #include "game/services/GameSettings.h"
@@ -220,4 +224,50 @@ TEST_F(MenuStartUp, WonGameReopensTheMapListWithTheNextMapAndAnInterstitialOnlyW
 TEST_F(MenuStartUp, NoWonGameNoMapList) {
   start();
   EXPECT_FALSE(shown("LevelsDialog"));
+}
+
+// Each tile of the map list shows its map's picture and, under it, the map's
+// bests; a map only ever won (no given-up game, so no bests) reads cleared.
+// A locked map's picture is shaded under its lock.
+TEST_F(MenuStartUp, MapListTilesShowPicturesAndRecords) {
+  boot();
+  store().setInt(prefs::kNotFirstTime, 1);
+  store().setInt(prefs::kRoadUnLocked, 1);
+  store().setInt(prefs::kDesertUnLocked, 1);
+  store().setInt(prefs::kRoadScore, 4710);
+  store().setInt(prefs::kRoadTime, 96);
+  store().setString(prefs::kMaxAdContentRating, "MA");  // no age gate in front of the list
+  store().setInt(prefs::kNpa, 0);
+  start();
+  callMenu("ShowLevels");
+  const engine::ContentResolver content(std::filesystem::path(ZORVIKA_SOURCE_DIR) / "content");
+  struct Tile {
+    const char* map;
+    const char* record;
+    bool locked;
+  };
+  const Tile tiles[] = {{"Biohazard", "cleared", false},        {"Road", "4710 coins, 96 s", false},
+                        {"Desert", "not played yet", false},    {"City", "not played yet", true},
+                        {"Hill", "not played yet", true}};
+  for (const Tile& t : tiles) {
+    SCOPED_TRACE(t.map);
+    const std::string map = t.map;
+    engine::Image* picture = image((map + "Picture").c_str());
+    EXPECT_TRUE(picture->enabled());
+    std::string lower = map;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(picture->sprite.name, "map-" + lower);
+    std::filesystem::path file;
+    std::string why;
+    EXPECT_TRUE(content.find(engine::ContentResolver::Kind::Image, picture->sprite.name, file, why)) << why;
+    EXPECT_EQ(picture->color == engine::Color(1, 1, 1, 1), !t.locked);
+    engine::Text* record = text((map + "Record").c_str());
+    EXPECT_TRUE(record->enabled());
+    EXPECT_EQ(record->content, t.record);
+  }
+  EXPECT_TRUE(text("LevelsTitle")->enabled());
+  callMenu("HideLevels");
+  EXPECT_FALSE(image("RoadPicture")->enabled());
+  EXPECT_FALSE(text("RoadRecord")->enabled());
+  EXPECT_TRUE(warned.empty()) << warned.front();
 }

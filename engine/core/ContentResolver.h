@@ -10,7 +10,8 @@ namespace engine {
 
 class ContentResolver {
  public:
-  // content/sounds/<name>.wav, content/images/<name>.png, content/textures/<name>.png
+  // content/sounds/<name>.wav, content/images/<name>.png (or .jpg when there
+  // is no PNG of that name), content/textures/<name>.png
   enum class Kind { Sound, Image, Texture };
 
   explicit ContentResolver(std::filesystem::path root) : root_(std::move(root)) {}

@@ -22,8 +22,10 @@ constexpr bool rowsAreWhole() {
     // Only map 1 is always open, and a win never opens it again.
     if ((r.unlockKey == nullptr) != (map == 1) || r.opens == 1) return false;
     if (r.bounds.count < 1 || r.bounds.count > r.bounds.limits.size()) return false;
-    // A map with a button has its label, and a lock image unless it is always open.
-    if (r.menu.button && (!r.menu.label || (r.menu.lockImage == nullptr) != (r.unlockKey == nullptr))) return false;
+    // A map with a button has its label, picture and record, and a lock image unless it is always open.
+    if (r.menu.button && (!r.menu.label || !r.menu.picture || !r.menu.record ||
+                          (r.menu.lockImage == nullptr) != (r.unlockKey == nullptr)))
+      return false;
     if (r.scene < 1) return false;
     // Every map but the first is unlocked, and an unlock is an achievement.
     if (!r.handlers.menu || (r.handlers.achievement == nullptr) != (r.achievementSetting == nullptr) ||

@@ -54,6 +54,8 @@ struct MapButton {
   const char* button;
   const char* label;
   const char* lockImage;  // null: always open
+  const char* picture;    // the map's picture inside its button
+  const char* record;     // the text under the button: the map's best coins and time
 };
 
 struct MapRow {
@@ -98,7 +100,7 @@ inline constexpr std::array<MapRow, 9> kRows{{
      {3, {below(Y, -5), below(Z, -30), above(Y, 5)}},
      {prefs::kBiohazardScore, prefs::kBiohazardTime, prefs::kBiohazardDifficulty},
      nullptr, 2, 1,
-     {"BiohazardButton", "BiohazardText", nullptr},
+     {"BiohazardButton", "BiohazardText", nullptr, "BiohazardPicture", "BiohazardRecord"},
      {"OnBiohazardClick", nullptr},
      nullptr,
      {{
@@ -112,7 +114,7 @@ inline constexpr std::array<MapRow, 9> kRows{{
      {3, {below(X, -1050), below(Z, -250), above(X, -650)}},
      {prefs::kRoadScore, prefs::kRoadTime, prefs::kRoadDifficulty},
      prefs::kRoadUnLocked, 3, 2,
-     {"RoadButton", "RoadText", "RoadLockedImage"},
+     {"RoadButton", "RoadText", "RoadLockedImage", "RoadPicture", "RoadRecord"},
      {"OnRoadClick", "OnAchievementUnlockedRoad"},
      "achievement_road",
      {{
@@ -127,7 +129,7 @@ inline constexpr std::array<MapRow, 9> kRows{{
      {1, {below(Y, -20)}},
      {prefs::kDesertScore, prefs::kDesertTime, prefs::kDesertDifficulty},
      prefs::kDesertUnLocked, 4, 3,
-     {"DesertButton", "DesertText", "DesertLockedImage"},
+     {"DesertButton", "DesertText", "DesertLockedImage", "DesertPicture", "DesertRecord"},
      {"OnDesertClick", "OnAchievementUnlockedDesert"},
      "achievement_desert",
      {{
@@ -140,7 +142,7 @@ inline constexpr std::array<MapRow, 9> kRows{{
      {4, {above(X, 150), below(Y, -10), below(Z, -50), above(Y, 50)}},
      {prefs::kCityScore, prefs::kCityTime, prefs::kCityDifficulty},
      prefs::kCityUnLocked, 6, 4,
-     {"CityButton", "CityText", "CityLockedImage"},
+     {"CityButton", "CityText", "CityLockedImage", "CityPicture", "CityRecord"},
      {"OnCityClick", "OnAchievementUnlockedCity"},
      "achievement_city",
      {{
@@ -155,7 +157,7 @@ inline constexpr std::array<MapRow, 9> kRows{{
      {3, {below(Y, -20), below(Z, -100), above(Z, 80)}},
      {prefs::kRockScore, prefs::kRockTime, prefs::kRockDifficulty},
      prefs::kRockUnLocked, 0, 5,
-     {nullptr, nullptr, nullptr},
+     {nullptr, nullptr, nullptr, nullptr, nullptr},
      {"OnRockClick", "OnAchievementUnlockedRocks"},
      "achievement_rocks",
      {{
@@ -170,7 +172,7 @@ inline constexpr std::array<MapRow, 9> kRows{{
      {3, {below(Y, -30), below(Z, -100), above(Z, 90)}},
      {prefs::kRiverScore, prefs::kRiverTime, prefs::kRiverDifficulty},
      prefs::kRiverUnLocked, 7, 5,
-     {"RiverButton", "RiverText", "RiverLockedImage"},
+     {"RiverButton", "RiverText", "RiverLockedImage", "RiverPicture", "RiverRecord"},
      {"OnRiverClick", "OnAchievementUnlockedRiver"},
      "achievement_river",
      {{
@@ -185,7 +187,7 @@ inline constexpr std::array<MapRow, 9> kRows{{
      {1, {below(Y, -30)}},
      {prefs::kParkingScore, prefs::kParkingTime, prefs::kParkingDifficulty},
      prefs::kParkingUnLocked, 8, 6,
-     {"ParkingButton", "ParkingText", "ParkingLockedImage"},
+     {"ParkingButton", "ParkingText", "ParkingLockedImage", "ParkingPicture", "ParkingRecord"},
      {"OnParkingClick", "OnAchievementUnlockedParking"},
      "achievement_parking",
      {{
@@ -200,7 +202,7 @@ inline constexpr std::array<MapRow, 9> kRows{{
      {1, {below(Y, -50)}},
      {prefs::kTubeScore, prefs::kTubeTime, prefs::kTubeDifficulty},
      prefs::kTubeUnLocked, 9, 7,
-     {"TubeButton", "TubeText", "TubeLockedImage"},
+     {"TubeButton", "TubeText", "TubeLockedImage", "TubePicture", "TubeRecord"},
      {"OnTubeClick", "OnAchievementUnlockedTube"},
      "achievement_tube",
      {{
@@ -213,7 +215,7 @@ inline constexpr std::array<MapRow, 9> kRows{{
      {2, {below(Y, -100), below(Z, -200)}},
      {prefs::kHillScore, prefs::kHillTime, prefs::kHillDifficulty},
      prefs::kHillUnLocked, 0, 8,
-     {"HillButton", "HillText", "HillLockedImage"},
+     {"HillButton", "HillText", "HillLockedImage", "HillPicture", "HillRecord"},
      {"OnHillClick", "OnAchievementUnlockedHills"},
      "achievement_hills",
      {{

@@ -15,6 +15,9 @@ struct MapEntry {
   const char* label;
   const char* lockImage;  // null: always open
   const char* unlockKey;  // null: always open
+  const char* picture;
+  const char* record;
+  MapRecordKeys records;
 };
 
 namespace detail {
@@ -32,7 +35,8 @@ inline constexpr std::array<MapEntry, detail::dialogMaps()> kMapList = [] {
   std::size_t i = 0;
   for (int map = 1; map <= MapTable::kMaps; ++map) {
     const MapRow& r = MapTable::at(map);
-    if (r.menu.button) list[i++] = {map, r.menu.button, r.menu.label, r.menu.lockImage, r.unlockKey};
+    if (r.menu.button)
+      list[i++] = {map, r.menu.button, r.menu.label, r.menu.lockImage, r.unlockKey, r.menu.picture, r.menu.record, r.records};
   }
   return list;
 }();

@@ -111,13 +111,27 @@ void Menu::ShowLevels() {
   const game::SceneLookup find = lookup("ShowLevels");
   enable<Image>(find, "LevelsDim", true);
   enable<Image>(find, "LevelsDialog", true);
+  enable<Text>(find, "LevelsTitle", true);
   for (const MapEntry& m : kMapList) {
     setButton(find, m.button, true);
+    enable<Image>(find, m.picture, true);
     enable<Text>(find, m.label, true);
+    setText(find, m.record, recordLine(m));
+    enable<Text>(find, m.record, true);
   }
   setButton(find, "BackLevelsButton", true);
   HighLightCurrentMap();
   CheckLevels();
+}
+
+std::string Menu::recordLine(const MapEntry& m) const {
+  const engine::PrefStore& store = engine().store();
+  const int coins = store.getInt(m.records.score);
+  const int seconds = store.getInt(m.records.time);
+  if (coins != 0 || seconds != 0) return std::to_string(coins) + " coins, " + std::to_string(seconds) + " s";
+  // Bests are kept from given-up games only: a map only ever won has none, but it is cleared.
+  const Unlock* next = MapTable::unlock(m.map);
+  return next && store.getInt(next->key) == 1 ? "cleared" : "not played yet";
 }
 
 void Menu::CheckLevels() {
@@ -127,6 +141,9 @@ void Menu::CheckLevels() {
     bool unlocked = engine().store().getInt(m.unlockKey) == 1;
     enable<Image>(find, m.lockImage, !unlocked);
     if (Button* button = find.get<Button>(m.button)) button->interactable = unlocked;
+    // A locked map's picture is shaded, so its lock reads over it.
+    if (Image* picture = find.get<Image>(m.picture))
+      picture->color = unlocked ? engine::Color{1, 1, 1, 1} : engine::Color{0.42f, 0.45f, 0.5f, 1};
   }
 }
 
@@ -134,9 +151,12 @@ void Menu::HideLevels() {
   const game::SceneLookup find = lookup("HideLevels");
   enable<Image>(find, "LevelsDim", false);
   enable<Image>(find, "LevelsDialog", false);
+  enable<Text>(find, "LevelsTitle", false);
   for (const MapEntry& m : kMapList) {
     setButton(find, m.button, false);
+    enable<Image>(find, m.picture, false);
     enable<Text>(find, m.label, false);
+    enable<Text>(find, m.record, false);
   }
   setButton(find, "BackLevelsButton", false);
   for (const MapEntry& m : kMapList)

@@ -18,6 +18,7 @@ class Leaderboard;
 namespace Zorvika {
 
 class Age;
+struct MapEntry;
 struct MenuDialog;
 
 class Menu : public engine::ComponentOf<Menu> {
@@ -62,6 +63,8 @@ class Menu : public engine::ComponentOf<Menu> {
  private:
   void CheckLevels();
   void choose(int map);
+  // "4710 coins, 185 s": the map's bests, as its tile shows them.
+  std::string recordLine(const MapEntry& m) const;
   // d null: the levels dialog.
   bool isOpen(const MenuDialog* d) const;
   bool blocked(const MenuDialog* d) const;
