@@ -1,8 +1,9 @@
 // MeshLibrary: the unit meshes (see MeshKind) as GL buffers, each with a VAO
-// whose per-instance attributes (model matrix, colour, shininess, mark) come from
-// one shared instance buffer (renderer-internal; includes GL). The sphere
-// comes in levels of detail: llvmpipe shades vertices and sets up triangles
-// on one thread, so far balls get fewer triangles.
+// whose per-instance attributes (model matrix, colour, shininess, mark, texture
+// scale) come from one shared instance buffer (renderer-internal; includes GL).
+// The sphere comes in levels of detail and the round props in a coarse version:
+// llvmpipe shades vertices and sets up triangles on one thread, so far ones
+// get fewer triangles.
 #pragma once
 
 #include <GLES3/gl3.h>
