@@ -40,16 +40,6 @@ std::uint64_t Transform::pathVersion() const {
   return v;
 }
 
-Vec3 Transform::position() const {
-  if (!parent_) return localPosition_;
-  return parent_->localToWorld().transformPoint(localPosition_);
-}
-
-Quat Transform::rotation() const {
-  if (!parent_) return localRotation_;
-  return (parent_->rotation() * localRotation_).normalized();
-}
-
 Vec3 Transform::lossyScale() const {
   if (!parent_) return localScale_;
   return parent_->lossyScale().scaled(localScale_);

@@ -33,8 +33,10 @@ class Transform {
   void setLocalRotation(const Quat& r) { assign(localRotation_, r.normalized()); }
   void setLocalScale(const Vec3& s) { assign(localScale_, s); }
 
-  Vec3 position() const;
-  Quat rotation() const;
+  // Inline for a root (balls, most objects): the body sync, the hooks and the
+  // built-in player read these for every ball in every frame.
+  Vec3 position() const { return parent_ ? parent_->localToWorld().transformPoint(localPosition_) : localPosition_; }
+  Quat rotation() const { return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_; }
   Vec3 lossyScale() const;
   void setPosition(const Vec3& world);
   void setRotation(const Quat& world);
