@@ -5,7 +5,10 @@ the desktop window build under a virtual display, on the same machine; then
 a field of 200 live balls on Road at the phone's full device pixels, with the
 page's own work per animation frame (milliseconds inside the callback) beside
 the desktop window's frame with 200 balls (bench/FrameTimeBench, when built).
-Usage: frame_rate.py PAGE_DIR DESKTOP_BINARY [FROM TO]   (engine seconds)"""
+Usage: frame_rate.py PAGE_DIR DESKTOP_BINARY [FROM TO] [--runs N]
+(FROM TO in engine seconds; the 200-ball page runs N times, default 1, each
+printed with the machine's load average, then the best by median work: on a
+shared machine the best run is the nearest to what the code does)"""
 import json
 import os
 import subprocess
@@ -129,18 +132,35 @@ def desktop(binary, start, end):
         return rate(dumps)
 
 
-if __name__ == "__main__":
-    page, binary = sys.argv[1], sys.argv[2]
-    start, end = (float(sys.argv[3]), float(sys.argv[4])) if len(sys.argv) > 4 else (135.0, 145.0)
-    for name, run in (("browser (headless Chromium, 915x412 @ 2.6)", lambda: browser(page, start, end)),
-                      ("desktop window (Xvfb, 2379x1071)", lambda: desktop(binary, start, end))):
-        fps, balls = run()
-        print("%-45s %6.1f frames/s  (%d to %d live balls, engine %g to %g s)" % (name, fps, balls[0], balls[1],
-                                                                                start, end))
-    fps, balls, screen, work = browser_crowd(page)
-    print("browser, Road with %d balls kept live, game at %dx%d px: %.1f frames/s (%d to %d live balls)"
-          % (CROWD, screen["width"], screen["height"], fps, balls[0], balls[1]))
+def print_crowd(fps, balls, screen, work, load):
+    print("browser, Road with %d balls kept live, game at %dx%d px: %.1f frames/s (%d to %d live balls),"
+          " load average %.1f" % (CROWD, screen["width"], screen["height"], fps, balls[0], balls[1], load))
     print("  page's work per animation frame over %d frames: mean %.2f ms, median %.2f, 95th percentile %.2f,"
           " most %.2f" % (len(work), sum(work) / len(work), percentile(work, 0.5), percentile(work, 0.95),
                           max(work)))
-    print("desktop: " + (desktop_crowd(binary) or "bench/FrameTimeBench not built"))
+
+
+if __name__ == "__main__":
+    argv = sys.argv[1:]
+    runs = 1
+    if "--runs" in argv:
+        at = argv.index("--runs")
+        runs = int(argv[at + 1])
+        del argv[at:at + 2]
+    page, binary = argv[0], argv[1]
+    start, end = (float(argv[2]), float(argv[3])) if len(argv) > 3 else (135.0, 145.0)
+    for name, run in (("browser (headless Chromium, 915x412 @ 2.6)", lambda: browser(page, start, end)),
+                      ("desktop window (Xvfb, 2379x1071)", lambda: desktop(binary, start, end))):
+        load = os.getloadavg()[0]
+        fps, balls = run()
+        print("%-45s %6.1f frames/s  (%d to %d live balls, engine %g to %g s), load average %.1f"
+              % (name, fps, balls[0], balls[1], start, end, load))
+    results = []
+    for _ in range(runs):
+        load = os.getloadavg()[0]
+        results.append(browser_crowd(page) + (load,))
+        print_crowd(*results[-1])
+    if runs > 1:
+        print("best of %d:" % runs)
+        print_crowd(*min(results, key=lambda r: percentile(r[3], 0.5)))
+    print("desktop (load average %.1f): " % os.getloadavg()[0] + (desktop_crowd(binary) or "bench/FrameTimeBench not built"))
