@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/server/gl/GlTexture.h"
 #include "engine/render/server/gl/RenderShaders.h"
 
 namespace engine {
@@ -218,18 +219,7 @@ SpriteId CanvasPainter::createSprite(int width, int height, const std::uint8_t* 
     error = "createSprite: no pixels";
     return SpriteId{};
   }
-  GLuint tex = 0;
-  glGenTextures(1, &tex);
-  glBindTexture(GL_TEXTURE_2D, tex);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  const GLuint tex = GlTexture::upload(width, height, rgba, GL_LINEAR_MIPMAP_LINEAR, GL_CLAMP_TO_EDGE);
   sprites_.push_back({tex, width, height});
   return SpriteId{static_cast<std::uint32_t>(sprites_.size())};
 }
