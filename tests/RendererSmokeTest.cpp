@@ -3,11 +3,13 @@
 // picture, not a blank or flat one. Skips where no GLES 3 window can be had.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/server/ImageFile.h"
@@ -247,4 +249,72 @@ TEST(RendererSmoke, TexturesTintMeshesAndTheSkyIsAGradient) {
   const std::uint8_t* clear = &plain[static_cast<std::size_t>(w / 2) * 4];
   EXPECT_GT(clear[0], 240) << "without a gradient the sky is its one colour";
   EXPECT_GT(clear[2], 240);
+}
+
+// Ray-cast balls: round wherever they stand in view (a ball near a corner is
+// stretched by the perspective, and must not be clipped by what it is drawn
+// in), and they meet other meshes where their surfaces truly do: a ball
+// pushed halfway through a wall shows only the cap in front of it.
+TEST(RendererSmoke, RayCastBallsAreRoundAndMeetAWallWhereTheyTouch) {
+  TestWindow gl;
+  std::string why;
+  if (!openTestWindow(gl, why)) GTEST_SKIP() << "no GLES 3 window: " << why;
+  const int w = 320, h = 180;
+  RenderFrame frame;
+  frame.width = w;
+  frame.height = h;
+  CameraPass pass;
+  pass.view = Mat4::trs({0, 0, 10}, Quat{}, {1, 1, 1}).inverse();
+  pass.proj = Mat4::perspective(60, float(w) / float(h), 0.1f, 200);
+  pass.sky = {0, 1, 0, 1};
+  pass.ballShadows = false;
+  frame.passes.push_back(pass);
+  MeshDraw ball;
+  ball.kind = MeshKind::Sphere;
+  ball.color = {1, 0, 0, 1};
+  ball.shininess = 0;
+  MeshDraw wall = ball;
+  wall.kind = MeshKind::Box;
+  wall.color = {0, 0, 1, 1};
+  wall.model = Mat4::trs({0, 0, -5}, Quat{}, {4, 4, 11});  // its front face at z = 0.5
+
+  const Mat4 viewProj = pass.proj * pass.view;
+  auto pixel = [&](const Vec3& p) {
+    const Vec3 ndc = viewProj.transformPoint(p);
+    return std::pair<int, int>{int((ndc.x + 1) * 0.5f * w), int((1 - ndc.y) * 0.5f * h)};
+  };
+  std::vector<std::uint8_t> rgba;
+  auto shoot = [&] {
+    gl.renderer->render(frame);
+    int rw = 0, rh = 0;
+    ASSERT_TRUE(gl.renderer->readPixels(rw, rh, rgba));
+  };
+  // 'r' ball, 'b' wall, 'g' sky: the strongest channel.
+  auto at = [&](const Vec3& p) {
+    const auto [x, y] = pixel(p);
+    const std::uint8_t* c = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+    return c[0] > c[1] && c[0] > c[2] ? 'r' : c[2] > c[1] ? 'b' : 'g';
+  };
+
+  // Near the top-right corner, seen well off the axis: stretched away from
+  // the centre of the screen, so the outside is checked a half radius out.
+  const Vec3 corner{7.5f, 3.5f, 0};
+  ball.model = Mat4::trs(corner, Quat{}, {2, 2, 2});
+  frame.meshes = {ball};
+  shoot();
+  for (int i = 0; i < 8; ++i) {
+    const float a = float(i) * 0.785398f;
+    const Vec3 dir{std::cos(a), std::sin(a), 0};
+    EXPECT_EQ(at(corner + dir * 0.85f), 'r') << "the ball's outline is cut at angle " << i;
+    EXPECT_EQ(at(corner + dir * 1.5f), 'g') << "the ball spills past its outline at angle " << i;
+  }
+
+  ball.model = Mat4::trs({0, 0, 0}, Quat{}, {2, 2, 2});
+  frame.meshes = {ball, wall};
+  shoot();
+  EXPECT_EQ(at({0, 0, 0}), 'r') << "the cap in front of the wall is missing";
+  EXPECT_EQ(at({0.5f, 0, 0}), 'r');
+  // There the ball's surface lies behind the wall's face.
+  EXPECT_EQ(at({0.95f, 0, 0}), 'b') << "the ball shows through the wall";
+  EXPECT_EQ(at({0, -0.95f, 0}), 'b');
 }

@@ -27,8 +27,10 @@ class MeshBatcher {
 
   // Alpha at or above this draws opaque.
   static constexpr float kOpaqueAlpha = 0.999f;
-  // The coarse sphere the ray-cast balls are drawn in, and that casts their shadows.
+  // The coarse sphere that casts the balls' shadows, and the square the
+  // ray-cast ones are drawn in (turned to face the eye by the shader).
   static constexpr int kSphereProxy = MeshLibrary::sphereLod(3);
+  static constexpr int kSphereQuad = MeshLibrary::id(MeshKind::Plane);
 
   // Half the diagonal of the unit cube under column-major model matrix `m`.
   static float boundingRadius(const float* m);

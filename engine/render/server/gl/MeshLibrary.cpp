@@ -265,19 +265,6 @@ void MeshLibrary::init(GLuint instanceBuffer) {
       glVertexAttribDivisor(a, 1);
     }
     m.indexCount = static_cast<GLsizei>(g.indices.size());
-    if (k == id(MeshKind::Sphere) || (k >= kMeshKindCount && k < kMeshKindCount + kSphereLods - 1)) {
-      // The face plane nearest the centre sets the scale.
-      float nearest = 0.5f;
-      for (std::size_t i = 0; i + 2 < g.indices.size(); i += 3) {
-        const Vertex& a = g.vertices[g.indices[i]];
-        const Vertex& b = g.vertices[g.indices[i + 1]];
-        const Vertex& c = g.vertices[g.indices[i + 2]];
-        const Vec3 pa{a.px, a.py, a.pz}, pb{b.px, b.py, b.pz}, pc{c.px, c.py, c.pz};
-        const Vec3 n = (pb - pa).cross(pc - pa).normalized();
-        nearest = std::min(nearest, n.dot(pa));
-      }
-      m.enclosingScale = 0.5f / nearest * 1.002f;
-    }
   }
   glBindVertexArray(0);
 }

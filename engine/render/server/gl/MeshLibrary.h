@@ -56,12 +56,13 @@ class MeshLibrary {
   // circle `diameterPx` across.
   static int sphereLodFor(float diameterPx);
   // The coarse mesh of a round prop kind (-1 for the others), and whether a
-  // circle `diameterPx` across may be drawn with it (within half a pixel).
+  // circle `diameterPx` across may be drawn with it: within a pixel of the
+  // true outline, which on a tree crown or a post nobody sees.
   static constexpr int coarse(MeshKind kind) {
     const int first = kMeshKindCount + kSphereLods - 1;
     return kind == MeshKind::Cylinder ? first : kind == MeshKind::Cone ? first + 1 : kind == MeshKind::Capsule ? first + 2 : -1;
   }
-  static bool coarseFits(float diameterPx) { return diameterPx < 20.0f; }
+  static bool coarseFits(float diameterPx) { return diameterPx < 40.0f; }
 
   // Builds every mesh; `instanceBuffer` is the GL buffer holding MeshInstances.
   void init(GLuint instanceBuffer);
@@ -69,9 +70,6 @@ class MeshLibrary {
   // instance buffer in one call.
   void drawInstanced(int id, int first, int count);
   int triangles(int id) const { return meshes_[static_cast<size_t>(id)].indexCount / 3; }
-  // How much mesh `id` must grow to enclose the unit-diameter sphere (1 for
-  // non-spheres): its vertices are on the sphere, its faces inside it.
-  float enclosingScale(int id) const { return meshes_[static_cast<size_t>(id)].enclosingScale; }
 
  private:
   struct Mesh {
@@ -79,7 +77,6 @@ class MeshLibrary {
     GLuint vbo = 0;
     GLuint ibo = 0;
     GLsizei indexCount = 0;
-    float enclosingScale = 1.0f;
   };
   std::array<Mesh, kMeshCount> meshes_{};
   GLuint instanceBuffer_ = 0;

@@ -133,20 +133,17 @@ void main() {
 }
 )";
 
-// Spheres are ray-cast inside a coarse proxy sphere (32 triangles grown to
-// enclose the true one): few triangles (llvmpipe sets triangles up on one
-// thread) and a true round silhouette at any size. The depth is the proxy's,
-// at most a few percent of the radius nearer than the ball, so the early
-// depth test keeps working (writing gl_FragDepth would turn it off).
-// Handles any translate * rotate * scale (ellipsoids).
+// Spheres are ray-cast inside a square facing the eye (the unit plane's two
+// triangles): llvmpipe sets triangles up on one thread, and a ball's cost
+// was its triangles, not its pixels. The square stands at the centre, as
+// wide as the cone of rays that touch the ball there, and each pixel writes
+// the depth of the ball's surface, so balls meet each other and the props
+// where they truly do. Handles any translate * rotate * scale (ellipsoids:
+// the square encloses the sphere of the longest axis).
 const char* const kSphereVertexMain = R"(
 uniform mat4 uViewProj;
 uniform vec3 uEye;
-uniform float uProxyScale;
-uniform mat4 uShadowMatrix;
-uniform float uNormalOffset;
 out vec3 vObject;
-out vec3 vShadow;
 flat out vec3 vEyeObject;
 flat out vec4 vModel0;
 flat out vec4 vModel1;
@@ -156,28 +153,43 @@ flat out vec4 vColor;
 flat out float vShininess;
 flat out float vMark;
 void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vObject = aPosition * uProxyScale;
-  vMark = iMark;
-  vEyeObject = (inverse(model) * vec4(uEye, 1.0)).xyz;
+  mat3 m = mat3(iModel0.xyz, iModel1.xyz, iModel2.xyz);
+  vec3 centre = iModel3.xyz;
+  vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  vec3 invScale2 = 1.0 / max(scale2, vec3(1e-12));
+  float r = 0.5 * sqrt(max(scale2.x, max(scale2.y, scale2.z)));
+  vec3 toCentre = centre - uEye;
+  float d = length(toCentre);
+  vec3 f = toCentre / max(d, 1e-6);
+  vec3 side = cross(f, abs(f.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0));
+  side = normalize(side);
+  vec3 up = cross(f, side);  // with side and -f, counter-clockwise seen from the eye
+  // Half the square: the touching cone's radius at the centre, and a hair
+  // more; none at all with the eye inside the ball.
+  float halfSide = d > r * 1.0001 ? r * d / sqrt(d * d - r * r) * 1.01 : 0.0;
+  vec3 world = centre + (side * aPosition.x + up * aPosition.z) * (2.0 * halfSide);
+  // Into the ball's own frame: for M = T R S, S^-1 R^T (p - t) is
+  // dot(column j, p - t) / scale_j^2, no matrix inverse.
+  vec3 rel = world - centre;
+  vObject = vec3(dot(m[0], rel), dot(m[1], rel), dot(m[2], rel)) * invScale2;
+  vec3 eye = -toCentre;
+  vEyeObject = vec3(dot(m[0], eye), dot(m[1], eye), dot(m[2], eye)) * invScale2;
   vModel0 = iModel0;
   vModel1 = iModel1;
   vModel2 = iModel2;
   vModel3 = iModel3;
   vColor = iColor;
   vShininess = iShininess;
-  vec4 world = model * vec4(vObject, 1.0);
-  // On the proxy, a few percent of the radius off the ball: close enough.
-  mat3 m = mat3(model);
-  vec3 n = normalize(m * aPosition);
-  vShadow = (uShadowMatrix * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz;
-  gl_Position = uViewProj * world;
+  vMark = iMark;
+  gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
 const char* const kSphereFragmentMain = R"(
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+uniform float uNormalOffset;
 in vec3 vObject;
-in vec3 vShadow;
 flat in vec3 vEyeObject;
 flat in vec4 vModel0;
 flat in vec4 vModel1;
@@ -284,12 +296,19 @@ void main() {
   mat3 m = mat3(model);
   vec3 invScale2 = 1.0 / max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-12));
   vec3 n = normalize(m * (hit * invScale2));
+  vec4 clip = uViewProj * vec4(world, 1.0);
+  gl_FragDepth = clip.z / clip.w * 0.5 + 0.5;
   vec4 color = vColor;
 #if MARKS
   // Painted in a deep shade of the ball's own colour, deeper when small.
   color.rgb *= mix(1.0, mix(0.22, 0.08, small), markCoverage(hit, normalize(o - hit), vMark, small));
 #endif
-  oColor = shade(world, n, vShadow, color, vShininess);
+#if SHADOWS
+  vec3 shadowCoord = (uShadowMatrix * vec4(world + n * uNormalOffset, 1.0)).xyz;
+#else
+  vec3 shadowCoord = vec3(0.0);
+#endif
+  oColor = shade(world, n, shadowCoord, color, vShininess);
 }
 )";
 

@@ -48,7 +48,6 @@ bool ScenePasses::MeshProgram::build(const char* vertexMain, const char* fragmen
   fog = m.uniform("uFog");
   shadowMap = m.uniform("uShadowMap");
   shadowTexel = m.uniform("uShadowTexel");
-  proxyScale = m.uniform("uProxyScale");
   texture = m.uniform("uTexture");
   m.use();
   glUniform1i(shadowMap, 1);
@@ -175,7 +174,6 @@ void ScenePasses::setLighting(const CameraPass& pass, bool shadows) {
     uniformVec3(mp->eye, {camera.m[12], camera.m[13], camera.m[14]});
     glUniform2f(mp->fog, pass.fogStart, pass.fogEnd > pass.fogStart ? 1.0f / (pass.fogEnd - pass.fogStart) : 0.0f);
     glUniform2f(mp->shadowTexel, 1.0f / res, 1.0f / res);
-    glUniform1f(mp->proxyScale, meshes_.enclosingScale(MeshBatcher::kSphereProxy));
   }
 }
 
@@ -192,7 +190,7 @@ void ScenePasses::drawMeshes(const CameraPass& pass, bool shadows, RenderStats& 
       current = want;
     }
     if (textured) textures_.bind(b.texture);
-    const int mesh = impostor ? MeshBatcher::kSphereProxy : b.mesh;
+    const int mesh = impostor ? MeshBatcher::kSphereQuad : b.mesh;
     meshes_.drawInstanced(mesh, b.first, b.count);
     ++stats.drawCalls;
     stats.meshInstances += b.count;

@@ -38,7 +38,7 @@ class ScenePasses {
   struct MeshProgram {
     GlShader shader;
     GLint viewProj, shadowMatrix, normalOffset, toLight, lightColor, ambient, sky, eye, fog, shadowMap,
-        shadowTexel, proxyScale, texture;
+        shadowTexel, texture;
     bool build(const char* vertexMain, const char* fragmentMain, const char* defines, std::string& error);
   };
   bool buildPrograms(std::string& error);
