@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 
-#include "app/SceneIndex.h"
 #include "engine/core/ContentResolver.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -16,11 +15,9 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/server/ImageFile.h"
-#include "engine/store/PrefStore.h"
-#include "game/GameClasses.h"
 #include "game/menu/MapList.h"
-#include "game/state/PrefKeys.h"
 #include "tests/EngineFixture.h"
+#include "tests/ShippedMap.h"
 
 namespace {
 
@@ -74,15 +71,10 @@ TEST(MapDressing, TexturesResolvePropsHaveNoCollidersAndEveryMapHasSkyAndFog) {
   const engine::ContentResolver content(kContent);
   for (int map = 1; map <= MapTable::kMaps; ++map) {
     SCOPED_TRACE("map " + std::to_string(map));
-    engine::EngineConfig config;
-    config.contentDir = kContent;
     std::string error;
-    ASSERT_TRUE(app::SceneIndex::read(config.contentDir, config.scenes, error)) << error;
-    engine::Engine e(std::move(config), engine::PrefStore::inMemory());
-    game::registerClasses(e.registry());
-    e.store().setInt(prefs::kCurrentLvl, map);
-    ASSERT_TRUE(e.loadSceneNow(Zorvika::sceneOfMap(map), error)) << error;
-    engine::Scene& scene = e.scene();
+    const auto e = loadShippedMap(map, error);
+    ASSERT_TRUE(e) << error;
+    engine::Scene& scene = e->scene();
 
     int textured = 0;
     for (const auto& m : scene.materials()) {

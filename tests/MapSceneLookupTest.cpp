@@ -7,7 +7,7 @@
 #include <string>
 
 #include "GameFixture.h"
-#include "app/SceneIndex.h"
+#include "ShippedMap.h"
 #include "game/menu/MapList.h"
 #include "game/services/AdMobReward.h"
 
@@ -134,14 +134,10 @@ INSTANTIATE_TEST_SUITE_P(EachLookup, MapSceneLookup, ::testing::ValuesIn(kLacks)
 TEST(MapSceneLookupContent, TheGamesMapScenesHaveEveryObjectTheirCodeUses) {
   for (int map = 1; map <= MapTable::kMaps; ++map) {
     SCOPED_TRACE("map " + std::to_string(map));
-    engine::EngineConfig config;
-    config.contentDir = std::string(ZORVIKA_SOURCE_DIR) + "/content";
     std::string error;
-    ASSERT_TRUE(app::SceneIndex::read(config.contentDir, config.scenes, error)) << error;
-    engine::Engine e(std::move(config), engine::PrefStore::inMemory());
-    game::registerClasses(e.registry());
-    e.store().setInt(prefs::kCurrentLvl, map);
-    ASSERT_TRUE(e.loadSceneNow(Zorvika::sceneOfMap(map), error)) << error;
+    const auto shipped = loadShippedMap(map, error);
+    ASSERT_TRUE(shipped) << error;
+    engine::Engine& e = *shipped;
     const auto run = [&e](int n) {
       for (int i = 0; i < n; ++i) e.frame(engine::FrameHooks{});
     };
