@@ -318,3 +318,54 @@ TEST(RendererSmoke, RayCastBallsAreRoundAndMeetAWallWhereTheyTouch) {
   EXPECT_EQ(at({0.95f, 0, 0}), 'b') << "the ball shows through the wall";
   EXPECT_EQ(at({0, -0.95f, 0}), 'b');
 }
+
+// Particles and ball shadows are quads of two triangles each: every quarter
+// of a particle shows, and a ball on the ground darkens the ground by it.
+TEST(RendererSmoke, ParticlesAndBallShadowsCoverTheirWholeQuads) {
+  TestWindow gl;
+  std::string why;
+  if (!openTestWindow(gl, why)) GTEST_SKIP() << "no GLES 3 window: " << why;
+  const int w = 320, h = 180;
+  RenderFrame frame;
+  frame.width = w;
+  frame.height = h;
+  CameraPass pass;
+  const Vec3 eye{0, 6, 8};
+  pass.view = Mat4::trs(eye, Quat::lookRotation(Vec3{0, 0, 0} - eye), {1, 1, 1}).inverse();
+  pass.proj = Mat4::perspective(60, float(w) / float(h), 0.1f, 200);
+  pass.sky = {0, 0, 0, 1};
+  pass.lightDir = {1, -1, 0};  // the shadow leans out to +x
+  frame.passes.push_back(pass);
+  MeshDraw ground;
+  ground.kind = MeshKind::Plane;
+  ground.model = Mat4::trs({0, 0, 0}, Quat{}, {40, 1, 40});
+  ground.color = {0.5f, 0.5f, 0.5f, 1};
+  ground.shininess = 0;
+  MeshDraw ball = ground;
+  ball.kind = MeshKind::Sphere;
+  ball.model = Mat4::trs({-3, 1, 0}, Quat{}, {2, 2, 2});
+  frame.meshes = {ground, ball};
+  const Vec3 spark{3, 2, 0};
+  frame.particles.push_back({spark, 2.0f, {1, 0, 0, 1}, true});
+
+  gl.renderer->render(frame);
+  int rw = 0, rh = 0;
+  std::vector<std::uint8_t> rgba;
+  ASSERT_TRUE(gl.renderer->readPixels(rw, rh, rgba));
+  const Mat4 viewProj = pass.proj * pass.view;
+  auto at = [&](const Vec3& p) {
+    const Vec3 ndc = viewProj.transformPoint(p);
+    const int x = int((ndc.x + 1) * 0.5f * w), y = int((1 - ndc.y) * 0.5f * h);
+    return &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+  };
+  const std::uint8_t* plain = at({3, 0, 5});
+  // A quarter of the particle's size off its centre, toward each corner.
+  for (const auto& [dx, dy] : {std::pair{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}) {
+    const std::uint8_t* c = at(spark + Vec3{float(dx), float(dy), 0} * 0.3f);
+    EXPECT_GT(c[0], plain[0] + 40) << "no particle at corner " << dx << "," << dy;
+  }
+  // Beside the ball, where its shadow reaches out of it, and clear of it.
+  const std::uint8_t* shade = at({-1.3f, 0, 0});
+  const std::uint8_t* lit = at({-1.3f, 0, 3});
+  EXPECT_LT(shade[1] + 20, lit[1]) << "no shadow under the ball";
+}

@@ -356,12 +356,15 @@ void main() {}
 const char* const kParticleVertex = R"(#version 300 es
 layout(location = 0) in vec4 iPosSize;
 layout(location = 1) in vec4 iColor;
+const int kCorners[6] = int[6](0, 1, 2, 2, 1, 3);
 uniform mat4 uView;
 uniform mat4 uProj;
 out vec2 vCorner;
 out vec4 vColor;
 void main() {
-  vec2 c = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
+  // Two triangles a quad: corners 0 1 2, then 2 1 3 (x from bit 0, y from bit 1).
+  int k = kCorners[gl_VertexID % 6];
+  vec2 c = vec2(float(k & 1), float(k >> 1)) * 2.0 - 1.0;
   vec4 p = uView * vec4(iPosSize.xyz, 1.0);
   p.xy += c * iPosSize.w * 0.5;
   vCorner = c;
@@ -385,11 +388,14 @@ void main() {
 const char* const kBlobVertex = R"(#version 300 es
 layout(location = 0) in vec4 iCentreRadius;  // on the ground plane
 layout(location = 1) in vec4 iShape;         // x, z: stretch along the light; w: darkness
+const int kCorners[6] = int[6](0, 1, 2, 2, 1, 3);
 uniform mat4 uViewProj;
 out vec2 vCorner;
 flat out float vDarkness;
 void main() {
-  vec2 c = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
+  // Two triangles a quad: corners 0 1 2, then 2 1 3 (x from bit 0, y from bit 1).
+  int k = kCorners[gl_VertexID % 6];
+  vec2 c = vec2(float(k & 1), float(k >> 1)) * 2.0 - 1.0;
   vec2 along = iShape.xz;  // half-extent vector along the light's ground direction
   vec2 across = vec2(-along.y, along.x);
   float la = max(length(along), 1e-4);

@@ -5,6 +5,7 @@
 #include "engine/render/server/gl/ScenePasses.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/render/server/gl/RenderShaders.h"
@@ -17,14 +18,17 @@ Vec3 linear(const Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
 
 void uniformVec3(GLint loc, const Vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
 
-// Both quad streams (particles, ball shadows) are two vec4s an instance.
+// Both quad streams (particles, ball shadows) are two vec4s a vertex, the
+// quad's own, six vertices a quad (two triangles; the shader finds the
+// corner from the vertex's number). Not instanced: SwiftShader runs each
+// instance as a draw of its own, and 200 ball shadows cost the browser a
+// fifth of its frame rate.
 constexpr GLsizei kQuadStride = 8 * sizeof(float);
+constexpr int kQuadVertices = 6;
 
-void quadPointers(std::size_t firstQuad) {
-  const std::size_t offset = firstQuad * kQuadStride;
-  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, kQuadStride, reinterpret_cast<const void*>(offset));
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kQuadStride,
-                        reinterpret_cast<const void*>(offset + 4 * sizeof(float)));
+void quadPointers() {
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, kQuadStride, nullptr);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kQuadStride, reinterpret_cast<const void*>(4 * sizeof(float)));
 }
 
 }  // namespace
@@ -108,11 +112,8 @@ void ScenePasses::createBuffers() {
   glGenVertexArrays(1, &particleVao_);
   glBindVertexArray(particleVao_);
   glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-  for (GLuint a : {0u, 1u}) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribDivisor(a, 1);
-  }
-  quadPointers(0);
+  for (GLuint a : {0u, 1u}) glEnableVertexAttribArray(a);
+  quadPointers();
   glGenVertexArrays(1, &skyVao_);  // no attributes: the sky's corners come from gl_VertexID
   glBindVertexArray(0);
 }
@@ -260,8 +261,8 @@ void ScenePasses::drawBallShadows(const RenderFrame& frame, const CameraPass& pa
     // Centred where the centre's shadow falls, stretched along the light.
     const float shift = (ry + std::max(height, 0.0f)) * lean * 0.8f;
     const float along = r * (1.0f + lean * 0.5f) + std::max(height, 0.0f) * 0.3f;
-    particleData_.insert(particleData_.end(), {m[12] + flat.x * shift, pass.groundY, m[14] + flat.z * shift, r * 0.95f,
-                                               flat.x * along, 0.0f, flat.z * along, 0.5f * fade * d.color.a});
+    pushQuad({m[12] + flat.x * shift, pass.groundY, m[14] + flat.z * shift, r * 0.95f, flat.x * along, 0.0f,
+              flat.z * along, 0.5f * fade * d.color.a});
     ++count;
   }
   if (count == 0) return;
@@ -304,8 +305,7 @@ void ScenePasses::drawParticles(const RenderFrame& frame, const CameraPass& pass
   particleData_.clear();
   for (const auto& [z, i] : particleOrder_) {
     const ParticleDraw& p = frame.particles[static_cast<std::size_t>(i)];
-    particleData_.insert(particleData_.end(),
-                         {p.pos.x, p.pos.y, p.pos.z, p.size, p.color.r, p.color.g, p.color.b, p.color.a});
+    pushQuad({p.pos.x, p.pos.y, p.pos.z, p.size, p.color.r, p.color.g, p.color.b, p.color.a});
   }
   const int blended = static_cast<int>(particleOrder_.size()) - additive;
   uploadQuads();
@@ -336,9 +336,12 @@ void ScenePasses::uploadQuads() {
   glBindVertexArray(particleVao_);
 }
 
+void ScenePasses::pushQuad(const std::array<float, 8>& quad) {
+  for (int v = 0; v < kQuadVertices; ++v) particleData_.insert(particleData_.end(), quad.begin(), quad.end());
+}
+
 void ScenePasses::drawQuads(int first, int count, RenderStats& stats) {
-  quadPointers(static_cast<std::size_t>(first));
-  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+  glDrawArrays(GL_TRIANGLES, first * kQuadVertices, count * kQuadVertices);
   ++stats.drawCalls;
 }
 

@@ -6,6 +6,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,7 +51,9 @@ class ScenePasses {
   void drawSky(const CameraPass& pass);
   void drawBallShadows(const RenderFrame& frame, const CameraPass& pass, RenderStats& stats);
   void drawParticles(const RenderFrame& frame, const CameraPass& pass, RenderStats& stats);
-  // particleData_ (8 floats a quad) into the quad buffer, its VAO bound.
+  // Appends one quad's 8 floats to particleData_, once for each of its vertices.
+  void pushQuad(const std::array<float, 8>& quad);
+  // particleData_ into the quad buffer, its VAO bound.
   void uploadQuads();
   void drawQuads(int first, int count, RenderStats& stats);
 
