@@ -27,10 +27,8 @@ class MeshBatcher {
 
   // Alpha at or above this draws opaque.
   static constexpr float kOpaqueAlpha = 0.999f;
-  // The coarse sphere that casts the balls' shadows, and the square the
-  // ray-cast ones are drawn in (turned to face the eye by the shader).
+  // The coarse sphere that casts the balls' shadows.
   static constexpr int kSphereProxy = MeshLibrary::sphereLod(3);
-  static constexpr int kSphereQuad = MeshLibrary::id(MeshKind::Plane);
 
   // Half the diagonal of the unit cube under column-major model matrix `m`.
   static float boundingRadius(const float* m);

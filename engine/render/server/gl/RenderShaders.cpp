@@ -133,9 +133,10 @@ void main() {
 }
 )";
 
-// Spheres are ray-cast inside a square facing the eye (the unit plane's two
-// triangles): llvmpipe sets triangles up on one thread, and a ball's cost
-// was its triangles, not its pixels. The square stands at the centre, as
+// Spheres are ray-cast inside a square facing the eye (two triangles, six
+// vertices from BallQuads, each carrying the ball's data): llvmpipe sets
+// triangles up on one thread, and a ball's cost was its triangles, not its
+// pixels. The square stands at the centre, as
 // wide as the cone of rays that touch the ball there, and each pixel writes
 // the depth of the ball's surface, so balls meet each other and the props
 // where they truly do. Handles any translate * rotate * scale (ellipsoids:
@@ -152,7 +153,10 @@ flat out vec4 vModel3;
 flat out vec4 vColor;
 flat out float vShininess;
 flat out float vMark;
+const int kCorners[6] = int[6](0, 1, 2, 2, 1, 3);
 void main() {
+  int k = kCorners[gl_VertexID % 6];
+  vec2 corner = vec2(float(k & 1), float(k >> 1)) * 2.0 - 1.0;
   mat3 m = mat3(iModel0.xyz, iModel1.xyz, iModel2.xyz);
   vec3 centre = iModel3.xyz;
   vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
@@ -163,11 +167,11 @@ void main() {
   vec3 f = toCentre / max(d, 1e-6);
   vec3 side = cross(f, abs(f.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0));
   side = normalize(side);
-  vec3 up = cross(f, side);  // with side and -f, counter-clockwise seen from the eye
+  vec3 up = cross(side, f);  // side and up: right and up as the eye sees them
   // Half the square: the touching cone's radius at the centre, and a hair
   // more; none at all with the eye inside the ball.
   float halfSide = d > r * 1.0001 ? r * d / sqrt(d * d - r * r) * 1.01 : 0.0;
-  vec3 world = centre + (side * aPosition.x + up * aPosition.z) * (2.0 * halfSide);
+  vec3 world = centre + (side * corner.x + up * corner.y) * halfSide;
   // Into the ball's own frame: for M = T R S, S^-1 R^T (p - t) is
   // dot(column j, p - t) / scale_j^2, no matrix inverse.
   vec3 rel = world - centre;

@@ -109,6 +109,7 @@ void ScenePasses::createBuffers() {
   glGenBuffers(1, &instanceBuffer_);
   glGenBuffers(1, &particleBuffer_);
   meshes_.init(instanceBuffer_);
+  balls_.init();
   glGenVertexArrays(1, &particleVao_);
   glBindVertexArray(particleVao_);
   glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
@@ -191,11 +192,13 @@ void ScenePasses::drawMeshes(const CameraPass& pass, bool shadows, RenderStats& 
       current = want;
     }
     if (textured) textures_.bind(b.texture);
-    const int mesh = impostor ? MeshBatcher::kSphereQuad : b.mesh;
-    meshes_.drawInstanced(mesh, b.first, b.count);
+    if (impostor)
+      balls_.draw(batches_.instances(), b.first, b.count);
+    else
+      meshes_.drawInstanced(b.mesh, b.first, b.count);
     ++stats.drawCalls;
     stats.meshInstances += b.count;
-    stats.triangles += b.count * meshes_.triangles(mesh);
+    stats.triangles += b.count * (impostor ? BallQuads::kVertices / 3 : meshes_.triangles(b.mesh));
   };
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

@@ -13,6 +13,7 @@
 
 #include "engine/render/server/RenderFrame.h"
 #include "engine/render/server/Renderer.h"
+#include "engine/render/server/gl/BallQuads.h"
 #include "engine/render/server/gl/GlShader.h"
 #include "engine/render/server/gl/MeshBatcher.h"
 #include "engine/render/server/gl/MeshLibrary.h"
@@ -70,6 +71,7 @@ class ScenePasses {
   GLuint particleBuffer_ = 0;
   GLuint particleVao_ = 0;
   MeshLibrary meshes_;
+  BallQuads balls_;
   MeshTextures textures_;
   ShadowMap shadow_;
   MeshBatcher batches_;
