@@ -25,6 +25,27 @@ std::filesystem::path tempPng(const char* name) {
   return std::filesystem::temp_directory_path() / name;
 }
 
+constexpr int kSmallW = 320, kSmallH = 180;
+
+// A small frame with one camera pass at `eye` looking at `target`.
+RenderFrame smallFrame(const Vec3& eye, const Vec3& target) {
+  RenderFrame frame;
+  frame.width = kSmallW;
+  frame.height = kSmallH;
+  CameraPass pass;
+  pass.view = Mat4::trs(eye, Quat::lookRotation(target - eye), {1, 1, 1}).inverse();
+  pass.proj = Mat4::perspective(60, float(kSmallW) / float(kSmallH), 0.1f, 200);
+  frame.passes.push_back(pass);
+  return frame;
+}
+
+// Where world point `p` lands in a small frame's pixels (top row first).
+const std::uint8_t* pixelOf(const std::vector<std::uint8_t>& rgba, const CameraPass& pass, const Vec3& p) {
+  const Vec3 ndc = (pass.proj * pass.view).transformPoint(p);
+  const int x = int((ndc.x + 1) * 0.5f * kSmallW), y = int((1 - ndc.y) * 0.5f * kSmallH);
+  return &rgba[(static_cast<std::size_t>(y) * kSmallW + x) * 4];
+}
+
 }  // namespace
 
 TEST(RendererSmoke, DrawsGroundBallsAndDialog) {
@@ -259,16 +280,9 @@ TEST(RendererSmoke, RayCastBallsAreRoundAndMeetAWallWhereTheyTouch) {
   TestWindow gl;
   std::string why;
   if (!openTestWindow(gl, why)) GTEST_SKIP() << "no GLES 3 window: " << why;
-  const int w = 320, h = 180;
-  RenderFrame frame;
-  frame.width = w;
-  frame.height = h;
-  CameraPass pass;
-  pass.view = Mat4::trs({0, 0, 10}, Quat{}, {1, 1, 1}).inverse();
-  pass.proj = Mat4::perspective(60, float(w) / float(h), 0.1f, 200);
-  pass.sky = {0, 1, 0, 1};
-  pass.ballShadows = false;
-  frame.passes.push_back(pass);
+  RenderFrame frame = smallFrame({0, 0, 10}, {0, 0, 0});
+  frame.passes[0].sky = {0, 1, 0, 1};
+  frame.passes[0].ballShadows = false;
   MeshDraw ball;
   ball.kind = MeshKind::Sphere;
   ball.color = {1, 0, 0, 1};
@@ -278,11 +292,6 @@ TEST(RendererSmoke, RayCastBallsAreRoundAndMeetAWallWhereTheyTouch) {
   wall.color = {0, 0, 1, 1};
   wall.model = Mat4::trs({0, 0, -5}, Quat{}, {4, 4, 11});  // its front face at z = 0.5
 
-  const Mat4 viewProj = pass.proj * pass.view;
-  auto pixel = [&](const Vec3& p) {
-    const Vec3 ndc = viewProj.transformPoint(p);
-    return std::pair<int, int>{int((ndc.x + 1) * 0.5f * w), int((1 - ndc.y) * 0.5f * h)};
-  };
   std::vector<std::uint8_t> rgba;
   auto shoot = [&] {
     gl.renderer->render(frame);
@@ -291,8 +300,7 @@ TEST(RendererSmoke, RayCastBallsAreRoundAndMeetAWallWhereTheyTouch) {
   };
   // 'r' ball, 'b' wall, 'g' sky: the strongest channel.
   auto at = [&](const Vec3& p) {
-    const auto [x, y] = pixel(p);
-    const std::uint8_t* c = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+    const std::uint8_t* c = pixelOf(rgba, frame.passes[0], p);
     return c[0] > c[1] && c[0] > c[2] ? 'r' : c[2] > c[1] ? 'b' : 'g';
   };
 
@@ -325,17 +333,9 @@ TEST(RendererSmoke, ParticlesAndBallShadowsCoverTheirWholeQuads) {
   TestWindow gl;
   std::string why;
   if (!openTestWindow(gl, why)) GTEST_SKIP() << "no GLES 3 window: " << why;
-  const int w = 320, h = 180;
-  RenderFrame frame;
-  frame.width = w;
-  frame.height = h;
-  CameraPass pass;
-  const Vec3 eye{0, 6, 8};
-  pass.view = Mat4::trs(eye, Quat::lookRotation(Vec3{0, 0, 0} - eye), {1, 1, 1}).inverse();
-  pass.proj = Mat4::perspective(60, float(w) / float(h), 0.1f, 200);
-  pass.sky = {0, 0, 0, 1};
-  pass.lightDir = {1, -1, 0};  // the shadow leans out to +x
-  frame.passes.push_back(pass);
+  RenderFrame frame = smallFrame({0, 6, 8}, {0, 0, 0});
+  frame.passes[0].sky = {0, 0, 0, 1};
+  frame.passes[0].lightDir = {1, -1, 0};  // the shadow leans out to +x
   MeshDraw ground;
   ground.kind = MeshKind::Plane;
   ground.model = Mat4::trs({0, 0, 0}, Quat{}, {40, 1, 40});
@@ -352,12 +352,7 @@ TEST(RendererSmoke, ParticlesAndBallShadowsCoverTheirWholeQuads) {
   int rw = 0, rh = 0;
   std::vector<std::uint8_t> rgba;
   ASSERT_TRUE(gl.renderer->readPixels(rw, rh, rgba));
-  const Mat4 viewProj = pass.proj * pass.view;
-  auto at = [&](const Vec3& p) {
-    const Vec3 ndc = viewProj.transformPoint(p);
-    const int x = int((ndc.x + 1) * 0.5f * w), y = int((1 - ndc.y) * 0.5f * h);
-    return &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
-  };
+  auto at = [&](const Vec3& p) { return pixelOf(rgba, frame.passes[0], p); };
   const std::uint8_t* plain = at({3, 0, 5});
   // A quarter of the particle's size off its centre, toward each corner.
   for (const auto& [dx, dy] : {std::pair{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}) {
