@@ -3,11 +3,9 @@
 #include "app/WindowFrontend.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <ostream>
 
 #include "app/Options.h"
-#include "engine/core/ContentResolver.h"
 #include "engine/core/Engine.h"
 #include "engine/render/server/Renderer.h"
 #include "engine/core/Scene.h"
@@ -41,39 +39,10 @@ std::unique_ptr<Frontend> WindowFrontend::open(engine::Engine& engine, const Opt
   return std::unique_ptr<Frontend>(new WindowFrontend(engine, std::move(window), std::move(renderer)));
 }
 
-namespace {
-
-// Loads a named picture once; a miss is told once, with the file and why.
-template <class Id, class Load>
-Id resolve(engine::Engine& engine, engine::Renderer& renderer, std::map<std::string, Id>& cache,
-           engine::ContentResolver::Kind kind, const char* what, const std::string& name, Load load) {
-  auto [it, fresh] = cache.try_emplace(name);
-  if (fresh) {
-    std::filesystem::path file;
-    std::string why;
-    if (engine.content().find(kind, name, file, why))
-      it->second = load(file);
-    else why = file.string() + ": " + why;
-    if (it->second.isNull())
-      engine.errors() << "zorvika: " << what << " '" << name << "': " << (why.empty() ? renderer.lastError() : why)
-                      << "\n";
-  }
-  return it->second;
-}
-
-}  // namespace
-
 WindowFrontend::WindowFrontend(engine::Engine& engine, std::unique_ptr<engine::Window> window,
                                std::unique_ptr<engine::Renderer> renderer)
-    : engine_(engine), window_(std::move(window)), renderer_(std::move(renderer)) {
-  scene_.setSpriteResolver([this](const std::string& name) {
-    return resolve(engine_, *renderer_, sprites_, engine::ContentResolver::Kind::Image, "sprite", name,
-                   [this](const std::filesystem::path& file) { return renderer_->loadSprite(file); });
-  });
-  scene_.setTextureResolver([this](const std::string& name) {
-    return resolve(engine_, *renderer_, textures_, engine::ContentResolver::Kind::Texture, "texture", name,
-                   [this](const std::filesystem::path& file) { return renderer_->loadTexture(file); });
-  });
+    : engine_(engine), window_(std::move(window)), renderer_(std::move(renderer)), pictures_(engine, *renderer_) {
+  pictures_.wire(scene_);
 }
 
 WindowFrontend::~WindowFrontend() = default;

@@ -5,11 +5,11 @@
 #pragma once
 
 #include <iosfwd>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "app/Frontend.h"
+#include "app/PictureCache.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/platform/Window.h"
 
@@ -44,8 +44,7 @@ class WindowFrontend : public Frontend {
   engine::TextEntry entry_;  // kept: its text is copied every frame a field has focus
   bool showFps_ = false;
   bool drawn_ = false;  // a frame waits in the back buffer
-  std::map<std::string, engine::SpriteId> sprites_;  // name -> renderer id, loaded once
-  std::map<std::string, engine::TextureId> textures_;  // the same for mesh textures
+  PictureCache pictures_;
 };
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "app/PictureCache.h"
 #include "bench/support/BallCrowd.h"
 #include "bench/support/Figures.h"
 #include "bench/support/MapSession.h"
@@ -101,8 +102,7 @@ constexpr int kMapBalls = 200;
 struct MapFrame {
   std::unique_ptr<bench::MapSession> session;
   SceneRenderer scene;
-  std::map<std::string, engine::SpriteId> sprites;
-  std::map<std::string, engine::TextureId> textures;
+  std::unique_ptr<app::PictureCache> pictures;
   int frame = 0;
   bool wired = false;  // renderer hooks set
   std::string error;
@@ -129,22 +129,8 @@ MapFrame& mapFrame(Context& c) {
   }();
   if (m.session && m.session->loaded() && !m.wired) {
     m.wired = true;
-    m.scene.setSpriteResolver([&c](const std::string& name) {
-      auto [it, fresh] = m.sprites.try_emplace(name);
-      std::filesystem::path file;
-      std::string why;
-      if (fresh && m.session->engine().content().find(ContentResolver::Kind::Image, name, file, why))
-        it->second = c.renderer->loadSprite(file);
-      return it->second;
-    });
-    m.scene.setTextureResolver([&c](const std::string& name) {
-      auto [it, fresh] = m.textures.try_emplace(name);
-      std::filesystem::path file;
-      std::string why;
-      if (fresh && m.session->engine().content().find(ContentResolver::Kind::Texture, name, file, why))
-        it->second = c.renderer->loadTexture(file);
-      return it->second;
-    });
+    m.pictures = std::make_unique<app::PictureCache>(m.session->engine(), *c.renderer);
+    m.pictures->wire(m.scene);
     m.session->setRender([&c] {
       Engine& engine = m.session->engine();
       RenderFrame& f = m.scene.build(engine.scene(), engine.screen().width(), engine.screen().height(),
