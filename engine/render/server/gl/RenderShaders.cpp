@@ -136,11 +136,11 @@ void main() {
 // Spheres are ray-cast inside a square facing the eye (two triangles, six
 // vertices from BallQuads, each carrying the ball's data): llvmpipe sets
 // triangles up on one thread, and a ball's cost was its triangles, not its
-// pixels. The square stands at the centre, as
-// wide as the cone of rays that touch the ball there, and each pixel writes
-// the depth of the ball's surface, so balls meet each other and the props
-// where they truly do. Handles any translate * rotate * scale (ellipsoids:
-// the square encloses the sphere of the longest axis).
+// pixels. The square stands at the centre, as wide as the cone of rays that
+// touch the ball there, and each pixel writes the depth of the ball's
+// surface, so balls meet each other and the props where they truly do.
+// Handles any translate * rotate * scale (ellipsoids: the square encloses
+// the sphere of the longest axis).
 const char* const kSphereVertexMain = R"(
 uniform mat4 uViewProj;
 uniform vec3 uEye;
