@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "engine/render/server/gl/RenderShaders.h"
+
 namespace engine {
 
 namespace {
@@ -36,7 +38,7 @@ void BallQuads::draw(const std::vector<MeshInstance>& instances, int first, int 
   if (count <= 0) return;
   vertices_.clear();
   for (int i = first; i < first + count; ++i)
-    vertices_.insert(vertices_.end(), kVertices, instances[static_cast<std::size_t>(i)]);
+    vertices_.insert(vertices_.end(), shaders::kQuadVertices, instances[static_cast<std::size_t>(i)]);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(MeshInstance)), vertices_.data(),

@@ -1,5 +1,5 @@
 // BallQuads: the ray-cast balls' squares as plain triangles, each ball's
-// instance data repeated on its six vertices (renderer-internal; includes GL).
+// instance data repeated on its shaders::kQuadVertices (renderer-internal).
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -15,8 +15,6 @@ namespace engine {
 // shader finds a vertex's corner from its number.
 class BallQuads {
  public:
-  static constexpr int kVertices = 6;  // two triangles a ball
-
   BallQuads() = default;
   ~BallQuads();
   BallQuads(const BallQuads&) = delete;

@@ -133,6 +133,18 @@ void main() {
 }
 )";
 
+const char* const kQuadVersion = "#version 300 es\n";
+
+const char* const kQuadCorner = R"(
+// Two triangles a quad, six vertices: corners 0 1 2, then 2 1 3 (x from
+// bit 0, y from bit 1), each coordinate -1 or 1.
+vec2 quadCorner() {
+  const int kCorners[6] = int[6](0, 1, 2, 2, 1, 3);
+  int k = kCorners[gl_VertexID % 6];
+  return vec2(float(k & 1), float(k >> 1)) * 2.0 - 1.0;
+}
+)";
+
 // Spheres are ray-cast inside a square facing the eye (two triangles, six
 // vertices from BallQuads, each carrying the ball's data): llvmpipe sets
 // triangles up on one thread, and a ball's cost was its triangles, not its
@@ -153,10 +165,8 @@ flat out vec4 vModel3;
 flat out vec4 vColor;
 flat out float vShininess;
 flat out float vMark;
-const int kCorners[6] = int[6](0, 1, 2, 2, 1, 3);
 void main() {
-  int k = kCorners[gl_VertexID % 6];
-  vec2 corner = vec2(float(k & 1), float(k >> 1)) * 2.0 - 1.0;
+  vec2 corner = quadCorner();
   mat3 m = mat3(iModel0.xyz, iModel1.xyz, iModel2.xyz);
   vec3 centre = iModel3.xyz;
   vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
@@ -357,18 +367,15 @@ precision mediump float;
 void main() {}
 )";
 
-const char* const kParticleVertex = R"(#version 300 es
+const char* const kParticleVertexMain = R"(
 layout(location = 0) in vec4 iPosSize;
 layout(location = 1) in vec4 iColor;
-const int kCorners[6] = int[6](0, 1, 2, 2, 1, 3);
 uniform mat4 uView;
 uniform mat4 uProj;
 out vec2 vCorner;
 out vec4 vColor;
 void main() {
-  // Two triangles a quad: corners 0 1 2, then 2 1 3 (x from bit 0, y from bit 1).
-  int k = kCorners[gl_VertexID % 6];
-  vec2 c = vec2(float(k & 1), float(k >> 1)) * 2.0 - 1.0;
+  vec2 c = quadCorner();
   vec4 p = uView * vec4(iPosSize.xyz, 1.0);
   p.xy += c * iPosSize.w * 0.5;
   vCorner = c;
@@ -389,17 +396,14 @@ void main() {
 }
 )";
 
-const char* const kBlobVertex = R"(#version 300 es
+const char* const kBlobVertexMain = R"(
 layout(location = 0) in vec4 iCentreRadius;  // on the ground plane
 layout(location = 1) in vec4 iShape;         // x, z: stretch along the light; w: darkness
-const int kCorners[6] = int[6](0, 1, 2, 2, 1, 3);
 uniform mat4 uViewProj;
 out vec2 vCorner;
 flat out float vDarkness;
 void main() {
-  // Two triangles a quad: corners 0 1 2, then 2 1 3 (x from bit 0, y from bit 1).
-  int k = kCorners[gl_VertexID % 6];
-  vec2 c = vec2(float(k & 1), float(k >> 1)) * 2.0 - 1.0;
+  vec2 c = quadCorner();
   vec2 along = iShape.xz;  // half-extent vector along the light's ground direction
   vec2 across = vec2(-along.y, along.x);
   float la = max(length(along), 1e-4);

@@ -15,7 +15,15 @@ extern const char* const kMeshAttributes;
 extern const char* const kLitFragment;
 extern const char* const kMeshVertexMain;
 extern const char* const kMeshFragmentMain;
-// Spheres ray-cast in their instanced unit box (see the source).
+// Quads drawn as plain triangles, kQuadVertices a quad (not instanced: see
+// BallQuads): kQuadCorner defines quadCorner(), the corner of this vertex.
+inline constexpr int kQuadVertices = 6;
+extern const char* const kQuadCorner;
+// The #version line that starts a quad program's vertex source, before
+// kQuadCorner and its *VertexMain part.
+extern const char* const kQuadVersion;
+// Spheres ray-cast in a square turned to the eye, one quad each; the vertex
+// program puts kQuadCorner between kMeshAttributes and this (see the source).
 extern const char* const kSphereVertexMain;
 extern const char* const kSphereFragmentMain;
 // The sky gradient behind the meshes.
@@ -24,11 +32,11 @@ extern const char* const kSkyFragment;
 // Depth-only pass into the directional light's shadow map.
 extern const char* const kShadowVertexMain;
 extern const char* const kShadowFragment;
-// Camera-facing soft particles, instanced.
-extern const char* const kParticleVertex;
+// Camera-facing soft particles, one quad each.
+extern const char* const kParticleVertexMain;
 extern const char* const kParticleFragment;
-// Soft dark discs on the ground under balls (contact shadows), instanced.
-extern const char* const kBlobVertex;
+// Soft dark discs on the ground under balls (contact shadows), one quad each.
+extern const char* const kBlobVertexMain;
 extern const char* const kBlobFragment;
 // Screen-space UI: rounded rects by signed distance, sprites, text.
 extern const char* const kUiVertex;

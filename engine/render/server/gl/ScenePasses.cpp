@@ -19,12 +19,10 @@ Vec3 linear(const Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
 void uniformVec3(GLint loc, const Vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
 
 // Both quad streams (particles, ball shadows) are two vec4s a vertex, the
-// quad's own, six vertices a quad (two triangles; the shader finds the
-// corner from the vertex's number). Not instanced: SwiftShader runs each
-// instance as a draw of its own, and 200 ball shadows cost the browser a
-// fifth of its frame rate.
+// quad's own, on each of its shaders::kQuadVertices. Not instanced:
+// SwiftShader runs each instance as a draw of its own, and 200 ball shadows
+// cost the browser a fifth of its frame rate.
 constexpr GLsizei kQuadStride = 8 * sizeof(float);
-constexpr int kQuadVertices = 6;
 
 void quadPointers() {
   glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, kQuadStride, nullptr);
@@ -87,13 +85,15 @@ bool ScenePasses::buildPrograms(std::string& error) {
     for (int marks = 0; marks < 2; ++marks) {
       const std::string defines =
           shadowDefine + "#define SPECULAR 1\n#define RIM 1\n" + (marks ? "#define MARKS 1\n" : "#define MARKS 0\n");
-      if (!spherePrograms_[sh][marks].build(shaders::kSphereVertexMain, shaders::kSphereFragmentMain, defines.c_str(),
-                                            error))
+      const std::string vertexMain = std::string(shaders::kQuadCorner) + shaders::kSphereVertexMain;
+      if (!spherePrograms_[sh][marks].build(vertexMain.c_str(), shaders::kSphereFragmentMain, defines.c_str(), error))
         return false;
     }
   }
-  if (!particleProgram_.build(shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
-  if (!blobProgram_.build(shaders::kBlobVertex, shaders::kBlobFragment, error)) return false;
+  const std::string quad = std::string(shaders::kQuadVersion) + shaders::kQuadCorner;
+  if (!particleProgram_.build((quad + shaders::kParticleVertexMain).c_str(), shaders::kParticleFragment, error) ||
+      !blobProgram_.build((quad + shaders::kBlobVertexMain).c_str(), shaders::kBlobFragment, error))
+    return false;
   if (!skyProgram_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   skyInverseViewProj_ = skyProgram_.uniform("uInverseViewProj");
   skyEye_ = skyProgram_.uniform("uEye");
@@ -198,7 +198,7 @@ void ScenePasses::drawMeshes(const CameraPass& pass, bool shadows, RenderStats& 
       meshes_.drawInstanced(b.mesh, b.first, b.count);
     ++stats.drawCalls;
     stats.meshInstances += b.count;
-    stats.triangles += b.count * (impostor ? BallQuads::kVertices / 3 : meshes_.triangles(b.mesh));
+    stats.triangles += b.count * (impostor ? shaders::kQuadVertices / 3 : meshes_.triangles(b.mesh));
   };
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -340,11 +340,11 @@ void ScenePasses::uploadQuads() {
 }
 
 void ScenePasses::pushQuad(const std::array<float, 8>& quad) {
-  for (int v = 0; v < kQuadVertices; ++v) particleData_.insert(particleData_.end(), quad.begin(), quad.end());
+  for (int v = 0; v < shaders::kQuadVertices; ++v) particleData_.insert(particleData_.end(), quad.begin(), quad.end());
 }
 
 void ScenePasses::drawQuads(int first, int count, RenderStats& stats) {
-  glDrawArrays(GL_TRIANGLES, first * kQuadVertices, count * kQuadVertices);
+  glDrawArrays(GL_TRIANGLES, first * shaders::kQuadVertices, count * shaders::kQuadVertices);
   ++stats.drawCalls;
 }
 
