@@ -49,6 +49,9 @@ class GameModule {
   // --ball-sizes: from now on the game logs how big its balls look on a
   // phone along their way. False when the game cannot: the caller says so.
   virtual bool watchBallSizes(engine::Engine& /*engine*/) { return false; }
+  // --feel: from now on the game logs how close each game came when it
+  // first ends. False when the game cannot.
+  virtual bool watchFeel(engine::Engine& /*engine*/) { return false; }
   // The game's result in one line for --report; none: nothing is printed.
   virtual std::optional<std::string> report(engine::Engine& /*engine*/) { return std::nullopt; }
 };

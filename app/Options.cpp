@@ -102,6 +102,16 @@ const char* readAutoplay(Options& o, V v) {
   return nullptr;
 }
 
+// The swipe player's presets, the word that may follow --autoplay swipe.
+constexpr std::string_view kSwipePresets = "weak|average|strong";
+
+const char* readShare(std::optional<double>& slot, V v) {
+  double share = 0.0;
+  if (!readDecimal(v, share) || !std::isfinite(share) || share < 0.0 || share > 1.0) return "a number from 0 to 1";
+  slot = share;
+  return nullptr;
+}
+
 // Millimetres (or mm/s) of the swipe player; `least` is 0 for a value that may be 0.
 const char* readMillimetres(std::optional<double>& slot, V v, bool above0) {
   double mm = 0.0;
@@ -179,15 +189,30 @@ constexpr OptionRow kOptions[] = {
      [](Options& o, V) { return flag(o.headless); }},
     {"--fullscreen", Takes::Nothing, "", "start the window full screen",
      [](Options& o, V) { return flag(o.fullscreen); }},
-    {"--autoplay", Takes::MaybeWord, "human|swipe",
+    {"--autoplay", Takes::MaybeWord, "human|swipe|sweep",
      "let the built-in player play (as the script's autoplay on);\n"
      "human: taps with a person's reaction, pace and aim;\n"
-     "swipe: a finger held down and slid over the balls",
+     "swipe [weak|average|strong]: a finger held down and slid over\n"
+     "the balls by a person who sees them a reaction time late; the\n"
+     "presets: weak 60 mm/s, 3 mm, 350 ms; average (the default)\n"
+     "100 mm/s, 1.4 mm, 250 ms; strong 200 mm/s, 1 mm, 200 ms;\n"
+     "sweep: a finger held down and swept blindly across the screen",
      readAutoplay},
-    {"--swipe-speed", Takes::Value, "MM/S", "the swipe player's finger speed on a 65 mm tall screen (default 100)",
+    {"--swipe-speed", Takes::Value, "MM/S",
+     "the swipe player's finger speed on a 65 mm tall screen (default\n100; the sweep's default 150)",
      [](Options& o, V v) { return readMillimetres(o.swipeSpeed, v, true); }},
-    {"--swipe-jitter", Takes::Value, "MM", "how far its point trembles about the finger (default 1.4)",
+    {"--swipe-jitter", Takes::Value, "MM", "how far its hand trembles about where it means to be (default 1.4)",
      [](Options& o, V v) { return readMillimetres(o.swipeJitter, v, false); }},
+    {"--swipe-reaction", Takes::Value, "MS", "how late the swipe player learns what the balls do (default 250)",
+     [](Options& o, V v) { return readMillimetres(o.swipeReaction, v, false); }},
+    {"--sweep-height", Takes::Value, "SHARE",
+     "the height of the sweep's finger, a share of the screen's height\nfrom the bottom (default 0.5)",
+     [](Options& o, V v) { return readShare(o.sweepHeight, v); }},
+    {"--feel", Takes::Nothing, "",
+     "log how close the game came when it first ends: at a loss the\n"
+     "seconds since every ball was last at most half its way in, at a\n"
+     "win how far in the nearest ball got in the last 30 s",
+     [](Options& o, V) { return flag(o.feel); }},
     {"--report", Takes::Nothing, "", "print the game's result on stdout at the end",
      [](Options& o, V) { return flag(o.report); }},
     {"--ball-sizes", Takes::Nothing, "",
@@ -263,6 +288,9 @@ bool take(const OptionRow& row, const std::vector<std::string>& args, std::size_
   const std::string name(row.name);
   std::string value;
   if (row.takes == Takes::MaybeWord && i + 1 < args.size() && isWord(row.value, args[i + 1])) value = args[++i];
+  // --autoplay swipe may name one of its presets.
+  if (row.name == "--autoplay" && value == "swipe" && i + 1 < args.size() && isWord(kSwipePresets, args[i + 1]))
+    value += " " + args[++i];
   if (row.takes == Takes::Value || row.takes == Takes::OneWord) {
     if (i + 1 >= args.size()) {
       error = "zorvika: option '" + name + "' needs a value" + kSeeHelp;
@@ -303,11 +331,17 @@ std::string helpLines(const OptionRow& row) {
 }  // namespace
 
 std::string Options::autoplayMode() const {
-  if (autoplay != "swipe" || (!swipeSpeed && !swipeJitter)) return autoplay;
-  // Nine digits: the hand keeps floats, which read back the same.
-  char text[96];
-  std::snprintf(text, sizeof text, "swipe %.9g %.9g", swipeSpeed.value_or(100.0), swipeJitter.value_or(1.4));
-  return text;
+  // Nine digits: the hands keep floats, which read back the same.
+  auto number = [](const std::optional<double>& v) {
+    if (!v) return std::string("-");
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", *v);
+    return std::string(text);
+  };
+  if (autoplay == "sweep") return "sweep " + number(sweepHeight) + " " + number(swipeSpeed);
+  if (autoplay.rfind("swipe", 0) != 0 || (!swipeSpeed && !swipeJitter && !swipeReaction)) return autoplay;
+  const std::string preset = autoplay == "swipe" ? "swipe average" : autoplay;
+  return preset + " " + number(swipeSpeed) + " " + number(swipeJitter) + " " + number(swipeReaction);
 }
 
 bool Options::parse(const std::vector<std::string>& args, Options& out, std::string& error) {

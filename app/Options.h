@@ -26,13 +26,19 @@ class Options {
   Action action = Action::Run;
   bool headless = false;
   bool fullscreen = false;
-  std::string autoplay;   // the built-in player's mode from the first frame: "on", "human" or "swipe"; empty: off
-  std::optional<double> swipeSpeed;   // mm/s of the swipe player's finger
-  std::optional<double> swipeJitter;  // mm of its tremble
-  // The mode as the game and the script's autoplay take it ("swipe 150 1.4").
+  // The built-in player's mode from the first frame: "on", "human", "swipe"
+  // (or "swipe weak" and the other presets) or "sweep"; empty: off.
+  std::string autoplay;
+  std::optional<double> swipeSpeed;     // mm/s of the swipe (or sweep) player's finger
+  std::optional<double> swipeJitter;    // mm of its tremble
+  std::optional<double> swipeReaction;  // ms from what happens to its hand knowing of it
+  std::optional<double> sweepHeight;    // share of the screen's height the sweep player's finger keeps to
+  // The mode as the game and the script's autoplay take it ("swipe average 150 1.4 -";
+  // a dash keeps the preset's value).
   std::string autoplayMode() const;
   bool report = false;    // print the game's result at the end
   bool ballSizes = false; // log how big the balls look on a phone along their way
+  bool feel = false;      // log how close the first end of a game came
   std::optional<std::filesystem::path> store;
   std::uint64_t seed = 1;
   int fps = 60;

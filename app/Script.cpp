@@ -9,6 +9,7 @@
 
 #include "app/DecimalText.h"
 #include "engine/core/Printable.h"
+#include "game/tools/SwipeHand.h"
 
 namespace app {
 
@@ -35,13 +36,18 @@ constexpr CommandSpec kCommands[] = {
     {"press", Kind::Press, 1, "press HANDLER",
      "press the first active, enabled, interactable button bound to\nHANDLER (e.g. OnPlayClick)"},
     {"type", Kind::Type, -1, "type NAME TEXT", "set the text of input field NAME (TEXT runs to the end of the line)"},
-    {"autoplay", Kind::Autoplay, 1, "autoplay on|human|swipe|off",
+    {"autoplay", Kind::Autoplay, 1, "autoplay on|human|swipe|sweep|off",
      "the built-in player: on taps the ball nearest the player with\nperfect aim; human taps like a person (reaction, pace, aim);\n"
-     "swipe slides a finger held down over the balls like a person\n(reaction, speed, jitter); off",
-     2},
-    // A second usage of autoplay for --help-script; the parser finds the row above.
-    {"autoplay swipe", Kind::Autoplay, 3, "autoplay swipe MM/S MM",
-     "the swipe player with its finger's speed in mm/s (default 100)\nand jitter in mm (default 1.4), on a 65 mm tall screen"},
+     "swipe slides a finger held down over the balls like a person\nwho sees them a reaction time late (speed, jitter, reaction);\n"
+     "sweep sweeps a finger blindly across the screen; off",
+     4},
+    // More usages of autoplay for --help-script; the parser finds the row above.
+    {"autoplay swipe", Kind::Autoplay, 3, "autoplay swipe weak|average|strong",
+     "the swipe player's presets: weak 60 mm/s, 3 mm, 350 ms; average\n(the default) 100 mm/s, 1.4 mm, 250 ms; strong 200 mm/s, 1 mm,\n200 ms"},
+    {"autoplay swipe", Kind::Autoplay, 5, "autoplay swipe [PRESET] MM/S [MM [MS]]",
+     "the swipe player with its finger's speed in mm/s, its hand's\ntremble in mm and its reaction in ms, on a 65 mm tall screen\n(what is not given is the preset's)"},
+    {"autoplay sweep", Kind::Autoplay, 4, "autoplay sweep SHARE MM/S",
+     "the blind sweep at a share of the screen's height from the bottom\n(default 0.5) and a speed in mm/s (default 150)"},
     {"dump", Kind::Dump, 0, "dump", "one dump event: every object, its widgets and fields"},
     {"screenshot", Kind::Screenshot, 1, "screenshot FILE", "window only: write the frame as a PNG"},
     {"quit", Kind::Quit, 0, "quit", "close the game normally (the store is flushed)"},
@@ -213,21 +219,38 @@ bool Script::readKey(ScriptCommand& c, std::string& problem) {
 }
 
 bool Script::readSwitch(ScriptCommand& c, const std::vector<Word>& words, std::string& problem) {
-  if (c.name != "on" && c.name != "human" && c.name != "swipe" && c.name != "off") {
-    problem = "autoplay takes on, human, swipe or off, got " + quote(c.name);
+  const bool swipe = c.name == "swipe", sweep = c.name == "sweep";
+  if (c.name != "on" && c.name != "human" && !swipe && !sweep && c.name != "off") {
+    problem = "autoplay takes on, human, swipe, sweep or off, got " + quote(c.name);
     return false;
   }
-  if (words.size() > 3 && c.name != "swipe") {
-    problem = "only autoplay swipe takes a speed and jitter (autoplay swipe MM/S MM)";
+  if (words.size() > 3 && !swipe && !sweep) {
+    problem = "only autoplay swipe and sweep take numbers (autoplay swipe [PRESET] MM/S [MM [MS]], autoplay sweep "
+              "SHARE MM/S)";
     return false;
   }
-  // The speed and jitter go to the game as the mode's own words.
-  for (std::size_t i = 3; i < words.size(); ++i) {
+  std::size_t first = 3;
+  if (swipe && words.size() > 3 && SwipeHand::preset(words[3].text)) c.name += " " + words[first++].text;
+  const std::size_t most = swipe ? 3 : 2;
+  if (words.size() > first + most) {
+    problem = swipe ? "autoplay swipe takes at most a preset, a speed, a jitter and a reaction"
+                    : "autoplay sweep takes at most a height and a speed";
+    return false;
+  }
+  // The numbers go to the game as the mode's own words.
+  for (std::size_t i = first; i < words.size(); ++i) {
+    const std::size_t slot = i - first;
     double n = 0.0;
-    const bool speed = i == 3;
-    if (!parseNumber(words[i].text, n) || n < 0.0 || (speed && n == 0.0) || n > 100000.0) {
-      problem = quote(words[i].text) + (speed ? " is not a speed above 0 mm/s" : " is not a jitter of 0 mm or more") +
-                " (autoplay swipe MM/S MM)";
+    const bool read = parseNumber(words[i].text, n) && n >= 0.0 && n <= 100000.0;
+    const char* wrong = nullptr;
+    if (swipe && slot == 0 && (!read || n == 0.0)) wrong = " is not a speed above 0 mm/s";
+    else if (swipe && slot == 1 && !read) wrong = " is not a jitter of 0 mm or more";
+    else if (swipe && slot == 2 && !read) wrong = " is not a reaction of 0 ms or more";
+    else if (sweep && slot == 0 && (!read || n > 1.0)) wrong = " is not a height from 0 to 1 of the screen";
+    else if (sweep && slot == 1 && (!read || n == 0.0)) wrong = " is not a speed above 0 mm/s";
+    if (wrong) {
+      problem = quote(words[i].text) + wrong +
+                (swipe ? " (autoplay swipe [PRESET] MM/S [MM [MS]])" : " (autoplay sweep SHARE MM/S)");
       return false;
     }
     c.name += " " + words[i].text;

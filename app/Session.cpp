@@ -58,6 +58,7 @@ bool Session::start() {
         [this](const std::string& file, std::string& error) { return frontend_->screenshot(file, error); });
   if (!options_.autoplay.empty() && game) game->autoplay(*engine_, options_.autoplayMode());
   if (options_.ballSizes && game) game->watchBallSizes(*engine_);
+  if (options_.feel && game) game->watchFeel(*engine_);
   loop_ = std::make_unique<RunLoop>(*engine_, *script_runner_, options_.until, frontend_.get(), game,
                                     [this](engine::Engine& engine) {
                                       sdk_->frame(engine);

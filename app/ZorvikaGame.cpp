@@ -1,7 +1,8 @@
-// ZorvikaGame: the built-in player knows four modes: on (perfect aim every
+// ZorvikaGame: the built-in player knows five modes: on (perfect aim every
 // few frames), human (a person's reaction, pace and aim), swipe (a finger
-// slid over the balls, with its speed and jitter) and off. Any other mode
-// word is refused, so the script runner can report it.
+// slid over the balls, with its preset, speed, jitter and reaction), sweep
+// (a blind finger at one height) and off. Any other mode word is refused,
+// so the script runner can report it.
 #include "app/ZorvikaGame.h"
 
 #include <cmath>
@@ -21,27 +22,58 @@ void ZorvikaGame::registerClasses(engine::Registry& registry) { game::registerCl
 
 namespace {
 
-// "swipe", "swipe SPEED" or "swipe SPEED JITTER" (mm/s, mm); false for anything else.
+// One number of a mode, or "-" to keep `slot` as it is; false for anything else.
+bool readWord(const std::string& word, float& slot, double least, bool above) {
+  if (word == "-") return true;
+  double value = 0.0;
+  if (!readDecimal(word, value) || !std::isfinite(value) || value < least || (above && value == least)) return false;
+  slot = static_cast<float>(value);
+  return true;
+}
+
+// "swipe [PRESET] [SPEED [JITTER [REACTION]]]" (mm/s, mm, ms); false for anything else.
 bool readSwipe(std::string_view mode, SwipeHand::Settings& out) {
   std::istringstream words{std::string(mode)};
   std::string word;
   if (!(words >> word) || word != "swipe") return false;
-  float* slots[] = {&out.speed, &out.jitter};
-  for (float* slot : slots) {
+  out = *SwipeHand::preset("average");
+  if (!(words >> word)) return true;
+  if (auto preset = SwipeHand::preset(word)) {
+    out = *preset;
     if (!(words >> word)) return true;
-    double value = 0.0;
-    if (!readDecimal(word, value) || !std::isfinite(value) || value < 0.0) return false;
-    *slot = static_cast<float>(value);
   }
-  return !(words >> word) && out.speed > 0.0f;
+  float reactionMs = out.reaction * 1000.0f;
+  float* slots[] = {&out.speed, &out.jitter, &reactionMs};
+  for (std::size_t i = 0; i < std::size(slots); ++i) {
+    if (!readWord(word, *slots[i], 0.0, i == 0)) return false;
+    if (!(words >> word)) break;
+    if (i + 1 == std::size(slots)) return false;  // a word too many
+  }
+  out.reaction = reactionMs / 1000.0f;
+  return true;
+}
+
+// "sweep [HEIGHT [SPEED]]" (a share of the screen's height, mm/s).
+bool readSweep(std::string_view mode, SweepHand::Settings& out) {
+  std::istringstream words{std::string(mode)};
+  std::string word;
+  if (!(words >> word) || word != "sweep") return false;
+  float* slots[] = {&out.height, &out.speed};
+  for (std::size_t i = 0; i < std::size(slots); ++i) {
+    if (!(words >> word)) return true;
+    if (!readWord(word, *slots[i], 0.0, i == 1)) return false;
+  }
+  return !(words >> word) && out.height <= 1.0f;
 }
 
 }  // namespace
 
 bool ZorvikaGame::autoplay(engine::Engine& engine, std::string_view mode) {
   SwipeHand::Settings swipe;
+  SweepHand::Settings sweep;
   if (mode == "on") player_.setMode(AutoPlayer::Mode::Perfect);
   else if (readSwipe(mode, swipe)) player_.setMode(AutoPlayer::Mode::Swipe, engine.seed(), swipe);
+  else if (readSweep(mode, sweep)) player_.setSweep(sweep);
   else if (mode == "human") player_.setMode(AutoPlayer::Mode::Human, engine.seed());
   else if (mode == "off") player_.setMode(AutoPlayer::Mode::Off);
   else return false;
@@ -50,11 +82,17 @@ bool ZorvikaGame::autoplay(engine::Engine& engine, std::string_view mode) {
 
 void ZorvikaGame::feedInput(engine::Engine& engine) {
   sizes_.frame(engine);
+  feel_.frame(engine);
   player_.feed(engine);
 }
 
 bool ZorvikaGame::watchBallSizes(engine::Engine&) {
   sizes_.setOn(true);
+  return true;
+}
+
+bool ZorvikaGame::watchFeel(engine::Engine&) {
+  feel_.setOn(true);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "game/services/ServiceSettings.h"
 #include "game/tools/AutoPlayer.h"
 #include "game/tools/BallSizeMeter.h"
+#include "game/tools/RoundFeel.h"
 
 namespace app {
 
@@ -20,11 +21,13 @@ class ZorvikaGame : public GameModule {
   Services readSettings(const std::filesystem::path& contentDir, std::vector<std::string>& problems) override;
   void attach(engine::Engine& engine) override;
   bool watchBallSizes(engine::Engine& engine) override;
+  bool watchFeel(engine::Engine& engine) override;
   std::optional<std::string> report(engine::Engine& engine) override;
 
  private:
   AutoPlayer player_;
   BallSizeMeter sizes_;
+  RoundFeel feel_;
   ServiceSettings settings_;  // as read, until the engine takes them
 };
 

@@ -37,8 +37,16 @@ bool onScreen(const engine::Vec3& p, const engine::Screen& s) {
 
 void AutoPlayer::setMode(Mode mode, std::uint64_t seed, SwipeHand::Settings swipe) {
   if (mode == Mode::Human && mode_ != Mode::Human) hand_.reset(seed);
-  if (mode == Mode::Swipe) swipe_.reset(seed, swipe);
+  if (mode == Mode::Swipe) {
+    swipe_.reset(seed, swipe);
+    delayed_.clear();
+  }
   mode_ = mode;
+}
+
+void AutoPlayer::setSweep(SweepHand::Settings sweep) {
+  sweep_.reset(sweep);
+  mode_ = Mode::Sweep;
 }
 
 void AutoPlayer::feed(engine::Engine& engine) {
@@ -49,6 +57,7 @@ void AutoPlayer::feed(engine::Engine& engine) {
   engine::GameObject* player = enabled() && engine.hasScene() ? engine.scene().findWithTag("Player") : nullptr;
   PlayerManager* game = player ? player->getComponent<PlayerManager>() : nullptr;
   if (mode_ == Mode::Swipe) return feedSwipe(engine, player, game);
+  if (mode_ == Mode::Sweep) return feedSweep(engine, game);
   const bool may = game && game->enemyDestroyEnabled && (human ? hand_.ready() : framesSinceTap_ >= kFramesPerTap);
   std::optional<engine::Vec3> point;
   // The hand keeps track of every ball in view, whether it may tap or not.
@@ -64,22 +73,50 @@ void AutoPlayer::feed(engine::Engine& engine) {
 
 void AutoPlayer::feedSwipe(engine::Engine& engine, engine::GameObject* player, PlayerManager* game) {
   engine::Input& input = engine.input();
-  const int height = engine.screen().height();
-  swipe_.beginFrame(engine.clock().nowPrecise(), static_cast<float>(height));
+  swipe_.beginFrame(engine.clock().nowPrecise(), static_cast<float>(engine.screen().height()));
   if (!game) return lift(input);
   if (!game->enemyDestroyEnabled) {
     // A dialog or the pause view: the finger leaves the glass at once; a
-    // button is used only by a tap of its own.
+    // button is used only by a tap of its own. What was seen before is stale.
+    delayed_.clear();
     if (touching_) return lift(input);
     return useDialog(engine);
   }
   swipe_.dialogGone();
-  const std::optional<engine::Vec3> aim = target(engine, *player, *game);
+  const std::optional<engine::Vec3> aim = believed(engine, *player, *game);
   if (!aim && !touching_) return;  // nothing to go for yet
-  const engine::Vec3 p = swipe_.slide(aim ? *aim : swipe_.at());
-  // The finger never comes down on a button (the hand moves on above the glass).
-  if (!touching_ && engine::UiSystem::buttonAt(engine.scene(), p.x, p.y, height)) return;
-  press(input, p);
+  slideTo(engine, swipe_.slide(aim ? *aim : swipe_.at()));
+}
+
+void AutoPlayer::feedSweep(engine::Engine& engine, PlayerManager* game) {
+  // Blind: it never looks at a ball, and it leaves a dialog as it is.
+  if (!game || !game->enemyDestroyEnabled) return lift(engine.input());
+  const engine::Screen& s = engine.screen();
+  slideTo(engine, sweep_.at(engine.clock().nowPrecise(), s.width(), s.height()));
+}
+
+void AutoPlayer::slideTo(engine::Engine& engine, engine::Vec3 p) {
+  // The hand moves on above the glass until it is clear of the button.
+  if (!touching_ && engine::UiSystem::buttonAt(engine.scene(), p.x, p.y, engine.screen().height())) return;
+  press(engine.input(), p);
+}
+
+std::optional<engine::Vec3> AutoPlayer::believed(engine::Engine& engine, const engine::GameObject& player,
+                                                 const PlayerManager& game) {
+  auto* camera = game.camera ? game.camera->getComponent<engine::Camera>() : nullptr;
+  if (!camera) return std::nullopt;
+  const engine::Screen& screen = engine.screen();
+  const double now = engine.clock().nowPrecise();
+  view_.look(engine.scene(), screen, *camera, player.transform().position(), DelayedSight::kBallsPerFrame, seen_);
+  delayed_.record(now, seen_);
+  const std::optional<SeenBall> ball = delayed_.nearest(now, swipe_.settings().reaction);
+  if (!ball) return std::nullopt;
+  engine::Vec3 p = camera->worldToScreenPoint(ball->position, screen.width(), screen.height());
+  if (p.z <= 0.0f) return std::nullopt;
+  // A ball believed past the edge is followed along the edge.
+  p.x = std::clamp(p.x, 0.0f, static_cast<float>(screen.width()));
+  p.y = std::clamp(p.y, 0.0f, static_cast<float>(screen.height()));
+  return p;
 }
 
 void AutoPlayer::useDialog(engine::Engine& engine) {
@@ -92,8 +129,6 @@ void AutoPlayer::useDialog(engine::Engine& engine) {
   press(engine.input(), {r.x + r.w / 2, r.y + r.h / 2, 0.0f});
   swipe_.dialogGone();
 }
-
-bool AutoPlayer::sight(std::uint64_t id) { return mode_ == Mode::Swipe ? swipe_.sight(id) : hand_.sight(id); }
 
 void AutoPlayer::press(engine::Input& input, engine::Vec3 p) {
   lastX_ = p.x;
@@ -113,8 +148,8 @@ std::optional<engine::Vec3> AutoPlayer::target(engine::Engine& engine, const eng
                                                const PlayerManager& game) {
   auto* camera = game.camera ? game.camera->getComponent<engine::Camera>() : nullptr;
   if (!camera) return std::nullopt;
-  // The human and swipe hands see every ball in view and go only for those seen long enough.
-  const bool human = mode_ == Mode::Human || mode_ == Mode::Swipe;
+  // The tapping hand sees every ball in view and goes only for those seen long enough.
+  const bool human = mode_ == Mode::Human;
   engine::Scene& scene = engine.scene();
   const engine::Screen& screen = engine.screen();
   engine::Vec3 home = player.transform().position();
@@ -139,7 +174,7 @@ std::optional<engine::Vec3> AutoPlayer::target(engine::Engine& engine, const eng
     // A release over a button would press it: leave such balls alone.
     if (!onScreen(p, screen)) continue;
     // The hand sees every ball in view, the nearest or not.
-    if (human && (!sight(ball->id()) || farther)) continue;
+    if (human && (!hand_.sight(ball->id()) || farther)) continue;
     if (!haveOrder) engine::UiSystem::drawOrder(scene, order_);
     haveOrder = true;
     if (engine::UiSystem::buttonAt(order_, p.x, p.y, screen.height())) continue;

@@ -1,7 +1,8 @@
 // AutoPlayer: plays a map by itself for demos and soak runs, tapping the
 // live ball nearest the player through the play camera, every few frames
-// with perfect aim or within a person's limits (HumanHand), or sliding a
-// finger held on the glass over them (SwipeHand).
+// with perfect aim or within a person's limits (HumanHand), sliding a
+// finger held on the glass over them as a person who sees them late would
+// (SwipeHand on DelayedSight), or sweeping a finger blindly (SweepHand).
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,11 @@
 #include <vector>
 
 #include "engine/math/Vec3.h"
+#include "game/tools/BallView.h"
+#include "game/tools/DelayedSight.h"
 #include "game/tools/HumanHand.h"
+#include "game/tools/SeenBall.h"
+#include "game/tools/SweepHand.h"
 #include "game/tools/SwipeHand.h"
 
 namespace engine {
@@ -22,10 +27,11 @@ class PlayerManager;
 class AutoPlayer {
  public:
   static constexpr int kFramesPerTap = 2;
-  enum class Mode { Off, Perfect, Human, Swipe };
+  enum class Mode { Off, Perfect, Human, Swipe, Sweep };
 
   // The human and swipe hands draw from streams of their own, seeded from `seed`.
   void setMode(Mode mode, std::uint64_t seed = 0, SwipeHand::Settings swipe = {});
+  void setSweep(SweepHand::Settings sweep);
   void setEnabled(bool on) { setMode(on ? Mode::Perfect : Mode::Off); }
   bool enabled() const { return mode_ != Mode::Off; }
   Mode mode() const { return mode_; }
@@ -37,17 +43,25 @@ class AutoPlayer {
   std::optional<engine::Vec3> target(engine::Engine& engine, const engine::GameObject& player,
                                      const PlayerManager& game);
   void feedSwipe(engine::Engine& engine, engine::GameObject* player, PlayerManager* game);
+  void feedSweep(engine::Engine& engine, PlayerManager* game);
+  // Where the swipe hand believes its ball is now, on the screen.
+  std::optional<engine::Vec3> believed(engine::Engine& engine, const engine::GameObject& player,
+                                       const PlayerManager& game);
+  // The finger slides to `p`, but never comes down on a button.
+  void slideTo(engine::Engine& engine, engine::Vec3 p);
   // With the game waiting on a dialog: pays for a continue once the hand has
   // read the offer and the coins are there, by a tap on the button.
   void useDialog(engine::Engine& engine);
-  // The paced hand in use has had ball `id` in view long enough.
-  bool sight(std::uint64_t id);
   void press(engine::Input& input, engine::Vec3 p);
   void lift(engine::Input& input);
 
   Mode mode_ = Mode::Off;
   HumanHand hand_;
   SwipeHand swipe_;
+  SweepHand sweep_;
+  BallView view_;
+  DelayedSight delayed_;
+  std::vector<SeenBall> seen_;
   int framesSinceTap_ = kFramesPerTap;
   float lastX_ = 0.0f;
   float lastY_ = 0.0f;

@@ -20,17 +20,6 @@ namespace {
 
 float largest(const engine::Vec3& s) { return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}); }
 
-// How far `p` (world) lies outside the player's trigger box, in the box's own units
-// (the boxes are unscaled, so these are world units).
-float outsideBox(const engine::GameObject& player, const engine::Vec3& p) {
-  const auto* box = player.getComponent<engine::BoxCollider>();
-  const engine::Vec3 local = player.transform().worldToLocal().transformPoint(p);
-  const engine::Vec3 half = box ? box->size * 0.5f : engine::Vec3{};
-  const engine::Vec3 out{std::max(std::fabs(local.x) - half.x, 0.0f), std::max(std::fabs(local.y) - half.y, 0.0f),
-                         std::max(std::fabs(local.z) - half.z, 0.0f)};
-  return out.length();
-}
-
 }  // namespace
 
 float BallSizeMeter::acrossMm(const engine::Camera& camera, engine::Vec3 centre, float radius, int w, int h) {
@@ -43,6 +32,15 @@ float BallSizeMeter::acrossMm(const engine::Camera& camera, engine::Vec3 centre,
   if (c.x < 0.0f || c.y < 0.0f || c.x > static_cast<float>(w) || c.y > static_cast<float>(h)) return 0.0f;
   const float px = std::hypot(b.x - a.x, b.y - a.y);
   return px * kScreenHeightMm / static_cast<float>(h);
+}
+
+float BallSizeMeter::outsideBox(const engine::GameObject& player, engine::Vec3 p) {
+  const auto* box = player.getComponent<engine::BoxCollider>();
+  const engine::Vec3 local = player.transform().worldToLocal().transformPoint(p);
+  const engine::Vec3 half = box ? box->size * 0.5f : engine::Vec3{};
+  const engine::Vec3 out{std::max(std::fabs(local.x) - half.x, 0.0f), std::max(std::fabs(local.y) - half.y, 0.0f),
+                         std::max(std::fabs(local.z) - half.z, 0.0f)};
+  return out.length();
 }
 
 std::string BallSizeMeter::describe(const Track& t) {

@@ -45,6 +45,9 @@ class BallSizeMeter {
   // Across in millimetres of a sphere of `radius` at `centre`, through `camera` on a screen of w x h
   // (0 when its centre is off the screen).
   static float acrossMm(const engine::Camera& camera, engine::Vec3 centre, float radius, int w, int h);
+  // How far `p` (world) lies outside the player's trigger box (the boxes are
+  // unscaled, so in world units).
+  static float outsideBox(const engine::GameObject& player, engine::Vec3 p);
   // The log line of one ball's way.
   static std::string describe(const Track& t);
 

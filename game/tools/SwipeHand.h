@@ -1,41 +1,44 @@
 // SwipeHand: a person's finger for the built-in player that keeps it on the
-// glass and slides it over the balls: a ball is reached for only once it
-// has been in sight for a reaction time, the finger moves at a bounded speed
-// and its point trembles a little. Sizes are millimetres on a phone held
+// glass and slides it over the balls. It moves at a bounded speed toward
+// where it believes its ball is (the player's delayed sight says where),
+// and the hand trembles slowly about that; the touch point itself never
+// moves faster than the speed. Sizes are millimetres on a phone held
 // landscape (the screen's height), so the same hand plays alike at any
 // resolution. Its own seeded stream keeps the game's random draws untouched.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "engine/core/Random.h"
 #include "engine/math/Vec3.h"
-#include "game/tools/BallSight.h"
+#include "game/tools/Tremble.h"
 
 class SwipeHand {
  public:
-  static constexpr double kReaction = 0.25;         // seconds a ball is in sight before the finger goes for it
-  static constexpr float kScreenHeightMm = 65.0f;   // a phone held landscape
-  static constexpr float kSpeed = 100.0f;           // mm/s, default
-  static constexpr float kJitter = 1.4f;            // mm, default: the farthest the point lands from the hand
-  static constexpr double kDialogLook = 1.0;        // seconds to read a dialog before tapping its button
+  static constexpr float kScreenHeightMm = 65.0f;  // a phone held landscape
+  static constexpr double kDialogLook = 1.0;       // seconds to read a dialog before tapping its button
 
   struct Settings {
-    float speed = kSpeed;    // mm/s, above 0
-    float jitter = kJitter;  // mm, 0 or more
+    float speed = 100.0f;     // mm/s, above 0
+    float jitter = 1.4f;      // mm, 0 or more: the farthest the hand trembles from where it means to be
+    float reaction = 0.25f;   // seconds from what happens to the hand knowing of it, 0 or more
   };
+  // "weak", "average" (the default) or "strong".
+  static std::optional<Settings> preset(std::string_view name);
 
   void reset(std::uint64_t seed, Settings settings);
   const Settings& settings() const { return settings_; }
-  // Once per frame, before any sight() of that frame.
+  // Once per frame, before slide().
   void beginFrame(double now, float screenHeight);
-  // Ball `id` is in view now; true once it has been for the reaction time.
-  bool sight(std::uint64_t id) { return sight_.sight(id, now_, kReaction); }
   // Moves the hand toward `aim` (screen pixels) for one frame and returns
-  // where its finger touches, trembling about the hand.
+  // where its finger touches.
   engine::Vec3 slide(engine::Vec3 aim);
-  // Where the hand is, without its tremble.
+  // Where the hand means to be, without its tremble.
   engine::Vec3 at() const { return hand_; }
+  // The fastest the touch point may move, in pixels a second.
+  float pixelsPerSecond() const { return settings_.speed * pxPerMm_; }
   // A dialog came into view now (or is still in view); true once it has
   // been read long enough to tap one of its buttons.
   bool readDialog();
@@ -44,8 +47,9 @@ class SwipeHand {
  private:
   engine::Random random_;
   Settings settings_;
-  BallSight sight_;
+  Tremble tremble_;
   engine::Vec3 hand_;
+  engine::Vec3 touch_;
   bool placed_ = false;   // the hand starts on the first ball it goes for
   double now_ = 0.0;
   double last_ = 0.0;     // the previous frame's clock
