@@ -42,10 +42,12 @@ constexpr CommandSpec kCommands[] = {
      "sweep sweeps a finger blindly across the screen; off",
      4},
     // More usages of autoplay for --help-script; the parser finds the row above.
-    {"autoplay swipe", Kind::Autoplay, 3, "autoplay swipe weak|average|strong",
-     "the swipe player's presets: weak 60 mm/s, 3 mm, 350 ms; average\n(the default) 100 mm/s, 1.4 mm, 250 ms; strong 200 mm/s, 1 mm,\n200 ms"},
-    {"autoplay swipe", Kind::Autoplay, 5, "autoplay swipe [PRESET] MM/S [MM [MS]]",
-     "the swipe player with its finger's speed in mm/s, its hand's\ntremble in mm and its reaction in ms, on a 65 mm tall screen\n(what is not given is the preset's)"},
+    {"autoplay swipe", Kind::Autoplay, 2, "autoplay swipe PRESET",
+     "the swipe player's presets: weak (60 mm/s, 3 mm, 350 ms), average\n(the default: 100 mm/s, 1.4 mm, 250 ms) or strong (200 mm/s, 1 mm,\n"
+     "200 ms); the numbers below may follow a preset"},
+    {"autoplay swipe", Kind::Autoplay, 5, "autoplay swipe MM/S MM MS",
+     "the swipe player with its finger's speed in mm/s, its hand's\ntremble in mm and its reaction in ms, on a 65 mm tall screen;\n"
+     "the later ones may be left out (the preset's stand)"},
     {"autoplay sweep", Kind::Autoplay, 4, "autoplay sweep SHARE MM/S",
      "the blind sweep at a share of the screen's height from the bottom\n(default 0.5) and a speed in mm/s (default 150)"},
     {"dump", Kind::Dump, 0, "dump", "one dump event: every object, its widgets and fields"},
@@ -225,8 +227,8 @@ bool Script::readSwitch(ScriptCommand& c, const std::vector<Word>& words, std::s
     return false;
   }
   if (words.size() > 3 && !swipe && !sweep) {
-    problem = "only autoplay swipe and sweep take numbers (autoplay swipe [PRESET] MM/S [MM [MS]], autoplay sweep "
-              "SHARE MM/S)";
+    problem = "only autoplay swipe and sweep take numbers (autoplay swipe PRESET MM/S MM MS, autoplay sweep SHARE "
+              "MM/S)";
     return false;
   }
   std::size_t first = 3;
@@ -250,7 +252,7 @@ bool Script::readSwitch(ScriptCommand& c, const std::vector<Word>& words, std::s
     else if (sweep && slot == 1 && (!read || n == 0.0)) wrong = " is not a speed above 0 mm/s";
     if (wrong) {
       problem = quote(words[i].text) + wrong +
-                (swipe ? " (autoplay swipe [PRESET] MM/S [MM [MS]])" : " (autoplay sweep SHARE MM/S)");
+                (swipe ? " (autoplay swipe PRESET MM/S MM MS)" : " (autoplay sweep SHARE MM/S)");
       return false;
     }
     c.name += " " + words[i].text;
@@ -270,6 +272,11 @@ std::string Script::reference() {
   for (const auto& spec : kCommands) {
     std::string usage = spec.usage;
     std::string help = spec.help;
+    // A usage too long for its column stands on a line of its own.
+    if (usage.size() >= 23) {
+      out << "  " << usage << "\n";
+      usage.clear();
+    }
     std::size_t from = 0;
     for (std::size_t nl; (nl = help.find('\n', from)) != std::string::npos; from = nl + 1) {
       out << "  " << usage << std::string(usage.size() < 24 ? 24 - usage.size() : 1, ' ') << help.substr(from, nl - from)

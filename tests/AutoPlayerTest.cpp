@@ -2,7 +2,8 @@
 // and release, and never taps while halted, when disabled or under a button;
 // the human mode waits its reaction, keeps its pace and aims a little off,
 // drawing nothing from the game's random stream; the swipe mode slides a
-// held finger at its speed, trembles by its own stream and lifts for dialogs.
+// held finger at its speed, goes only for balls in clear sight, trembles by
+// its own stream and lifts for dialogs; the sweep never pays for a continue.
 #include <algorithm>
 #include <cmath>
 
@@ -153,6 +154,63 @@ TEST_F(AutoPlayerTest, SwipeReactsThenSlidesAtItsSpeed) {
   EXPECT_LE(fastest, most + 0.01f);
   EXPECT_GT(fastest, 0.9f * most) << "the finger did not slide at its speed";
   EXPECT_GE(took, 15) << "it went for the new ball before its reaction time";
+}
+
+// A person sees only what is drawn in the open: a ball under a roof, one
+// under a HUD picture and one too small to make out are left alone, and the
+// finger goes for the one in clear sight.
+TEST_F(AutoPlayerTest, SwipeGoesOnlyForBallsInClearSight) {
+  SceneOptions o;
+  o.extraObjects = R"(,
+    {"name": "Roof", "position": [-8, 10, 0], "scale": [8, 1, 8], "components": [{"type": "MeshRenderer", "mesh": "box"}]},
+    {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Badge", "components": [{"type": "RectTransform", "size": [200, 200]}, {"type": "Image"}]}]})";
+  start(1, 0, o);
+  auto* camera = pm().camera->getComponent<engine::Camera>();
+  const engine::Vec3 underBadge{8.0f, 0.5f, 0.0f};
+  object("Badge").transform().setPosition(camera->worldToScreenPoint(underBadge, 1280, 720));
+  autoPlayer_.setMode(AutoPlayer::Mode::Swipe, 7, {100.0f, 0.0f, 0.25f});
+  placeBall(1, {-8.0f, 0.5f, 0.0f}, 3);
+  placeBall(2, underBadge, 3);
+  placeBall(3, {0.0f, 0.5f, -6.0f}, 3).transform().setLocalScale({0.2f, 0.2f, 0.2f});
+  frames(60);
+  EXPECT_EQ(engine().input().touchCount(), 0) << "the finger went for a ball nobody could see";
+  placeBall(4, {0.0f, 0.5f, 4.0f}, 3);
+  EXPECT_NE(framesUntil([&] { return pm().GetScore() == 4; }, 60), -1) << "the ball in the open was not cleared";
+}
+
+// Over a real game, with balls dying under the finger and new ones taken up,
+// the fingertip never moves faster than the hand's speed.
+TEST_F(AutoPlayerTest, SwipeTouchKeepsToItsSpeedThroughAGame) {
+  start(1);
+  autoPlayer_.setMode(AutoPlayer::Mode::Swipe, 7, *SwipeHand::preset("strong"));
+  const float most = 200.0f * 720.0f / SwipeHand::kScreenHeightMm / 60.0f;
+  engine::Vec3 last;
+  bool wasDown = false;
+  float fastest = 0.0f;
+  for (int f = 0; f < 40 * 60 && !pm().IsLostOrWon(); ++f) {
+    frame();
+    const bool down = engine().input().touchCount() > 0;
+    const engine::Vec3 p = engine().input().pointerPosition();
+    if (down && wasDown) fastest = std::max(fastest, std::hypot(p.x - last.x, p.y - last.y));
+    last = p;
+    wasDown = down;
+  }
+  EXPECT_GT(pm().GetScore(), 20) << "the finger cleared little";
+  EXPECT_LE(fastest, most * 1.001f);
+}
+
+// A blind sweep lifts on the offer and leaves it be, coins or not.
+TEST_F(AutoPlayerTest, SweepLiftsOnTheOfferAndNeverPays) {
+  start(1, 5000);
+  autoPlayer_.setSweep({0.5f, 150.0f});
+  frames(30);
+  ASSERT_GT(engine().input().touchCount(), 0);
+  reachPlayer();
+  frames(1);
+  EXPECT_EQ(engine().input().touchCount(), 0);
+  frames(180);
+  EXPECT_EQ(pm().GetScore(), 5000) << "the sweep paid for a continue";
 }
 
 // The hand trembles by a stream of its own: the game's draws stay as they

@@ -62,10 +62,14 @@ TEST(Options, AutoplayTakesAnOptionalHumanMode) {
   EXPECT_EQ(parsed({"--autoplay"}).autoplay, "on");
   EXPECT_EQ(parsed({"--autoplay", "--headless"}).autoplay, "on");
   EXPECT_EQ(parsed({"--autoplay", "human", "--headless"}).autoplay, "human");
-  // The swipe player's speed and jitter reach the game as the script's words would.
+  // The swipe player's preset, speed, jitter and reaction reach the game as
+  // the script's words would; a dash keeps the preset's value.
   EXPECT_EQ(parsed({"--autoplay", "swipe"}).autoplayMode(), "swipe");
-  EXPECT_EQ(parsed({"--autoplay", "swipe", "--swipe-speed", "150"}).autoplayMode(), "swipe 150 1.4");
-  EXPECT_EQ(parsed({"--swipe-jitter", "0", "--autoplay", "swipe"}).autoplayMode(), "swipe 100 0");
+  EXPECT_EQ(parsed({"--autoplay", "swipe", "weak"}).autoplayMode(), "swipe weak");
+  EXPECT_EQ(parsed({"--autoplay", "swipe", "--swipe-speed", "150"}).autoplayMode(), "swipe average 150 - -");
+  EXPECT_EQ(parsed({"--swipe-jitter", "0", "--autoplay", "swipe", "strong"}).autoplayMode(), "swipe strong - 0 -");
+  EXPECT_EQ(parsed({"--autoplay", "swipe", "--swipe-reaction", "300"}).autoplayMode(), "swipe average - - 300");
+  EXPECT_EQ(parsed({"--autoplay", "sweep", "--sweep-height", "0.25"}).autoplayMode(), "sweep 0.25 -");
   Options o;
   std::string error;
   EXPECT_FALSE(Options::parse({"--autoplay", "off"}, o, error));
@@ -104,12 +108,23 @@ TEST(Options, HelpTextIsTheTableInColumns) {
       "  --version                show the version\n"
       "  --headless               run without a window or sound device\n"
       "  --fullscreen             start the window full screen\n"
-      "  --autoplay [human|swipe]\n"
+      "  --autoplay [human|swipe|sweep]\n"
       "                           let the built-in player play (as the script's autoplay on);\n"
       "                           human: taps with a person's reaction, pace and aim;\n"
-      "                           swipe: a finger held down and slid over the balls\n"
-      "  --swipe-speed MM/S       the swipe player's finger speed on a 65 mm tall screen (default 100)\n"
-      "  --swipe-jitter MM        how far its point trembles about the finger (default 1.4)\n"
+      "                           swipe [weak|average|strong]: a finger held down and slid over\n"
+      "                           the balls by a person who sees them a reaction time late; the\n"
+      "                           presets: weak 60 mm/s, 3 mm, 350 ms; average (the default)\n"
+      "                           100 mm/s, 1.4 mm, 250 ms; strong 200 mm/s, 1 mm, 200 ms;\n"
+      "                           sweep: a finger held down and swept blindly across the screen\n"
+      "  --swipe-speed MM/S       the swipe player's finger speed on a 65 mm tall screen (default\n"
+      "                           100; the sweep's default 150)\n"
+      "  --swipe-jitter MM        how far its hand trembles about where it means to be (default 1.4)\n"
+      "  --swipe-reaction MS      how late the swipe player learns what the balls do (default 250)\n"
+      "  --sweep-height SHARE     the height of the sweep's finger, a share of the screen's height\n"
+      "                           from the bottom (default 0.5)\n"
+      "  --feel                   log how close the game came when it first ends: at a loss the\n"
+      "                           seconds since every ball was last at most half its way in, at a\n"
+      "                           win how far in the nearest ball got in the last 30 s\n"
       "  --report                 print the game's result on stdout at the end\n"
       "  --ball-sizes             log how much of its way a ball that reaches the player was at least\n"
       "                           4 mm across on a 65 mm tall screen (give the phone's --screen)\n"

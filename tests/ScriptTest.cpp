@@ -77,11 +77,18 @@ TEST(Script, MalformedLineNamesItsNumber) {
       {"@1 click\n", "script:1: click takes 1 argument(s) (click NAME), got 0"},
       {"@1 type\n", "script:1: type takes a NAME and TEXT (type NAME TEXT), got 0"},
       {"@1 key space\n", "script:1: unknown key 'space' (expected escape, f3, backspace, return, left or right)"},
-      {"@1 autoplay yes\n", "script:1: autoplay takes on, human, swipe or off, got 'yes'"},
-      {"@1 autoplay human 100\n", "script:1: only autoplay swipe takes a speed and jitter (autoplay swipe MM/S MM)"},
-      {"@1 autoplay swipe 0\n", "script:1: '0' is not a speed above 0 mm/s (autoplay swipe MM/S MM)"},
-      {"@1 autoplay swipe 100 -1\n", "script:1: '-1' is not a jitter of 0 mm or more (autoplay swipe MM/S MM)"},
-      {"@1 autoplay swipe 100 1 2\n", "script:1: autoplay takes 1 to 3 argument(s) (autoplay on|human|swipe|off), got 4"},
+      {"@1 autoplay yes\n", "script:1: autoplay takes on, human, swipe, sweep or off, got 'yes'"},
+      {"@1 autoplay human 100\n",
+       "script:1: only autoplay swipe and sweep take numbers (autoplay swipe PRESET MM/S MM MS, autoplay sweep SHARE "
+       "MM/S)"},
+      {"@1 autoplay swipe 0\n", "script:1: '0' is not a speed above 0 mm/s (autoplay swipe PRESET MM/S MM MS)"},
+      {"@1 autoplay swipe 100 -1\n", "script:1: '-1' is not a jitter of 0 mm or more (autoplay swipe PRESET MM/S MM MS)"},
+      {"@1 autoplay swipe weak 100 1 -5\n",
+       "script:1: '-5' is not a reaction of 0 ms or more (autoplay swipe PRESET MM/S MM MS)"},
+      {"@1 autoplay swipe 100 1 250 2\n", "script:1: autoplay swipe takes at most a preset, a speed, a jitter and a reaction"},
+      {"@1 autoplay swipe weak strong\n", "script:1: 'strong' is not a speed above 0 mm/s (autoplay swipe PRESET MM/S MM MS)"},
+      {"@1 autoplay sweep 1.5\n", "script:1: '1.5' is not a height from 0 to 1 of the screen (autoplay sweep SHARE MM/S)"},
+      {"@1 autoplay sweep 0.5 150 3\n", "script:1: autoplay sweep takes at most a height and a speed"},
       {"@1 tap 1e39 5\n", "script:1: X and Y must be from -100000 to 100000 pixels (tap X Y)"},
       {"@1 hold 5 -100001 1\n", "script:1: X and Y must be from -100000 to 100000 pixels (hold X Y S)"},
       {"@1 hold 5 5 1e39\n", "script:1: hold takes at most 100000 seconds (hold X Y S)"},
@@ -113,12 +120,14 @@ TEST(Script, MalformedLineNamesItsNumber) {
 TEST(ScriptReference, EveryListedUsageParses) {
   const std::string samples[][2] = {{"X", "10"},   {"Y", "20"},    {"S", "0.5"},     {"NAME-OR-TAG", "Player"},
                                     {"NAME", "a"}, {"TEXT", "b c"}, {"HANDLER", "On"}, {"FILE", "f.png"},
-                                    {"MM/S", "150"}, {"MM", "1.4"}};
+                                    {"MM/S", "150"}, {"MM", "1.4"},  {"MS", "250"},   {"PRESET", "weak"},
+                                    {"SHARE", "0.5"}};
   std::istringstream lines(Script::reference());
   int listed = 0;
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("  ", 0) != 0 || line[2] == ' ') continue;
-    std::istringstream words(line.substr(2, 24));
+    // The usage runs to its column's end, or alone on its line.
+    std::istringstream words(line.substr(2, line.find("  ", 2) == std::string::npos ? std::string::npos : 24));
     std::string name, arg, usage;
     words >> name;
     std::vector<std::string> variants{""};
