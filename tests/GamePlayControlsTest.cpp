@@ -74,7 +74,7 @@ TEST_F(GamePlayControlsTest, PayingTheExactPriceLeavesZeroAndResumesTheSameGame)
   pm().SetScore(1000);
   std::uint64_t dyingId = dying.id();
   reachPlayer();
-  float played = now() - pm().iniTime;
+  float played = now() - pm().round().start;
   frames(90);  // the offer stands open for a while
   ASSERT_TRUE(interactable("UseGoldButton"));
   int counter = get<int>(pm(), "clonesCountEnemy3");
@@ -84,7 +84,7 @@ TEST_F(GamePlayControlsTest, PayingTheExactPriceLeavesZeroAndResumesTheSameGame)
   EXPECT_EQ(store().getInt(prefs::kOverallScore), 0);  // stored at once
   EXPECT_TRUE(pm().enemyDestroyEnabled);
   EXPECT_TRUE(dialog(kContinueParts, false));
-  EXPECT_NEAR(now() - pm().iniTime, played, 1e-3f) << "the same game, at the time it was lost";
+  EXPECT_NEAR(now() - pm().round().start, played, 1e-3f) << "the same game, at the time it was lost";
   EXPECT_EQ(get<int>(pm(), "sessionScore"), 1);
   frame();
   EXPECT_EQ(allBalls(), 0);  // the dying ball too
@@ -126,7 +126,7 @@ TEST_F(GamePlayControlsTest, GivingUpShowsTheResultsAndARestartBeginsAFreshGame)
   EXPECT_TRUE(object("PlayCamera").activeSelf());
   EXPECT_FALSE(object("PauseCamera").activeSelf());
   EXPECT_TRUE(pm().enemyDestroyEnabled);
-  EXPECT_EQ(pm().iniTime, now());
+  EXPECT_EQ(pm().round().start, now());
   // The visit's counter is kept: the next offer costs more.
   reachPlayer();
   EXPECT_EQ(text("GoldRequiredText"), "2000");
@@ -270,7 +270,7 @@ TEST_F(GamePlayControlsTest, WonGameIsLeftOnlyThroughItsDialog) {
   start(1, 30);
   pm().UpdateStat(4);
   set(pm(), "enemyCreate", false);
-  pm().iniTime = now() - 190.0f;
+  pm().round().start = now() - 190.0f;
   frame();
   ASSERT_TRUE(dialog(kSuccessParts, true));
   EXPECT_EQ(text("SuccessCoinsText"), "5");

@@ -84,7 +84,7 @@ TEST_F(PlayerManagerTest, SetUpFollowsTheMapTable) {
     EXPECT_EQ(pm().GetScore(), 1234);
     EXPECT_EQ(text("ScoreText"), "1234");
     EXPECT_EQ(i("currentLvl"), c.map);
-    EXPECT_EQ(pm().iniTime, now());
+    EXPECT_EQ(pm().round().start, now());
     EXPECT_FALSE(object("EndCamera").activeSelf());
     EXPECT_TRUE(object("PlayCamera").activeSelf());
     EXPECT_FALSE(object("PauseCamera").activeSelf());
@@ -330,7 +330,7 @@ TEST_F(PlayerManagerTest, GameOverShowsResultsAndWritesOnlyStrictlyBeatenRecords
     for (int k = 0; k < 3; ++k) store().setInt(names[c.map - 1][k], c.stored[k]);
     start(c.map);
     set(pm(), "sessionScore", c.game[0]);
-    pm().iniTime = now() - static_cast<float>(c.game[1]) - 0.9f;  // truncated to whole seconds
+    pm().round().start = now() - static_cast<float>(c.game[1]) - 0.9f;  // truncated to whole seconds
     set(pm(), "difficultyNo", c.game[2]);
     set(pm(), "blueBallMatStats", 7);
     auto& writes = watchWrites();
@@ -466,7 +466,7 @@ INSTANTIATE_TEST_SUITE_P(Maps, RampTest, ::testing::ValuesIn(kRamps),
 TEST_F(PlayerManagerTest, StepsDueTogetherFireOnConsecutiveFrames) {
   start(1);
   pm().enemyDestroyEnabled = false;
-  pm().iniTime = now() - 100.0f;  // steps 1 to 6 are due
+  pm().round().start = now() - 100.0f;  // steps 1 to 6 are due
   const float forceZ[] = {-400, -450, -500, -580, -600, -620};
   for (int n = 1; n <= 6; ++n) {
     frame();
@@ -539,7 +539,7 @@ TEST_F(PlayerManagerTest, SuccessUnlocksAlongTheChain) {
     // Inside every map's play volume for the one frame it lives here.
     engine::GameObject& ball = placeBall(1, {-800, 0.5f, 0});
     set(pm(), "enemyCreate", false);
-    pm().iniTime = now() - 190.0f;
+    pm().round().start = now() - 190.0f;
     store().setInt(prefs::kShowLvl, 0);  // as an earlier case left them, they would be no writes
     store().setInt(prefs::kWonOnce, 0);
     if (c.unlocked) store().setInt(c.unlocked, 0);
@@ -584,7 +584,7 @@ TEST_F(PlayerManagerTest, PauseFreezesAndResumeRelaunchesWithTheCurrentLaunch) {
   EXPECT_FALSE(pm().enemyDestroyEnabled);
   EXPECT_FALSE(object("PlayCamera").activeSelf());
   EXPECT_TRUE(object("PauseCamera").activeSelf());
-  pm().iniTime = now() - 16.0f;
+  pm().round().start = now() - 16.0f;
   frame();  // step 1 while paused: Rock now launches at -110
   pm().ResumeGame();
   EXPECT_FALSE(ball.getComponent<engine::RigidBody>()->frozen());
@@ -608,7 +608,7 @@ TEST_F(PlayerManagerTest, ResumeOnAForceMapPushesEveryBallOnce) {
 TEST_F(PlayerManagerTest, ResetGameStartsAFreshGameKeepingCoinsAndStatistics) {
   start(2, 50);
   runToFrame(200);
-  pm().iniTime = now() - 151.0f;
+  pm().round().start = now() - 151.0f;
   frames(10);  // all ten steps: Road now draws from 0.1 to 0.2 with limit 30
   ASSERT_EQ(i("difficultyNo"), 10);
   pm().UpdateStat(3);
@@ -621,7 +621,7 @@ TEST_F(PlayerManagerTest, ResetGameStartsAFreshGameKeepingCoinsAndStatistics) {
   EXPECT_TRUE(b("enemyCreate"));
   EXPECT_EQ(i("sessionScore"), 0);
   EXPECT_FALSE(pm().isKilled);
-  EXPECT_EQ(pm().iniTime, now());
+  EXPECT_EQ(pm().round().start, now());
   for (int n = 1; n <= 5; ++n) {
     std::string k = std::to_string(n);
     float wait = f(("enemy" + k + "DelayTime").c_str());
@@ -645,7 +645,7 @@ TEST_F(PlayerManagerTest, ResetGameStartsAFreshGameKeepingCoinsAndStatistics) {
   frame();
   EXPECT_FALSE(alive(ballId));
   // No start delay the second time: template 1 spawns once its short wait is over.
-  float resetAt = pm().iniTime;
+  float resetAt = pm().round().start;
   pm().ResumeGame();
   frames(13);
   EXPECT_GT(f("enemy1InitTime"), resetAt);
@@ -673,7 +673,7 @@ TEST_F(PlayerManagerTest, LongContinueOfferHoldsTheClockAndGivingUpStoresTheTime
   runToFrame(841);
   pm().enemyDestroyEnabled = true;
   reachPlayer();
-  int played = static_cast<int>(now() - pm().iniTime);
+  int played = static_cast<int>(now() - pm().round().start);
   ASSERT_EQ(played, 14);
   runToFrame(18001);  // 300 s with the offer still open
   EXPECT_TRUE(b("enemyCreate"));
@@ -689,7 +689,7 @@ TEST_F(PlayerManagerTest, LongContinueOfferHoldsTheClockAndGivingUpStoresTheTime
 TEST_F(PlayerManagerTest, ContinuedGameNeedsItsFull185SecondsOfPlay) {
   start(1, 5000);
   reachPlayer();
-  float played = now() - pm().iniTime;
+  float played = now() - pm().round().start;
   runToFrame(12001);  // 200 s on the offer
   controls().OnClickContinue();
   object("Player").getComponent<engine::BoxCollider>()->setEnabled(false);

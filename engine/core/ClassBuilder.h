@@ -37,6 +37,21 @@ class ClassBuilder {
     return *this;
   }
 
+  // A field kept inside the component (an element of an array member, say):
+  // `at` takes the component, const or not, and returns a reference to it.
+  // A family of numbered fields can be declared in a loop this way.
+  template <class F>
+    requires std::is_invocable_v<const F&, T&> && std::is_invocable_v<const F&, const T&>
+  ClassBuilder& fieldAt(std::string name, F at, Access access = Access::Public) {
+    using M = std::remove_cvref_t<std::invoke_result_t<const F&, T&>>;
+    static_assert(std::is_lvalue_reference_v<std::invoke_result_t<const F&, T&>>, "fieldAt needs a reference");
+    FieldInfo f{std::move(name), typeOf<M>(), access == Access::Public, {}, {}, {}};
+    f.get = [at](const Component& c) -> FieldValue { return toValue(at(static_cast<const T&>(c))); };
+    f.set = [at](Component& c, const FieldValue& v) { return fromValue(at(static_cast<T&>(c)), v); };
+    info_.addField(std::move(f));
+    return *this;
+  }
+
   // An enum field that scene files spell by name; `names` follow the enum's
   // values from 0. The loader turns the name into the value once.
   template <class E, class Base>

@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
@@ -56,172 +58,102 @@ int addCoins(int a, int b) {
 
 }  // namespace
 
-// The controller's fields of each BallTable row, in the table's order.
-struct PlayerManager::TemplateSlot {
-  float PlayerManager::*initTime;
-  float PlayerManager::*delayTime;
-  int PlayerManager::*count;
-  GameObject* PlayerManager::*object;
-};
+namespace {
 
-// The controller's fields of each ColourTable row, in the table's order.
-struct PlayerManager::Colour {
-  int PlayerManager::*reward;
-  int PlayerManager::*stats;
-  const engine::Material* PlayerManager::*material;
-};
+std::string numbered(const char* before, int n, const char* after) { return before + std::to_string(n) + after; }
 
-// to_array: a row too many or too few for the table is a compile error, not a null slot.
-const std::array<PlayerManager::TemplateSlot, BallTable::kBalls> PlayerManager::kTemplates =
-    std::to_array<TemplateSlot>({
-    {&PlayerManager::enemy1InitTime, &PlayerManager::enemy1DelayTime,
-     &PlayerManager::clonesCountEnemy1, &PlayerManager::gameObjectEnemy1},
-    {&PlayerManager::enemy2InitTime, &PlayerManager::enemy2DelayTime,
-     &PlayerManager::clonesCountEnemy2, &PlayerManager::gameObjectEnemy2},
-    {&PlayerManager::enemy3InitTime, &PlayerManager::enemy3DelayTime,
-     &PlayerManager::clonesCountEnemy3, &PlayerManager::gameObjectEnemy3},
-    {&PlayerManager::enemy4InitTime, &PlayerManager::enemy4DelayTime,
-     &PlayerManager::clonesCountEnemy4, &PlayerManager::gameObjectEnemy4},
-    {&PlayerManager::enemy5InitTime, &PlayerManager::enemy5DelayTime,
-     &PlayerManager::clonesCountEnemy5, &PlayerManager::gameObjectEnemy5},
-});
+}  // namespace
 
-const std::array<PlayerManager::Colour, ColourTable::kColours> PlayerManager::kColours =
-    std::to_array<Colour>({
-    {&PlayerManager::greenReward, &PlayerManager::greenBallStats, &PlayerManager::greenBallMat},
-    {&PlayerManager::redReward, &PlayerManager::redBallMatStats, &PlayerManager::redBallMat},
-    {&PlayerManager::blueReward, &PlayerManager::blueBallMatStats, &PlayerManager::blueBallMat},
-    {&PlayerManager::pinkReward, &PlayerManager::pinkBallMatStats, &PlayerManager::pinkBallMat},
-    {&PlayerManager::orangeReward, &PlayerManager::orangeBallMatStats, &PlayerManager::orangeBallMat},
-    {&PlayerManager::yellowReward, &PlayerManager::yellowBallMatStats, &PlayerManager::yellowBallMat},
-});
-
-const PlayerManager::TemplateSlot& PlayerManager::slot(int n) { return kTemplates[static_cast<std::size_t>(n - 1)]; }
-
-const std::array<bool PlayerManager::*, 10> PlayerManager::kStepFlags{
-    &PlayerManager::increasedDifficulty1, &PlayerManager::increasedDifficulty2,
-    &PlayerManager::increasedDifficulty3, &PlayerManager::increasedDifficulty4,
-    &PlayerManager::increasedDifficulty5, &PlayerManager::increasedDifficulty6,
-    &PlayerManager::increasedDifficulty7, &PlayerManager::increasedDifficulty8,
-    &PlayerManager::increasedDifficulty9, &PlayerManager::increasedDifficulty10};
-
+// The names are those the scenes and dumps carry, in the order they were
+// declared; each numbered family follows its table, so a row more there is a
+// field more here.
 void PlayerManager::describe(engine::ClassBuilder<PlayerManager>& b) {
   using engine::Access;
-  b.field("cameraPause", &PlayerManager::cameraPause)
-      .field("camera", &PlayerManager::camera)
-      .field("cameraEnd", &PlayerManager::cameraEnd)
-      .field("ballCountScore", &PlayerManager::ballCountScore, Access::Private)
-      .field("iniTime", &PlayerManager::iniTime)
-      .field("isKilled", &PlayerManager::isKilled)
-      .field("enemyDestroyEnabled", &PlayerManager::enemyDestroyEnabled)
-      .field("greenBallMat", &PlayerManager::greenBallMat)
-      .field("redBallMat", &PlayerManager::redBallMat)
-      .field("blueBallMat", &PlayerManager::blueBallMat)
-      .field("orangeBallMat", &PlayerManager::orangeBallMat)
-      .field("yellowBallMat", &PlayerManager::yellowBallMat)
-      .field("pinkBallMat", &PlayerManager::pinkBallMat)
-      .field("delayTime", &PlayerManager::delayTime, Access::Private)
-      .field("isDelayed", &PlayerManager::isDelayed, Access::Private)
-      .field("enemy1InitTime", &PlayerManager::enemy1InitTime, Access::Private)
-      .field("enemy2InitTime", &PlayerManager::enemy2InitTime, Access::Private)
-      .field("enemy3InitTime", &PlayerManager::enemy3InitTime, Access::Private)
-      .field("enemy4InitTime", &PlayerManager::enemy4InitTime, Access::Private)
-      .field("enemy5InitTime", &PlayerManager::enemy5InitTime, Access::Private)
-      .field("enemy1DelayTime", &PlayerManager::enemy1DelayTime, Access::Private)
-      .field("enemy2DelayTime", &PlayerManager::enemy2DelayTime, Access::Private)
-      .field("enemy3DelayTime", &PlayerManager::enemy3DelayTime, Access::Private)
-      .field("enemy4DelayTime", &PlayerManager::enemy4DelayTime, Access::Private)
-      .field("enemy5DelayTime", &PlayerManager::enemy5DelayTime, Access::Private)
-      .field("minTimeDelta", &PlayerManager::minTimeDelta, Access::Private)
-      .field("maxTimeDelta", &PlayerManager::maxTimeDelta, Access::Private)
-      .field("minTimeDeltaInit", &PlayerManager::minTimeDeltaInit, Access::Private)
-      .field("maxTimeDeltaInit", &PlayerManager::maxTimeDeltaInit, Access::Private)
-      .field("randomMatMin", &PlayerManager::randomMatMin, Access::Private)
-      .field("randomMatMax", &PlayerManager::randomMatMax, Access::Private)
-      .field("forceX", &PlayerManager::forceX, Access::Private)
-      .field("forceY", &PlayerManager::forceY, Access::Private)
-      .field("forceZ", &PlayerManager::forceZ, Access::Private)
-      .field("velocityX", &PlayerManager::velocityX, Access::Private)
-      .field("velocityY", &PlayerManager::velocityY, Access::Private)
-      .field("velocityZ", &PlayerManager::velocityZ, Access::Private)
-      .field("forceXInit", &PlayerManager::forceXInit, Access::Private)
-      .field("forceYInit", &PlayerManager::forceYInit, Access::Private)
-      .field("forceZInit", &PlayerManager::forceZInit, Access::Private)
-      .field("velocityXInit", &PlayerManager::velocityXInit, Access::Private)
-      .field("velocityYInit", &PlayerManager::velocityYInit, Access::Private)
-      .field("velocityZInit", &PlayerManager::velocityZInit, Access::Private)
-      .field("clonesCountEnemy1", &PlayerManager::clonesCountEnemy1, Access::Private)
-      .field("clonesCountEnemy2", &PlayerManager::clonesCountEnemy2, Access::Private)
-      .field("clonesCountEnemy3", &PlayerManager::clonesCountEnemy3, Access::Private)
-      .field("clonesCountEnemy4", &PlayerManager::clonesCountEnemy4, Access::Private)
-      .field("clonesCountEnemy5", &PlayerManager::clonesCountEnemy5, Access::Private)
-      .field("clonesLimit", &PlayerManager::clonesLimit, Access::Private)
-      .field("clonesLimitInit", &PlayerManager::clonesLimitInit, Access::Private)
-      .field("increasedDifficulty1", &PlayerManager::increasedDifficulty1, Access::Private)
-      .field("increasedDifficulty2", &PlayerManager::increasedDifficulty2, Access::Private)
-      .field("increasedDifficulty3", &PlayerManager::increasedDifficulty3, Access::Private)
-      .field("increasedDifficulty4", &PlayerManager::increasedDifficulty4, Access::Private)
-      .field("increasedDifficulty5", &PlayerManager::increasedDifficulty5, Access::Private)
-      .field("increasedDifficulty6", &PlayerManager::increasedDifficulty6, Access::Private)
-      .field("increasedDifficulty7", &PlayerManager::increasedDifficulty7, Access::Private)
-      .field("increasedDifficulty8", &PlayerManager::increasedDifficulty8, Access::Private)
-      .field("increasedDifficulty9", &PlayerManager::increasedDifficulty9, Access::Private)
-      .field("increasedDifficulty10", &PlayerManager::increasedDifficulty10, Access::Private)
-      .field("difficultyNo", &PlayerManager::difficultyNo, Access::Private)
-      .field("greenBallStats", &PlayerManager::greenBallStats, Access::Private)
-      .field("redBallMatStats", &PlayerManager::redBallMatStats, Access::Private)
-      .field("blueBallMatStats", &PlayerManager::blueBallMatStats, Access::Private)
-      .field("orangeBallMatStats", &PlayerManager::orangeBallMatStats, Access::Private)
-      .field("yellowBallMatStats", &PlayerManager::yellowBallMatStats, Access::Private)
-      .field("pinkBallMatStats", &PlayerManager::pinkBallMatStats, Access::Private)
-      .field("greenReward", &PlayerManager::greenReward, Access::Private)
-      .field("redReward", &PlayerManager::redReward, Access::Private)
-      .field("blueReward", &PlayerManager::blueReward, Access::Private)
-      .field("pinkReward", &PlayerManager::pinkReward, Access::Private)
-      .field("orangeReward", &PlayerManager::orangeReward, Access::Private)
-      .field("yellowReward", &PlayerManager::yellowReward, Access::Private)
-      .field("sessionScore", &PlayerManager::sessionScore, Access::Private)
-      .field("currentLvl", &PlayerManager::currentLvl, Access::Private)
-      .field("applyForce", &PlayerManager::applyForce, Access::Private)
-      .field("applyVelocity", &PlayerManager::applyVelocity, Access::Private)
-      .field("gameObjectEnemy1", &PlayerManager::gameObjectEnemy1, Access::Private)
-      .field("gameObjectEnemy2", &PlayerManager::gameObjectEnemy2, Access::Private)
-      .field("gameObjectEnemy3", &PlayerManager::gameObjectEnemy3, Access::Private)
-      .field("gameObjectEnemy4", &PlayerManager::gameObjectEnemy4, Access::Private)
-      .field("gameObjectEnemy5", &PlayerManager::gameObjectEnemy5, Access::Private)
-      .field("enemyCreate", &PlayerManager::enemyCreate, Access::Private)
-      .field("isLost", &PlayerManager::isLost, Access::Private)
-      .field("isWon", &PlayerManager::isWon, Access::Private)
-      .field("isHalted", &PlayerManager::isHalted, Access::Private)
-      .field("haltedAt", &PlayerManager::haltedAt, Access::Private);
-  b.handler("GameOver", &PlayerManager::GameOver)
-      .handler("SaveStats", &PlayerManager::SaveStats)
-      .handler("PauseGame", &PlayerManager::PauseGame)
-      .handler("ResumeGame", &PlayerManager::ResumeGame)
-      .handler("PauseEnemies", &PlayerManager::PauseEnemies)
-      .handler("ResumeEnemies", &PlayerManager::ResumeEnemies)
-      .handler("DestroyEnemies", &PlayerManager::DestroyEnemies)
-      .handler("ResetGame", &PlayerManager::ResetGame)
-      .handler("ResetCameras", &PlayerManager::ResetCameras);
+  using PM = PlayerManager;
+  constexpr Access Private = Access::Private;
+  b.field("cameraPause", &PM::cameraPause).field("camera", &PM::camera).field("cameraEnd", &PM::cameraEnd);
+  b.fieldAt("ballCountScore", [](auto& g) -> auto& { return g.round_.balance; }, Private)
+      .fieldAt("iniTime", [](auto& g) -> auto& { return g.round_.start; })
+      .field("isKilled", &PM::isKilled)
+      .field("enemyDestroyEnabled", &PM::enemyDestroyEnabled);
+  for (int c : ColourTable::fieldOrder())
+    b.fieldAt(ColourTable::at(c).materialField, [c](auto& g) -> auto& { return g.round_.tally(c).material; });
+  b.field("delayTime", &PM::delayTime, Private).field("isDelayed", &PM::isDelayed, Private);
+  for (int n = 1; n <= BallTable::kBalls; ++n)
+    b.fieldAt(numbered("enemy", n, "InitTime"), [n](auto& g) -> auto& { return g.round_.spawner(n).lastSpawn; },
+              Private);
+  for (int n = 1; n <= BallTable::kBalls; ++n)
+    b.fieldAt(numbered("enemy", n, "DelayTime"), [n](auto& g) -> auto& { return g.round_.spawner(n).wait; }, Private);
+  b.field("minTimeDelta", &PM::minTimeDelta, Private)
+      .field("maxTimeDelta", &PM::maxTimeDelta, Private)
+      .field("minTimeDeltaInit", &PM::minTimeDeltaInit, Private)
+      .field("maxTimeDeltaInit", &PM::maxTimeDeltaInit, Private)
+      .field("randomMatMin", &PM::randomMatMin, Private)
+      .field("randomMatMax", &PM::randomMatMax, Private);
+  // forceX .. velocityZInit: four launch vectors, axis by axis.
+  for (auto [name, vector] : {std::pair{"force", &PM::force}, std::pair{"velocity", &PM::velocity},
+                              std::pair{"forceInit", &PM::forceInit}, std::pair{"velocityInit", &PM::velocityInit}}) {
+    const std::string_view stem(name);
+    const bool init = stem.ends_with("Init");
+    const std::string base(stem.substr(0, init ? stem.size() - 4 : stem.size()));
+    for (int axis = 0; axis < 3; ++axis)
+      b.fieldAt(base + kLaunchAxes[static_cast<std::size_t>(axis)] + (init ? "Init" : ""),
+                [vector, axis](auto& g) -> auto& { return axis == 0 ? (g.*vector).x : axis == 1 ? (g.*vector).y : (g.*vector).z; },
+                Private);
+  }
+  for (int n = 1; n <= BallTable::kBalls; ++n)
+    b.fieldAt(numbered("clonesCountEnemy", n, ""), [n](auto& g) -> auto& { return g.round_.spawner(n).live; }, Private);
+  b.field("clonesLimit", &PM::clonesLimit, Private).field("clonesLimitInit", &PM::clonesLimitInit, Private);
+  for (int n = 1; n <= RampTable::kSteps; ++n)
+    b.fieldAt(numbered("increasedDifficulty", n, ""),
+              [n](auto& g) -> auto& { return g.round_.stepTaken[static_cast<std::size_t>(n - 1)]; }, Private);
+  b.fieldAt("difficultyNo", [](auto& g) -> auto& { return g.round_.step; }, Private);
+  for (int c : ColourTable::fieldOrder())
+    b.fieldAt(ColourTable::at(c).statsField, [c](auto& g) -> auto& { return g.round_.tally(c).hits; }, Private);
+  for (int c = 0; c < ColourTable::kColours; ++c)
+    b.fieldAt(ColourTable::at(c).rewardField, [c](auto& g) -> auto& { return g.round_.tally(c).reward; }, Private);
+  b.fieldAt("sessionScore", [](auto& g) -> auto& { return g.round_.earned; }, Private)
+      .field("currentLvl", &PM::currentLvl, Private)
+      .field("applyForce", &PM::applyForce, Private)
+      .field("applyVelocity", &PM::applyVelocity, Private);
+  for (int n = 1; n <= BallTable::kBalls; ++n)
+    b.fieldAt(numbered("gameObjectEnemy", n, ""), [n](auto& g) -> auto& { return g.round_.spawner(n).original; },
+              Private);
+  b.field("enemyCreate", &PM::enemyCreate, Private)
+      .field("isLost", &PM::isLost, Private)
+      .field("isWon", &PM::isWon, Private)
+      .fieldAt("isHalted", [](auto& g) -> auto& { return g.round_.halted; }, Private)
+      .fieldAt("haltedAt", [](auto& g) -> auto& { return g.round_.haltedAt; }, Private);
+  b.handler("GameOver", &PM::GameOver)
+      .handler("SaveStats", &PM::SaveStats)
+      .handler("PauseGame", &PM::PauseGame)
+      .handler("ResumeGame", &PM::ResumeGame)
+      .handler("PauseEnemies", &PM::PauseEnemies)
+      .handler("ResumeEnemies", &PM::ResumeEnemies)
+      .handler("DestroyEnemies", &PM::DestroyEnemies)
+      .handler("ResetGame", &PM::ResetGame)
+      .handler("ResetCameras", &PM::ResetCameras);
 }
+
+const std::array<const char*, 3> PlayerManager::kLaunchAxes{"X", "Y", "Z"};
 
 float PlayerManager::now() const { return engine().clock().now(); }
 
-float PlayerManager::elapsed() const { return (isHalted ? haltedAt : now()) - iniTime; }
+float PlayerManager::elapsed() const { return (round_.halted ? round_.haltedAt : now()) - round_.start; }
 
 void PlayerManager::holdClock() {
-  if (isHalted) return;
-  isHalted = true;
-  haltedAt = now();
+  if (round_.halted) return;
+  round_.halted = true;
+  round_.haltedAt = now();
 }
 
 // The held time is taken out of the game: its start and the spawn timers move on by it.
 void PlayerManager::releaseClock() {
-  if (!isHalted) return;
-  isHalted = false;
-  float held = now() - haltedAt;
-  iniTime += held;
-  for (const TemplateSlot& t : kTemplates) this->*t.initTime += held;
+  if (!round_.halted) return;
+  round_.halted = false;
+  float held = now() - round_.haltedAt;
+  round_.start += held;
+  for (Spawner& s : round_.spawners) s.lastSpawn += held;
 }
 
 // ---- set-up -----------------------------------------------------------------
@@ -232,16 +164,16 @@ void PlayerManager::setUp() {
   engine::PrefStore& store = engine().store();
   const game::SceneLookup find(*this, "onStart");
   enemyCreate = true;
-  for (int n = 1; n <= BallTable::kBalls; ++n) this->*slot(n).object = find.tagged(BallTable::at(n).templateTag);
+  for (int n = 1; n <= BallTable::kBalls; ++n) round_.spawner(n).original = find.tagged(BallTable::at(n).templateTag);
   store.setInt(prefs::kEnemyPalieteKartu, 0);
-  ballCountScore = store.getInt(prefs::kOverallScore);
+  round_.balance = store.getInt(prefs::kOverallScore);
   showScore(find);
   currentLvl = store.getInt(prefs::kCurrentLvl);
-  iniTime = now();
+  round_.start = now();
   setActive(cameraEnd, false);
   setActive(camera, true);
   setActive(cameraPause, false);
-  for (const TemplateSlot& t : kTemplates) this->*t.initTime = now();
+  for (Spawner& s : round_.spawners) s.lastSpawn = now();
   // Before the map table: the first waits always use the construction bounds.
   drawWaits();
   clonesLimitInit = clonesLimit;
@@ -251,28 +183,25 @@ void PlayerManager::setUp() {
 void PlayerManager::applyMapTable() {
   const MapSetup* map = MapTable::find(currentLvl);
   if (!map) return;
+  const Vec3 vector{map->x, map->y, map->z};
   if (map->launch == Launch::Force) {
     applyForce = true;
-    forceX = forceXInit = map->x;
-    forceY = forceYInit = map->y;
-    forceZ = forceZInit = map->z;
+    force = forceInit = vector;
   } else {
     applyVelocity = true;
-    velocityX = velocityXInit = map->x;
-    velocityY = velocityYInit = map->y;
-    velocityZ = velocityZInit = map->z;
+    velocity = velocityInit = vector;
   }
   minTimeDelta = minTimeDeltaInit = map->minTimeDelta;
   maxTimeDelta = maxTimeDeltaInit = map->maxTimeDelta;
 }
 
 void PlayerManager::drawWaits() {
-  for (const TemplateSlot& t : kTemplates) this->*t.delayTime = engine().random().range(minTimeDelta, maxTimeDelta);
+  for (Spawner& s : round_.spawners) s.wait = engine().random().range(minTimeDelta, maxTimeDelta);
 }
 
 const engine::Material* PlayerManager::GetMaterial(int matNo) const {
   if (!ColourTable::has(matNo)) return nullptr;
-  return this->*kColours[static_cast<std::size_t>(matNo)].material;
+  return round_.tally(matNo).material;
 }
 
 // ---- per frame ----------------------------------------------------------------
@@ -305,8 +234,8 @@ void PlayerManager::spawnStage() {
   }
   if (enemyDestroyEnabled && enemyCreate) {
     for (int n = 1; n <= BallTable::kBalls; ++n) {
-      const TemplateSlot& t = slot(n);
-      if (now() - this->*t.initTime > this->*t.delayTime && this->*t.count < clonesLimit) {
+      const Spawner& s = round_.spawner(n);
+      if (now() - s.lastSpawn > s.wait && s.live < clonesLimit) {
         spawn(n);
         break;
       }
@@ -317,11 +246,11 @@ void PlayerManager::spawnStage() {
 }
 
 void PlayerManager::spawn(int n) {
-  const TemplateSlot& t = slot(n);
-  ++(this->*t.count);
-  this->*t.initTime = now();
-  this->*t.delayTime = engine().random().range(minTimeDelta, maxTimeDelta);
-  GameObject* original = this->*t.object;
+  Spawner& s = round_.spawner(n);
+  ++s.live;
+  s.lastSpawn = now();
+  s.wait = engine().random().range(minTimeDelta, maxTimeDelta);
+  GameObject* original = s.original;
   if (!original) return;
   const engine::Transform& from = original->transform();
   GameObject& ball = scene().instantiate(*original, from.position() + kSpawnOffset, from.rotation());
@@ -341,27 +270,27 @@ void PlayerManager::spawn(int n) {
 }
 
 void PlayerManager::launch(engine::RigidBody& body) const {
-  if (applyForce) body.addForce({forceX, forceY, forceZ});
-  if (applyVelocity) body.setVelocity({velocityX, velocityY, velocityZ});
+  if (applyForce) body.addForce(force);
+  if (applyVelocity) body.setVelocity(velocity);
 }
 
 void PlayerManager::rampStage() {
   float played = elapsed();
   for (int n = 1; n <= RampTable::kSteps; ++n) {
-    if (played > kStepSeconds * static_cast<float>(n) && !(this->*kStepFlags[static_cast<std::size_t>(n - 1)])) {
+    if (played > kStepSeconds * static_cast<float>(n) && !round_.stepTaken[static_cast<std::size_t>(n - 1)]) {
       takeStep(n);
       return;
     }
   }
-  if (played > kSpawningEnds && increasedDifficulty10) enemyCreate = false;
+  if (played > kSpawningEnds && round_.stepTaken.back()) enemyCreate = false;
 }
 
 void PlayerManager::takeStep(int n) {
   writeStep(n);
-  this->*kStepFlags[static_cast<std::size_t>(n - 1)] = true;
+  round_.stepTaken[static_cast<std::size_t>(n - 1)] = true;
   const game::SceneLookup find(*this, "onUpdate");
   if (auto* text = find.getTagged<RewardTextAnimator>("DifText")) text->ActivateAnimation();
-  difficultyNo = n;
+  round_.step = n;
   if (auto* gauge = find.getTagged<SpeedIndicatorAnim>("SpeedInd")) gauge->ActivateAnim(static_cast<float>(n));
 }
 
@@ -374,10 +303,10 @@ void PlayerManager::writeStep(int n) {
   };
   write(minTimeDelta, step->minTimeDelta);
   write(maxTimeDelta, step->maxTimeDelta);
-  bool byForce = map->launch == Launch::Force;
-  write(byForce ? forceX : velocityX, step->x);
-  write(byForce ? forceY : velocityY, step->y);
-  write(byForce ? forceZ : velocityZ, step->z);
+  Vec3& vector = map->launch == Launch::Force ? force : velocity;
+  write(vector.x, step->x);
+  write(vector.y, step->y);
+  write(vector.z, step->z);
   if (!RampTable::kept(step->clonesLimit)) clonesLimit = step->clonesLimit;
 }
 
@@ -390,7 +319,7 @@ void PlayerManager::successStage() {
   PauseEnemies();
   enemyDestroyEnabled = false;
   const game::SceneLookup find(*this, "onUpdate");
-  SuccessMoment::show(find, currentLvl, sessionScore, static_cast<int>(elapsed()));
+  SuccessMoment::show(find, currentLvl, round_.earned, static_cast<int>(elapsed()));
   if (auto* controls = find.getTagged<GamePlayControls>("Internal")) controls->ShowSuccessDialog();
   if (!justWon) return;
   SuccessMoment::burst(find);
@@ -427,14 +356,14 @@ void PlayerManager::GameOver() {
   holdClock();
   setActive(cameraEnd, true);
   const game::SceneLookup find(*this, "GameOver");
-  setText(find, "CoinsLastText", sessionScore);
+  setText(find, "CoinsLastText", round_.earned);
   // The time played up to the loss, not the time the offer stood open.
   int seconds = static_cast<int>(elapsed());
   setText(find, "TimeLastText", seconds);
-  setText(find, "DifficultyLastText", difficultyNo);
+  setText(find, "DifficultyLastText", round_.step);
   writeResults(find, seconds);
   for (int colour : ColourTable::resultsOrder())
-    setText(find, ColourTable::at(colour).statsText, this->*kColours[static_cast<std::size_t>(colour)].stats);
+    setText(find, ColourTable::at(colour).statsText, round_.tally(colour).hits);
   enemyDestroyEnabled = false;
 }
 
@@ -445,9 +374,9 @@ void PlayerManager::writeResults(const game::SceneLookup& find, int seconds) {
   int bestScore = store.getInt(keys->score);
   int bestTime = store.getInt(keys->time);
   int bestDifficulty = store.getInt(keys->difficulty);
-  writeBest(find, keys->score, bestScore, sessionScore, "CoinsBestText");
+  writeBest(find, keys->score, bestScore, round_.earned, "CoinsBestText");
   writeBest(find, keys->time, bestTime, seconds, "TimeBestText");
-  writeBest(find, keys->difficulty, bestDifficulty, difficultyNo, "DifficultyBestText");
+  writeBest(find, keys->difficulty, bestDifficulty, round_.step, "DifficultyBestText");
 }
 
 void PlayerManager::writeBest(const game::SceneLookup& find, const char* key, int stored, int value,
@@ -473,18 +402,18 @@ void PlayerManager::Success() {
 
 void PlayerManager::DecreaseClonesCount(int type) {
   if (type < 1 || type > BallTable::kBalls) return;
-  --(this->*slot(type).count);
+  --round_.spawner(type).live;
 }
 
 void PlayerManager::UpdateStat(int matNo) {
   int reward = 0;
   if (ColourTable::has(matNo)) {
-    const Colour& c = kColours[static_cast<std::size_t>(matNo)];
-    reward = this->*c.reward;
-    ++(this->*c.stats);
+    ColourTally& t = round_.tally(matNo);
+    reward = t.reward;
+    ++t.hits;
   }
-  ballCountScore = addCoins(ballCountScore, reward);
-  sessionScore = addCoins(sessionScore, reward);
+  round_.balance = addCoins(round_.balance, reward);
+  round_.earned = addCoins(round_.earned, reward);
   const game::SceneLookup find(*this, "UpdateStat");
   storeScore(find, reward);
   if (auto* text = find.getTagged<TextManager>("RewTxt")) text->ActivateText(reward);
@@ -492,10 +421,10 @@ void PlayerManager::UpdateStat(int matNo) {
 
 // The game's coins reached the all-time total as they were earned: adding
 // `sessionScore` here again would count them twice.
-void PlayerManager::SaveStats() { engine().store().setInt(prefs::kOverallScore, ballCountScore); }
+void PlayerManager::SaveStats() { engine().store().setInt(prefs::kOverallScore, round_.balance); }
 
 void PlayerManager::SetScore(int score) {
-  ballCountScore = score;
+  round_.balance = score;
   storeScore(game::SceneLookup(*this, "SetScore"), 0);
 }
 
@@ -503,7 +432,7 @@ void PlayerManager::SetScore(int score) {
 // all-time total in the same transaction: a closed or killed app keeps both in step.
 void PlayerManager::storeScore(const game::SceneLookup& find, int earned) {
   engine::PrefStore& store = engine().store();
-  store.setInts({{prefs::kOverallScore, ballCountScore},
+  store.setInts({{prefs::kOverallScore, round_.balance},
                  {prefs::kAllTimeScore, addCoins(store.getInt(prefs::kAllTimeScore), earned)}});
   showScore(find);
 }
@@ -515,7 +444,7 @@ int PlayerManager::GetEnemyCount() const {
 }
 
 void PlayerManager::showScore(const game::SceneLookup& find) {
-  if (auto* text = find.getTagged<engine::Text>("Score")) text->content = std::to_string(ballCountScore);
+  if (auto* text = find.getTagged<engine::Text>("Score")) text->content = std::to_string(round_.balance);
 }
 
 void PlayerManager::setText(const game::SceneLookup& find, const char* objectName, int value) const {
@@ -577,33 +506,29 @@ void PlayerManager::DestroyEnemies() {
 
 void PlayerManager::ResetGame() {
   enemyCreate = true;
-  sessionScore = 0;
+  round_.earned = 0;
   isKilled = false;
   isLost = false;
   isWon = false;
-  isHalted = false;
+  round_.halted = false;
   DestroyEnemies();
-  iniTime = now();
-  for (const TemplateSlot& t : kTemplates) this->*t.initTime = now();
+  round_.start = now();
+  for (Spawner& s : round_.spawners) s.lastSpawn = now();
   // Drawn from the bounds the ended game reached, before they are put back.
   drawWaits();
   minTimeDelta = minTimeDeltaInit;
   maxTimeDelta = maxTimeDeltaInit;
-  forceX = forceXInit;
-  forceY = forceYInit;
-  forceZ = forceZInit;
-  velocityX = velocityXInit;
-  velocityY = velocityYInit;
-  velocityZ = velocityZInit;
-  for (const TemplateSlot& t : kTemplates) this->*t.count = 0;
+  force = forceInit;
+  velocity = velocityInit;
+  for (Spawner& s : round_.spawners) s.live = 0;
   clonesLimit = clonesLimitInit;
   const game::SceneLookup find(*this, "ResetGame");
   if (currentLvl == 1)
     for (const char* gate : kGates)
       if (auto* g = find.get<GateManager>(gate)) g->ResetGates();
-  for (bool PlayerManager::*flag : kStepFlags) this->*flag = false;
+  round_.stepTaken.fill(false);
   // As at the start of the scene: a game lost before its first step reached none.
-  difficultyNo = 0;
+  round_.step = 0;
   if (auto* gauge = find.getTagged<SpeedIndicatorAnim>("SpeedInd")) gauge->ActivateAnimDecrease(0.1f);
 }
 

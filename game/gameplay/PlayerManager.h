@@ -9,8 +9,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Material.h"
 #include "engine/core/ClassBuilder.h"
+#include "engine/math/Vec3.h"
 #include "game/actors/BallTable.h"
 #include "game/actors/ColourTable.h"
+#include "game/gameplay/Round.h"
 
 namespace engine {
 class RigidBody;
@@ -31,7 +33,7 @@ class PlayerManager : public engine::ComponentOf<PlayerManager> {
   void DecreaseClonesCount(int type);
   void UpdateStat(int matNo);
   void SaveStats();
-  int GetScore() const { return ballCountScore; }
+  int GetScore() const { return round_.balance; }
   void SetScore(int score);
   int GetEnemyCount() const;
   // Seconds a game lasts to be won, and the game's own clock (it stands while the game waits).
@@ -55,30 +57,16 @@ class PlayerManager : public engine::ComponentOf<PlayerManager> {
   engine::GameObject* cameraPause = nullptr;
   engine::GameObject* camera = nullptr;
   engine::GameObject* cameraEnd = nullptr;
-
- private:
-  int ballCountScore = 0;
-
- public:
-  float iniTime = 0.0f;
   bool isKilled = false;
   bool enemyDestroyEnabled = true;
-  const engine::Material* greenBallMat = nullptr;
-  const engine::Material* redBallMat = nullptr;
-  const engine::Material* blueBallMat = nullptr;
-  const engine::Material* orangeBallMat = nullptr;
-  const engine::Material* yellowBallMat = nullptr;
-  const engine::Material* pinkBallMat = nullptr;
+
+  // The state of the game under way.
+  Round& round() { return round_; }
+  const Round& round() const { return round_; }
 
  private:
-  struct TemplateSlot;
-  struct Colour;
-  static const std::array<TemplateSlot, BallTable::kBalls> kTemplates;
-  static const std::array<Colour, ColourTable::kColours> kColours;
-  static const std::array<bool PlayerManager::*, 10> kStepFlags;
+  static const std::array<const char*, 3> kLaunchAxes;
 
-  // The slot of template 1 to 5.
-  static const TemplateSlot& slot(int n);
   const engine::Material* GetMaterial(int matNo) const;
   void Success();
 
@@ -104,82 +92,27 @@ class PlayerManager : public engine::ComponentOf<PlayerManager> {
   void setText(const game::SceneLookup& find, const char* objectName, int value) const;
   std::array<std::vector<engine::GameObject*>, BallTable::kBalls> findBalls() const;
 
+  Round round_;
   float delayTime = 3.0f;
   bool isDelayed = false;
-  float enemy1InitTime = 0.0f;
-  float enemy2InitTime = 0.0f;
-  float enemy3InitTime = 0.0f;
-  float enemy4InitTime = 0.0f;
-  float enemy5InitTime = 0.0f;
-  float enemy1DelayTime = 0.0f;
-  float enemy2DelayTime = 0.0f;
-  float enemy3DelayTime = 0.0f;
-  float enemy4DelayTime = 0.0f;
-  float enemy5DelayTime = 0.0f;
   float minTimeDelta = 1.5f;
   float maxTimeDelta = 2.5f;
   float minTimeDeltaInit = 0.0f;
   float maxTimeDeltaInit = 0.0f;
   float randomMatMin = 0.0f;
   float randomMatMax = ColourTable::kDrawTop;
-  float forceX = 0.0f;
-  float forceY = 0.0f;
-  float forceZ = 0.0f;
-  float velocityX = 0.0f;
-  float velocityY = 0.0f;
-  float velocityZ = 0.0f;
-  float forceXInit = 0.0f;
-  float forceYInit = 0.0f;
-  float forceZInit = 0.0f;
-  float velocityXInit = 0.0f;
-  float velocityYInit = 0.0f;
-  float velocityZInit = 0.0f;
-  int clonesCountEnemy1 = 0;
-  int clonesCountEnemy2 = 0;
-  int clonesCountEnemy3 = 0;
-  int clonesCountEnemy4 = 0;
-  int clonesCountEnemy5 = 0;
+  engine::Vec3 force;
+  engine::Vec3 velocity;
+  engine::Vec3 forceInit;
+  engine::Vec3 velocityInit;
   int clonesLimit = 20;
   int clonesLimitInit = 0;
-  bool increasedDifficulty1 = false;
-  bool increasedDifficulty2 = false;
-  bool increasedDifficulty3 = false;
-  bool increasedDifficulty4 = false;
-  bool increasedDifficulty5 = false;
-  bool increasedDifficulty6 = false;
-  bool increasedDifficulty7 = false;
-  bool increasedDifficulty8 = false;
-  bool increasedDifficulty9 = false;
-  bool increasedDifficulty10 = false;
-  int difficultyNo = 0;
-  int greenBallStats = 0;
-  int redBallMatStats = 0;
-  int blueBallMatStats = 0;
-  int orangeBallMatStats = 0;
-  int yellowBallMatStats = 0;
-  int pinkBallMatStats = 0;
-  int greenReward = ColourTable::at(0).reward;
-  int redReward = ColourTable::at(1).reward;
-  int blueReward = ColourTable::at(2).reward;
-  int pinkReward = ColourTable::at(3).reward;
-  int orangeReward = ColourTable::at(4).reward;
-  int yellowReward = ColourTable::at(5).reward;
-  int sessionScore = 0;
   int currentLvl = 0;
   bool applyForce = false;
   bool applyVelocity = false;
-  engine::GameObject* gameObjectEnemy1 = nullptr;
-  engine::GameObject* gameObjectEnemy2 = nullptr;
-  engine::GameObject* gameObjectEnemy3 = nullptr;
-  engine::GameObject* gameObjectEnemy4 = nullptr;
-  engine::GameObject* gameObjectEnemy5 = nullptr;
   bool enemyCreate = false;
   // A lost game (ball reached the player, or game over) must not be won by
   // the clock while its dialog or results are shown.
   bool isLost = false;
   bool isWon = false;
-  // The game's clock stands still while the game waits for the player
-  // (paused, lost or won); play goes on from where it stood.
-  bool isHalted = false;
-  float haltedAt = 0.0f;
 };
