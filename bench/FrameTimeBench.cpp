@@ -19,7 +19,7 @@
 #include "bench/support/MapSession.h"
 #include "engine/core/Scene.h"
 #include "engine/render/SceneRenderer.h"
-#include "game/hud/GamePlayControls.h"
+#include "game/hud/MapDialogs.h"
 
 #include "engine/render/server/Renderer.h"
 #include "tests/support/SampleFrame.h"
@@ -124,7 +124,7 @@ MapFrame& mapFrame(Context& c) {
       out.session->frame();
     }
     for (const auto& o : engine.scene().objects())
-      if (auto* controls = o->getComponent<GamePlayControls>()) controls->ShowContinueDialog();
+      if (auto* controls = o->getComponent<MapDialogs>()) controls->ShowContinueDialog();
     return out;
   }();
   if (m.session && m.session->loaded() && !m.wired) {

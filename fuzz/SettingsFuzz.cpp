@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // What the game would use of it: every id's form was checked on reading.
   if (settings.gamesService)
     for (const std::string& id : settings.games.achievements)
-      if (!id.empty() && !GPGSIds::wellFormed(id)) __builtin_trap();
-  if (settings.gamesService && !GPGSIds::wellFormed(settings.games.leaderboard)) __builtin_trap();
+      if (!id.empty() && !GamesIds::wellFormed(id)) __builtin_trap();
+  if (settings.gamesService && !GamesIds::wellFormed(settings.games.leaderboard)) __builtin_trap();
   return 0;
 }

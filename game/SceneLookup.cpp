@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/core/ClassInfo.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 
@@ -37,8 +39,9 @@ engine::GameObject* SceneLookup::tagged(std::string_view tag) const {
   return obj;
 }
 
-void SceneLookup::lacks(std::string_view name, const char* mangledType) const {
-  warn("object '" + std::string(name) + "' has no " + shortTypeName(mangledType));
+void SceneLookup::lacks(std::string_view name, const void* typeKey, const char* mangledType) const {
+  const engine::ClassInfo* info = owner_.engine().registry().findType(typeKey);
+  warn("object '" + std::string(name) + "' has no " + (info ? info->name() : shortTypeName(mangledType)));
 }
 
 void SceneLookup::warn(const std::string& what) const {

@@ -26,7 +26,7 @@ class SceneLookup {
   T* component(engine::GameObject* obj) const {
     if (!obj) return nullptr;
     T* c = obj->getComponent<T>();
-    if (!c) lacks(obj->name(), typeid(T).name());
+    if (!c) lacks(obj->name(), T::staticTypeKey(), typeid(T).name());
     return c;
   }
 
@@ -43,7 +43,8 @@ class SceneLookup {
   }
 
  private:
-  void lacks(std::string_view name, const char* mangledType) const;
+  // Names the missing class as the scenes do, or by its C++ name when no scene can name it.
+  void lacks(std::string_view name, const void* typeKey, const char* mangledType) const;
   void warn(const std::string& what) const;
 
   const engine::Component& owner_;

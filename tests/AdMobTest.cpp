@@ -7,8 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/services/AdMobReward.h"
-#include "game/services/AdMobRun.h"
+#include "game/services/ContinueVideo.h"
+#include "game/services/MenuAds.h"
 #include "game/services/ConsentRequest.h"
 #include "sdk/ads/RewardedVideo.h"
 
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class AdMobRunTest : public ServiceFixture {
  protected:
-  AdMobRun& run() { return *scene().find("InternalServices")->getComponent<AdMobRun>(); }
+  MenuAds& run() { return *scene().find("InternalServices")->getComponent<MenuAds>(); }
   void consent(int npa = 0) {
     store().setString(prefs::kMaxAdContentRating, "MA");
     store().setInt(prefs::kNpa, npa);
@@ -159,7 +159,7 @@ class AdMobRewardTest : public ServiceFixture {
     o.serviceComponents = R"(, {"type": "AdMobReward"})";
     start(1, 5000, o);
   }
-  AdMobReward& reward() { return *scene().find("InternalServices")->getComponent<AdMobReward>(); }
+  ContinueVideo& reward() { return *scene().find("InternalServices")->getComponent<ContinueVideo>(); }
   bool continueShown() { return object("ContinueDialog").getComponent<engine::Image>()->enabled(); }
   void videoLoaded() { frames(100); }
 };

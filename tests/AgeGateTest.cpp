@@ -24,7 +24,7 @@ TEST(BirthYear, ParseAcceptsSignDigitsAndSurroundingBlanksOnly) {
   for (const Case& c : cases) EXPECT_EQ(Zorvika::parseBirthYear(c.text), c.year) << "'" << c.text << "'";
 }
 
-class AgeGate : public MenuFixture {
+class AgeGateTest : public MenuFixture {
  protected:
   void confirm(const std::string& typed) {
     object("InputFieldYear")->getComponent<engine::InputField>()->setText(typed);
@@ -33,7 +33,7 @@ class AgeGate : public MenuFixture {
   }
 };
 
-TEST_F(AgeGate, OpensOnEveryStartUntilAnAgeIsConfirmed) {
+TEST_F(AgeGateTest, OpensOnEveryStartUntilAnAgeIsConfirmed) {
   start();
   EXPECT_TRUE(shown("AgeDialog"));
   EXPECT_TRUE(object("InputFieldYear")->getComponent<engine::InputField>()->enabled());
@@ -47,7 +47,7 @@ TEST_F(AgeGate, OpensOnEveryStartUntilAnAgeIsConfirmed) {
   EXPECT_TRUE(sdk("banner").empty()) << "no banner until the consent is answered";
 }
 
-TEST_F(AgeGate, AgeTableOnTheWorkedYears) {
+TEST_F(AgeGateTest, AgeTableOnTheWorkedYears) {
   struct Case {
     const char* year;
     const char* rating;  // null: rejected
@@ -92,7 +92,7 @@ TEST_F(AgeGate, AgeTableOnTheWorkedYears) {
   }
 }
 
-TEST_F(AgeGate, CurrentYearComesFromTheDateTheGameIsGiven) {
+TEST_F(AgeGateTest, CurrentYearComesFromTheDateTheGameIsGiven) {
   engine::EngineConfig c = defaults();
   c.today = engine::Date{2030, 1, 1};
   boot(c);
@@ -101,7 +101,7 @@ TEST_F(AgeGate, CurrentYearComesFromTheDateTheGameIsGiven) {
   EXPECT_EQ(store().getString(prefs::kMaxAdContentRating), "PG");
 }
 
-TEST_F(AgeGate, TextThatDoesNotParseIsRejected) {
+TEST_F(AgeGateTest, TextThatDoesNotParseIsRejected) {
   for (const char* typed : {"", "nineteen", "1990 a", "19.90"}) {
     boot();
     start();
@@ -115,7 +115,7 @@ TEST_F(AgeGate, TextThatDoesNotParseIsRejected) {
   EXPECT_EQ(store().getString(prefs::kMaxAdContentRating), "MA");
 }
 
-TEST_F(AgeGate, ConsentAnswersReplaceEachOtherAndRequestAFreshBanner) {
+TEST_F(AgeGateTest, ConsentAnswersReplaceEachOtherAndRequestAFreshBanner) {
   start();
   confirm("1990");
   ASSERT_TRUE(button("EuConsentYesButton")->press());
@@ -130,7 +130,7 @@ TEST_F(AgeGate, ConsentAnswersReplaceEachOtherAndRequestAFreshBanner) {
   EXPECT_FALSE(store().hasKey(prefs::kTagForUnderAgeOfConsent));
 }
 
-TEST_F(AgeGate, UnderAgeFlagOutlivesALaterYes) {
+TEST_F(AgeGateTest, UnderAgeFlagOutlivesALaterYes) {
   start();
   confirm("2014");
   callMenu("ShowDialogEuConsent");
@@ -140,7 +140,7 @@ TEST_F(AgeGate, UnderAgeFlagOutlivesALaterYes) {
   EXPECT_EQ(store().getString(prefs::kMaxAdContentRating), "PG");
 }
 
-TEST_F(AgeGate, YearArrowsStayWithinTheirBounds) {
+TEST_F(AgeGateTest, YearArrowsStayWithinTheirBounds) {
   start();
   // Both bounds are 0: the arrows only move a year back towards 0.
   menu()->OnClickPlusYear();
@@ -148,7 +148,7 @@ TEST_F(AgeGate, YearArrowsStayWithinTheirBounds) {
   EXPECT_EQ(text("BirthYearText")->content, "");
 }
 
-TEST_F(AgeGate, TypedTextShowsInTheYearTextAndHidesThePlaceholder) {
+TEST_F(AgeGateTest, TypedTextShowsInTheYearTextAndHidesThePlaceholder) {
   start();
   frames(1);
   EXPECT_TRUE(text("PlaceholderYear")->enabled());
@@ -161,7 +161,7 @@ TEST_F(AgeGate, TypedTextShowsInTheYearTextAndHidesThePlaceholder) {
   EXPECT_FALSE(text("PlaceholderYear")->enabled());
 }
 
-TEST_F(AgeGate, ReturnInTheYearFieldConfirmsLikeOk) {
+TEST_F(AgeGateTest, ReturnInTheYearFieldConfirmsLikeOk) {
   start();
   frames(1);
   object("InputFieldYear")->getComponent<engine::InputField>()->focused = true;

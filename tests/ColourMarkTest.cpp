@@ -28,8 +28,8 @@
 #include "engine/ui/Text.h"
 #include "game/GameClasses.h"
 #include "game/actors/ColourMark.h"
-#include "game/actors/EnemyManager2.h"
-#include "game/gameplay/PlayerManager.h"
+#include "game/actors/Ball.h"
+#include "game/gameplay/GameController.h"
 #include "game/state/PrefKeys.h"
 
 namespace {
@@ -91,7 +91,7 @@ class ColourMarkMap : public ::testing::Test {
       auto* mesh = o->getComponent<engine::MeshRenderer>();
       if (!mesh || !mesh->enabled() || !o->activeInHierarchy() || mesh->mesh != engine::MeshKind::Sphere) continue;
       out.insert(static_cast<engine::SurfaceMark>(mesh->mark));
-      auto* ball = o->getComponent<EnemyManager2>();
+      auto* ball = o->getComponent<Ball>();
       if (!ball || o->tag().find("Orig") != std::string::npos) continue;
       ++rolling;
       EXPECT_EQ(mesh->mark, on ? ColourMark::markOf(ball->matNo) : 0) << o->name() << " of colour " << ball->matNo;
@@ -137,7 +137,7 @@ TEST_F(ColourMarkMap, SwitchTakesEffectInTheNextFrameBothWays) {
 
 TEST_F(ColourMarkMap, ResultsDotsCarryTheMarksOnlyWhileSwitchedOn) {
   start(1);
-  auto* player = engine_.scene().findWithTag("Player")->getComponent<PlayerManager>();
+  auto* player = engine_.scene().findWithTag("Player")->getComponent<GameController>();
   player->GameOver();
   ASSERT_TRUE(engine_.frame());
   std::vector<std::string> marked;

@@ -8,7 +8,7 @@
 #include "MenuFixture.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/RectTransform.h"
-#include "game/gameplay/PlayerManager.h"
+#include "game/gameplay/GameController.h"
 
 namespace {
 

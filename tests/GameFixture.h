@@ -20,10 +20,10 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
 #include "game/GameClasses.h"
-#include "game/actors/EnemyManager2.h"
+#include "game/actors/Ball.h"
 #include "game/tools/AutoPlayer.h"
-#include "game/gameplay/PlayerManager.h"
-#include "game/hud/GamePlayControls.h"
+#include "game/gameplay/GameController.h"
+#include "game/hud/MapDialogs.h"
 #include "game/state/PrefKeys.h"
 
 struct SceneOptions {
@@ -168,8 +168,8 @@ class GameFixture : public ::testing::Test {
   engine::Scene& scene() { return engine_.scene(); }
   engine::PrefStore& store() { return engine_.store(); }
   float now() { return engine_.clock().now(); }
-  PlayerManager& pm() { return *scene().findWithTag("Player")->getComponent<PlayerManager>(); }
-  GamePlayControls& controls() { return *scene().find("InternalServices")->getComponent<GamePlayControls>(); }
+  GameController& pm() { return *scene().findWithTag("Player")->getComponent<GameController>(); }
+  MapDialogs& controls() { return *scene().find("InternalServices")->getComponent<MapDialogs>(); }
   engine::GameObject& object(const char* name) {
     engine::GameObject* o = scene().find(name);
     EXPECT_NE(o, nullptr) << name;
@@ -194,7 +194,7 @@ class GameFixture : public ::testing::Test {
     engine::GameObject& ball = scene().instantiate(original, at, {});
     ball.setLayer(8);
     ball.setTag("Enemy" + std::to_string(n));
-    ball.getComponent<EnemyManager2>()->matNo = colour;
+    ball.getComponent<Ball>()->matNo = colour;
     return ball;
   }
 

@@ -5,7 +5,7 @@
 
 #include "MenuFixture.h"
 #include "engine/ui/Slider.h"
-#include "game/gameplay/PlayerManager.h"
+#include "game/gameplay/GameController.h"
 #include "game/tools/AutoPlayer.h"
 
 namespace {
@@ -27,7 +27,7 @@ class GoalHudTest : public MenuFixture {
   }
   bool hintShown() { return object("SwipeHint")->activeInHierarchy(); }
   float bar() { return object("GoalBar")->getComponent<engine::Slider>()->value; }
-  PlayerManager& game() { return *engine().scene().findWithTag("Player")->getComponent<PlayerManager>(); }
+  GameController& game() { return *engine().scene().findWithTag("Player")->getComponent<GameController>(); }
 
   AutoPlayer player_;
   bool started_ = false;
@@ -43,7 +43,7 @@ TEST_F(GoalHudTest, HintShowsInTheStartDelayUntilTheFirstWin) {
 
   player_.setMode(AutoPlayer::Mode::Perfect);
   // Halfway to the win the bar is half full.
-  while (game().Played() < PlayerManager::kWinSeconds / 2) play(1);
+  while (game().Played() < GameController::kWinSeconds / 2) play(1);
   EXPECT_NEAR(bar(), 0.5f, 0.01f);
   int frames = 0;
   while (!game().IsLostOrWon() && frames++ < 100 * 60) play(1);

@@ -4,9 +4,9 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
-#include "game/hud/RewardTextAnimator.h"
-#include "game/hud/SpeedIndicatorAnim.h"
-#include "game/hud/TextManager.h"
+#include "game/hud/StepAnnouncer.h"
+#include "game/hud/SpeedGauge.h"
+#include "game/hud/RewardText.h"
 #include "tests/GameFixture.h"
 
 namespace {
@@ -16,10 +16,10 @@ using engine::Vec3;
 class HudTest : public GameFixture {
  protected:
   void SetUp() override { start(1); }
-  TextManager& rewardText() { return *object("TextPoints").getComponent<TextManager>(); }
+  RewardText& rewardText() { return *object("TextPoints").getComponent<RewardText>(); }
   int fontSize() { return object("TextPoints").getComponent<engine::Text>()->fontSize; }
-  RewardTextAnimator& announcement() { return *object("DifficultyText").getComponent<RewardTextAnimator>(); }
-  SpeedIndicatorAnim& gauge() { return *object("SpeedGauge").getComponent<SpeedIndicatorAnim>(); }
+  StepAnnouncer& announcement() { return *object("DifficultyText").getComponent<StepAnnouncer>(); }
+  SpeedGauge& gauge() { return *object("SpeedGauge").getComponent<SpeedGauge>(); }
   engine::Slider& slider() { return *object("SpeedGauge").getComponent<engine::Slider>(); }
   // Frames until the gauge stops, and how many of them moved it.
   int gaugeMoves(int limit) {

@@ -27,7 +27,7 @@ class LeaderboardTest : public ServiceFixture {
     ASSERT_NE(h, nullptr) << name;
     h->call(lb());
   }
-  const GPGSIds& ids() { return GameSettings::of(engine()).services.games; }
+  const GamesIds& ids() { return GameSettings::of(engine()).services.games; }
   void signIn() {
     lb().LogIn();
     frames(60);

@@ -9,7 +9,7 @@
 #include "GameFixture.h"
 #include "ShippedMap.h"
 #include "game/menu/MapList.h"
-#include "game/services/AdMobReward.h"
+#include "game/services/ContinueVideo.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ class MapSceneLookup : public GameFixture, public ::testing::WithParamInterface<
   void successDialog() { controls().ShowSuccessDialog(); }
   void watchVideo() { controls().OnClickWatchVideo(); }
   void videoRewarded() {
-    scene().find("InternalServices")->getComponent<AdMobReward>()->HandleRewardBasedVideoRewarded();
+    scene().find("InternalServices")->getComponent<ContinueVideo>()->HandleRewardBasedVideoRewarded();
     frame();
   }
 };
@@ -142,8 +142,8 @@ TEST(MapSceneLookupContent, TheGamesMapScenesHaveEveryObjectTheirCodeUses) {
       for (int i = 0; i < n; ++i) e.frame(engine::FrameHooks{});
     };
     run(120);
-    auto& pm = *e.scene().findWithTag("Player")->getComponent<PlayerManager>();
-    auto& controls = *e.scene().find("InternalServices")->getComponent<GamePlayControls>();
+    auto& pm = *e.scene().findWithTag("Player")->getComponent<GameController>();
+    auto& controls = *e.scene().find("InternalServices")->getComponent<MapDialogs>();
     pm.UpdateStat(0);
     pm.onTriggerEnter(*e.scene().findWithTag("Player"));
     controls.OnClickWatchVideo();

@@ -12,7 +12,7 @@
 #include "game/maps/MapTable.h"
 #include "game/services/GameSettings.h"
 #include "game/menu/ResolutionLimit.h"
-#include "game/menu/ResourceManager.h"
+#include "game/menu/MenuStartUp.h"
 
 using engine::Orientation;
 
@@ -49,9 +49,9 @@ TEST(ResolutionLimit, WorkedValuesInBothOrientations) {
   }
 }
 
-class MenuStartUp : public MenuFixture {};
+class MenuStartUpTest : public MenuFixture {};
 
-TEST_F(MenuStartUp, ResolutionComesFromTheDeviceSoReloadsDoNotCompound) {
+TEST_F(MenuStartUpTest, ResolutionComesFromTheDeviceSoReloadsDoNotCompound) {
   boot();
   engine().screen().setSize(1024, 600);
   start();
@@ -61,7 +61,7 @@ TEST_F(MenuStartUp, ResolutionComesFromTheDeviceSoReloadsDoNotCompound) {
   EXPECT_EQ(engine().screen().width(), 819);
 }
 
-TEST_F(MenuStartUp, FirstRunWritesDefaultsInOrderAndCopiesAnOlderBalance) {
+TEST_F(MenuStartUpTest, FirstRunWritesDefaultsInOrderAndCopiesAnOlderBalance) {
   boot();
   store().setInt(prefs::kOverallScore, 2500);
   start();
@@ -81,14 +81,14 @@ TEST_F(MenuStartUp, FirstRunWritesDefaultsInOrderAndCopiesAnOlderBalance) {
   EXPECT_EQ(store().getInt(prefs::kAllTimeScore), 9) << "defaults are written once";
 }
 
-TEST_F(MenuStartUp, NegativeBalanceShowsWithItsSign) {
+TEST_F(MenuStartUpTest, NegativeBalanceShowsWithItsSign) {
   boot();
   store().setInt(prefs::kOverallScore, -40);
   start();
   EXPECT_EQ(text("OverallScore")->content, "-40");
 }
 
-TEST_F(MenuStartUp, MapNumberRepair) {
+TEST_F(MenuStartUpTest, MapNumberRepair) {
   for (auto [stored, after] : {std::pair{-3, 1}, {0, 1}, {12, 12}, {6, 6}}) {
     boot();
     store().setInt(prefs::kNotFirstTime, 1);
@@ -98,7 +98,7 @@ TEST_F(MenuStartUp, MapNumberRepair) {
   }
 }
 
-TEST_F(MenuStartUp, SoundFlagAtStart) {
+TEST_F(MenuStartUpTest, SoundFlagAtStart) {
   struct Case {
     int flag;
     const char* picture;
@@ -116,7 +116,7 @@ TEST_F(MenuStartUp, SoundFlagAtStart) {
   }
 }
 
-TEST_F(MenuStartUp, ToggleKeepsFlagPictureAndVolumeInStepAcrossLoads) {
+TEST_F(MenuStartUpTest, ToggleKeepsFlagPictureAndVolumeInStepAcrossLoads) {
   struct Case {
     int before, after;
     const char* picture;
@@ -137,14 +137,14 @@ TEST_F(MenuStartUp, ToggleKeepsFlagPictureAndVolumeInStepAcrossLoads) {
   }
 }
 
-TEST_F(MenuStartUp, SoundButtonIsBoundToTheToggle) {
+TEST_F(MenuStartUpTest, SoundButtonIsBoundToTheToggle) {
   start();
   ASSERT_TRUE(button("SoundButton")->press());
   EXPECT_EQ(store().getInt(prefs::kSoundEnabled), 0);
 }
 
 // The nine button handlers come from the map rows, under the names the scene binds.
-TEST_F(MenuStartUp, EachMapRowsHandlerChoosesItsMap) {
+TEST_F(MenuStartUpTest, EachMapRowsHandlerChoosesItsMap) {
   start();
   const engine::ClassInfo* info = engine().registry().find("Menu");
   for (const char* name : {"OnBiohazardClick", "OnRoadClick", "OnDesertClick", "OnCityClick", "OnRockClick",
@@ -158,7 +158,7 @@ TEST_F(MenuStartUp, EachMapRowsHandlerChoosesItsMap) {
   }
 }
 
-TEST_F(MenuStartUp, AchievementsOfUnlockedMapsAreReportedInOrder) {
+TEST_F(MenuStartUpTest, AchievementsOfUnlockedMapsAreReportedInOrder) {
   boot();
   for (const char* key : {prefs::kHillUnLocked, prefs::kRoadUnLocked, prefs::kRockUnLocked, prefs::kCityUnLocked,
                           prefs::kTubeUnLocked})
@@ -167,7 +167,7 @@ TEST_F(MenuStartUp, AchievementsOfUnlockedMapsAreReportedInOrder) {
   start();
   EXPECT_TRUE(sdk("reportProgress").empty()) << "signed out: dropped";
   startSignedIn();
-  const GPGSIds& ids = GameSettings::of(engine()).services.games;
+  const GamesIds& ids = GameSettings::of(engine()).services.games;
   EXPECT_EQ(sdk("reportProgress"),
             (std::vector<std::string>{"reportProgress " + ids.achievement(2), "reportProgress " + ids.achievement(4),
                                       "reportProgress " + ids.achievement(5), "reportProgress " + ids.achievement(8),
@@ -176,7 +176,7 @@ TEST_F(MenuStartUp, AchievementsOfUnlockedMapsAreReportedInOrder) {
   EXPECT_EQ(logs, std::vector<std::string>(5, "Update achievement Success"));
 }
 
-TEST_F(MenuStartUp, BannerShownOnlyWhenBothConsentKeysExist) {
+TEST_F(MenuStartUpTest, BannerShownOnlyWhenBothConsentKeysExist) {
   struct Case {
     bool rating, npa;
   };
@@ -194,7 +194,7 @@ TEST_F(MenuStartUp, BannerShownOnlyWhenBothConsentKeysExist) {
   }
 }
 
-TEST_F(MenuStartUp, WonGameReopensTheMapListWithTheNextMapAndAnInterstitialOnlyWithConsent) {
+TEST_F(MenuStartUpTest, WonGameReopensTheMapListWithTheNextMapAndAnInterstitialOnlyWithConsent) {
   for (bool consent : {true, false}) {
     boot();
     store().setInt(prefs::kNotFirstTime, 1);
@@ -221,7 +221,7 @@ TEST_F(MenuStartUp, WonGameReopensTheMapListWithTheNextMapAndAnInterstitialOnlyW
   }
 }
 
-TEST_F(MenuStartUp, NoWonGameNoMapList) {
+TEST_F(MenuStartUpTest, NoWonGameNoMapList) {
   start();
   EXPECT_FALSE(shown("LevelsDialog"));
 }
@@ -229,7 +229,7 @@ TEST_F(MenuStartUp, NoWonGameNoMapList) {
 // Each tile of the map list shows its map's picture and, under it, the map's
 // bests; a map only ever won (no given-up game, so no bests) reads cleared.
 // A locked map's picture is shaded under its lock.
-TEST_F(MenuStartUp, MapListTilesShowPicturesAndRecords) {
+TEST_F(MenuStartUpTest, MapListTilesShowPicturesAndRecords) {
   boot();
   store().setInt(prefs::kNotFirstTime, 1);
   store().setInt(prefs::kRoadUnLocked, 1);

@@ -1,6 +1,6 @@
 // ServiceFixture: the game fixture with the ad and games stand-ins running
 // (delivered in step with the frames) and the build's settings installed,
-// recording every ad and games event; a small menu-like scene for AdMobRun
+// recording every ad and games event; a small menu-like scene for MenuAds
 // and Leaderboard.
 #pragma once
 

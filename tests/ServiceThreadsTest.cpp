@@ -11,7 +11,7 @@
 
 #include "ServiceFixture.h"
 #include "engine/ui/Image.h"
-#include "game/services/AdMobRun.h"
+#include "game/services/MenuAds.h"
 #include "game/services/Leaderboard.h"
 #include "sdk/ads/AdRequest.h"
 #include "sdk/ads/Interstitial.h"
@@ -36,7 +36,7 @@ struct KeptPlacement {
 };
 using Placements = std::vector<KeptPlacement>;
 
-// Takes an interstitial's loaded event as AdMobRun does (a handler on the
+// Takes an interstitial's loaded event as MenuAds does (a handler on the
 // worker, its subscription ended in onRemove), but its placement outlives it
 // in the test's hands, so loads keep landing after the component went.
 class LoadedProbe : public engine::ComponentOf<LoadedProbe> {
@@ -99,7 +99,7 @@ TEST_F(ServiceThreads, InterstitialAndSignInFromTheWorker) {
   store().setInt(prefs::kNpa, 0);
   store().setInt(prefs::kSignedGooglePlay, 1);
   loadServices(R"({"type": "AdMobRun"}, {"type": "Leaderboard"})");
-  scene().find("InternalServices")->getComponent<AdMobRun>()->showInterstialOnce();
+  scene().find("InternalServices")->getComponent<MenuAds>()->showInterstialOnce();
   ASSERT_NE(framesUntil([&] { return ads::AdService::current()->screen().interstitial; }, kPatience), -1);
   ASSERT_NE(framesUntil([&] { return !logLines().empty(); }, kPatience), -1);
   EXPECT_EQ(logLines(), (std::vector<std::string>{"Login Sucess"}));
@@ -117,7 +117,7 @@ TEST_F(ServiceThreads, SceneGoingWhileEventsAreDueIsSafe) {
     engine::GameObject& services = *scene().find("InternalServices");
     services.addComponent(std::make_unique<LoadedProbe>(counts, placements));
     scene().createPending();
-    services.getComponent<AdMobRun>()->showInterstialOnce();
+    services.getComponent<MenuAds>()->showInterstialOnce();
     services.getComponent<Leaderboard>()->LogIn();
     frames(round % 7 * 15);  // some loads land before the scene goes, some after
   }

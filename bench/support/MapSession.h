@@ -25,7 +25,7 @@ class MapSession {
   void setRender(std::function<void()> render) { hooks_.render = std::move(render); }
   // Frames until the engine clock reaches `seconds`.
   void runUntil(double seconds);
-  // A PlayerManager field read through the class registry (0 when absent).
+  // A GameController field read through the class registry (0 when absent).
   double playerField(const char* name);
 
  private:

@@ -9,6 +9,11 @@ const ClassInfo* Registry::find(std::string_view name) const {
   return it == classes_.end() ? nullptr : it->second.get();
 }
 
+const ClassInfo* Registry::findType(const void* typeKey) const {
+  auto it = byType_.find(typeKey);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
 std::unique_ptr<Component> Registry::create(std::string_view name) const {
   const ClassInfo* info = find(name);
   if (!info) return nullptr;

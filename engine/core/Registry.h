@@ -21,6 +21,7 @@ class Registry {
     auto info = std::make_unique<ClassInfo>(name, [] { return std::make_unique<T>(); });
     ClassInfo& ref = *info;
     classes_[name] = std::move(info);
+    if constexpr (requires { T::staticTypeKey(); }) byType_[T::staticTypeKey()] = &ref;
     return ClassBuilder<T>(ref);
   }
   // Registers T under `name` and lets T::describe fill in its fields.
@@ -31,12 +32,15 @@ class Registry {
   }
 
   const ClassInfo* find(std::string_view name) const;
+  // The class a component type was declared as (its name is the scene's), or null.
+  const ClassInfo* findType(const void* typeKey) const;
   // A new component of the named class, or null when unknown.
   std::unique_ptr<Component> create(std::string_view name) const;
   const std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>>& classes() const { return classes_; }
 
  private:
   std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> classes_;
+  std::map<const void*, const ClassInfo*> byType_;
 };
 
 }  // namespace engine

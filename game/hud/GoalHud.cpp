@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/Slider.h"
-#include "game/gameplay/PlayerManager.h"
+#include "game/gameplay/GameController.h"
 #include "game/state/PrefKeys.h"
 
 void GoalHud::describe(engine::ClassBuilder<GoalHud>& b) {
@@ -23,9 +23,9 @@ void GoalHud::onStart() {
 }
 
 void GoalHud::onUpdate() {
-  const PlayerManager* game = player ? player->getComponent<PlayerManager>() : nullptr;
+  const GameController* game = player ? player->getComponent<GameController>() : nullptr;
   if (!game) return;
   if (auto* bar = gameObject().getComponent<engine::Slider>())
-    bar->setValue(std::clamp(game->Played() / PlayerManager::kWinSeconds, 0.0f, 1.0f));
+    bar->setValue(std::clamp(game->Played() / GameController::kWinSeconds, 0.0f, 1.0f));
   if (hint) hint->setActive(!wonBefore && game->InStartDelay());
 }

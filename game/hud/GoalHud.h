@@ -14,7 +14,7 @@ class GoalHud : public engine::ComponentOf<GoalHud> {
   void onStart() override;
   void onUpdate() override;
 
-  engine::GameObject* player = nullptr;  // the object with the game's PlayerManager
+  engine::GameObject* player = nullptr;  // the object with the game's GameController
   engine::GameObject* hint = nullptr;    // shown in the start delay until the first win
 
  private:

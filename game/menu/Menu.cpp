@@ -12,10 +12,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
-#include "game/menu/Age.h"
+#include "game/menu/AgeGate.h"
 #include "game/menu/MapList.h"
 #include "game/menu/MenuDialogs.h"
-#include "game/menu/ResourceManager.h"
+#include "game/menu/MenuStartUp.h"
 #include "game/menu/StoreLink.h"
 #include "game/services/Leaderboard.h"
 #include "game/services/GameSettings.h"
@@ -78,7 +78,7 @@ void Menu::onUpdate() {
 }
 
 void Menu::OnSoundClick() {
-  auto* resources = service<ResourceManager>("OnSoundClick");
+  auto* resources = service<MenuStartUp>("OnSoundClick");
   if (engine().store().getInt(prefs::kSoundEnabled) != 0) {
     engine().store().setInt(prefs::kSoundEnabled, 0);
     if (resources) resources->ActivateSoundOffSprite();
@@ -289,14 +289,14 @@ void Menu::takeSignInAnswer() {
   if (auto* board = service<Leaderboard>("OnLoginClick")) showLeaderboard(*board);
 }
 
-void Menu::OnClickPlusYear() { ageDo("OnClickPlusYear", &Age::PlusYear); }
-void Menu::OnClickMinusYear() { ageDo("OnClickMinusYear", &Age::MinusYear); }
-void Menu::OnClickConfirmYear() { ageDo("OnClickConfirmYear", &Age::ConfirmYear); }
-void Menu::OnClickEuConsentYes() { ageDo("OnClickEuConsentYes", &Age::ShowRelevantAds); }
-void Menu::OnClickEuConsentNo() { ageDo("OnClickEuConsentNo", &Age::ShowNotRelevantAds); }
+void Menu::OnClickPlusYear() { ageDo("OnClickPlusYear", &AgeGate::PlusYear); }
+void Menu::OnClickMinusYear() { ageDo("OnClickMinusYear", &AgeGate::MinusYear); }
+void Menu::OnClickConfirmYear() { ageDo("OnClickConfirmYear", &AgeGate::ConfirmYear); }
+void Menu::OnClickEuConsentYes() { ageDo("OnClickEuConsentYes", &AgeGate::ShowRelevantAds); }
+void Menu::OnClickEuConsentNo() { ageDo("OnClickEuConsentNo", &AgeGate::ShowNotRelevantAds); }
 
-void Menu::ageDo(const char* handler, void (Age::*step)()) {
-  if (Age* age = service<Age>(handler)) (age->*step)();
+void Menu::ageDo(const char* handler, void (AgeGate::*step)()) {
+  if (AgeGate* age = service<AgeGate>(handler)) (age->*step)();
 }
 
 }  // namespace Zorvika

@@ -17,7 +17,7 @@ class Leaderboard;
 
 namespace Zorvika {
 
-class Age;
+class AgeGate;
 struct MapEntry;
 struct MenuDialog;
 
@@ -79,7 +79,7 @@ class Menu : public engine::ComponentOf<Menu> {
   }
   void setButton(const game::SceneLookup& find, const char* name, bool on);
   void setText(const game::SceneLookup& find, const char* name, const std::string& content);
-  void ageDo(const char* handler, void (Age::*step)());
+  void ageDo(const char* handler, void (AgeGate::*step)());
 
   std::vector<const MenuDialog*> waiting_;  // in the order asked; null: the levels dialog
   // The login dialog's sign-in, until its answer has been acted on.

@@ -66,19 +66,19 @@ std::optional<AdUnits> readAds(const Json& root, Problems& problems) {
 }
 
 // The achievements of the map rows in map order, then the leaderboard.
-bool readGames(const Json& root, GPGSIds& into, Problems& problems) {
+bool readGames(const Json& root, GamesIds& into, Problems& problems) {
   bool ok = true;
-  GPGSIds read;
+  GamesIds read;
   auto take = [&](const char* key, std::string& value) {
     const std::string* v = text(root, "gamesService", key, problems);
-    ok = v && check(GPGSIds::wellFormed(*v), std::string("gamesService.") + key,
+    ok = v && check(GamesIds::wellFormed(*v), std::string("gamesService.") + key,
                     "18 letters, digits or underscores", problems) && ok;
     if (v) value = *v;
   };
   for (int map = 1; map <= MapTable::kMaps; ++map)
     if (const char* key = MapTable::at(map).achievementSetting)
       take(key, read.achievements[static_cast<std::size_t>(map - 1)]);
-  take(GPGSIds::kLeaderboardSetting, read.leaderboard);
+  take(GamesIds::kLeaderboardSetting, read.leaderboard);
   if (ok) into = std::move(read);
   return ok;
 }

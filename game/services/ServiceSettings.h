@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/services/GPGSIds.h"
+#include "game/services/GamesIds.h"
 
 struct AdUnits {
   std::string bannerUnitId;
@@ -21,7 +21,7 @@ class ServiceSettings {
  public:
   std::optional<AdUnits> ads;       // absent: the game runs without ads
   bool gamesService = false;        // `games` filled and well formed
-  GPGSIds games;                    // empty unless every id is well formed
+  GamesIds games;                    // empty unless every id is well formed
   std::optional<std::string> storeApplicationId;
   // The id as the file has it, kept when malformed so messages can name it.
   std::string storeApplicationIdAsWritten;

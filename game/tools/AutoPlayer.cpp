@@ -15,7 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/actors/BallTable.h"
-#include "game/gameplay/PlayerManager.h"
+#include "game/gameplay/GameController.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void AutoPlayer::feed(engine::Engine& engine) {
   if (framesSinceTap_ < kFramesPerTap) ++framesSinceTap_;
   if (human) hand_.beginFrame(engine.clock().nowPrecise());
   engine::GameObject* player = enabled() && engine.hasScene() ? engine.scene().findWithTag("Player") : nullptr;
-  PlayerManager* game = player ? player->getComponent<PlayerManager>() : nullptr;
+  GameController* game = player ? player->getComponent<GameController>() : nullptr;
   if (mode_ == Mode::Swipe) return feedSwipe(engine, player, game);
   if (mode_ == Mode::Sweep) return feedSweep(engine, game);
   const bool may = game && game->enemyDestroyEnabled && (human ? hand_.ready() : framesSinceTap_ >= kFramesPerTap);
@@ -71,7 +71,7 @@ void AutoPlayer::feed(engine::Engine& engine) {
   press(input, *point);
 }
 
-void AutoPlayer::feedSwipe(engine::Engine& engine, engine::GameObject* player, PlayerManager* game) {
+void AutoPlayer::feedSwipe(engine::Engine& engine, engine::GameObject* player, GameController* game) {
   engine::Input& input = engine.input();
   swipe_.beginFrame(engine.clock().nowPrecise(), static_cast<float>(engine.screen().height()));
   if (!game) return lift(input);
@@ -88,7 +88,7 @@ void AutoPlayer::feedSwipe(engine::Engine& engine, engine::GameObject* player, P
   slideTo(engine, swipe_.slide(aim ? *aim : swipe_.at()));
 }
 
-void AutoPlayer::feedSweep(engine::Engine& engine, PlayerManager* game) {
+void AutoPlayer::feedSweep(engine::Engine& engine, GameController* game) {
   // Blind: it never looks at a ball, and it leaves a dialog as it is.
   if (!game || !game->enemyDestroyEnabled) return lift(engine.input());
   const engine::Screen& s = engine.screen();
@@ -102,7 +102,7 @@ void AutoPlayer::slideTo(engine::Engine& engine, engine::Vec3 p) {
 }
 
 std::optional<engine::Vec3> AutoPlayer::believed(engine::Engine& engine, const engine::GameObject& player,
-                                                 const PlayerManager& game) {
+                                                 const GameController& game) {
   auto* camera = game.camera ? game.camera->getComponent<engine::Camera>() : nullptr;
   if (!camera) return std::nullopt;
   const engine::Screen& screen = engine.screen();
@@ -145,7 +145,7 @@ void AutoPlayer::lift(engine::Input& input) {
 }
 
 std::optional<engine::Vec3> AutoPlayer::target(engine::Engine& engine, const engine::GameObject& player,
-                                               const PlayerManager& game) {
+                                               const GameController& game) {
   auto* camera = game.camera ? game.camera->getComponent<engine::Camera>() : nullptr;
   if (!camera) return std::nullopt;
   // The tapping hand sees every ball in view and goes only for those seen long enough.

@@ -22,7 +22,7 @@ class Engine;
 class GameObject;
 class Input;
 }
-class PlayerManager;
+class GameController;
 
 class AutoPlayer {
  public:
@@ -41,12 +41,12 @@ class AutoPlayer {
  private:
   // Screen point of the live ball nearest the player that a tap can reach.
   std::optional<engine::Vec3> target(engine::Engine& engine, const engine::GameObject& player,
-                                     const PlayerManager& game);
-  void feedSwipe(engine::Engine& engine, engine::GameObject* player, PlayerManager* game);
-  void feedSweep(engine::Engine& engine, PlayerManager* game);
+                                     const GameController& game);
+  void feedSwipe(engine::Engine& engine, engine::GameObject* player, GameController* game);
+  void feedSweep(engine::Engine& engine, GameController* game);
   // Where the swipe hand believes its ball is now, on the screen.
   std::optional<engine::Vec3> believed(engine::Engine& engine, const engine::GameObject& player,
-                                       const PlayerManager& game);
+                                       const GameController& game);
   // The finger slides to `p`, but never comes down on a button.
   void slideTo(engine::Engine& engine, engine::Vec3 p);
   // With the game waiting on a dialog: pays for a continue once the hand has

@@ -14,7 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/actors/BallTable.h"
-#include "game/gameplay/PlayerManager.h"
+#include "game/gameplay/GameController.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ void BallSizeMeter::frame(engine::Engine& engine) {
   if (!on_ || !engine.hasScene()) return;
   ++frame_;
   engine::GameObject* player = engine.scene().findWithTag("Player");
-  PlayerManager* game = player ? player->getComponent<PlayerManager>() : nullptr;
+  GameController* game = player ? player->getComponent<GameController>() : nullptr;
   auto* camera = game && game->camera ? game->camera->getComponent<engine::Camera>() : nullptr;
   if (!camera) return;
   if (auto* box = player->getComponent<engine::BoxCollider>()) box->setEnabled(false);

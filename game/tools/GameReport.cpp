@@ -1,5 +1,5 @@
 // GameReport: reads the controller through the inspector's field table, so
-// it needs nothing of PlayerManager beyond its declared fields.
+// it needs nothing of GameController beyond its declared fields.
 #include "game/tools/GameReport.h"
 
 #include <sstream>

@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "game/actors/BallTable.h"
-#include "game/gameplay/PlayerManager.h"
+#include "game/gameplay/GameController.h"
 #include "game/tools/BallSizeMeter.h"
 
 std::string RoundFeel::lossLine(float at, float sinceCalm) {
@@ -47,7 +47,7 @@ void RoundFeel::frame(engine::Engine& engine) {
   if (!on_ || !engine.hasScene()) return;
   ++frame_;
   engine::GameObject* player = engine.scene().findWithTag("Player");
-  auto* game = player ? player->getComponent<PlayerManager>() : nullptr;
+  auto* game = player ? player->getComponent<GameController>() : nullptr;
   if (!game) return;
   if (player->id() != game_) {
     game_ = player->id();
@@ -59,11 +59,11 @@ void RoundFeel::frame(engine::Engine& engine) {
   const float played = game->Played();
   if (game->IsLostOrWon()) {
     told_ = true;
-    const bool won = played >= PlayerManager::kWinSeconds;
+    const bool won = played >= GameController::kWinSeconds;
     engine.log().write(won ? winLine(closest_) : lossLine(played, played - calmAt_));
     return;
   }
   const float most = deepest(*player);
   if (most <= kCalm) calmAt_ = played;
-  if (played >= PlayerManager::kWinSeconds - kLastStretch) closest_ = std::max(closest_, most);
+  if (played >= GameController::kWinSeconds - kLastStretch) closest_ = std::max(closest_, most);
 }

@@ -1,0 +1,47 @@
+// MapDialogs: the handlers of a map scene's buttons (exit question,
+// continue offer, success dialog, restart). Keeps no game state of its own;
+// while the continue offer shows, its video button follows the video.
+#pragma once
+
+#include <string>
+
+#include "engine/core/ComponentOf.h"
+#include "engine/core/ClassBuilder.h"
+
+class GameController;
+namespace game {
+class SceneLookup;
+}
+
+class MapDialogs : public engine::ComponentOf<MapDialogs> {
+ public:
+  static void describe(engine::ClassBuilder<MapDialogs>& b);
+
+  void onUpdate() override;
+
+  void OnClickExit();
+  void OnNoClickExit();
+  void OnYesClickExit();
+  void RestartClick();
+  void ShowContinueDialog();
+  void HideContinueDialog();
+  void OnClickContinue();
+  void OnClickWatchVideo();
+  void OnClickCancelContinue();
+  void ShowSuccessDialog();
+  void HideSuccessDialog();
+  void OnClickCancelSuccess();
+
+ private:
+  // Looked up anew for every call: the player object is scene content.
+  GameController* player(const char* handler) const;
+  // Saves the game and returns to the menu, once however often it is pressed.
+  void leaveForMenu(const char* handler);
+  static void setButtonInteractable(const game::SceneLookup& find, const char* name, bool on);
+  static void setNote(const game::SceneLookup& find, const char* name, bool on, const std::string& content = {});
+  // Greys the video button with a note while no video can play; a scene
+  // without the video placement keeps the button as the offer left it.
+  void showVideoState(const game::SceneLookup& find) const;
+
+  bool offerShown_ = false;  // spares the frames without an offer their lookups
+};

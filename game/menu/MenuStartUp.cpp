@@ -1,0 +1,91 @@
+// MenuStartUp: each start-up step reads the store afresh; the steps run
+// in a fixed order because later ones read what earlier ones wrote.
+#include "game/menu/MenuStartUp.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/store/PrefStore.h"
+#include "engine/ui/Image.h"
+#include "game/SceneLookup.h"
+#include "game/maps/MapTable.h"
+#include "game/menu/Menu.h"
+#include "game/menu/ResolutionLimit.h"
+#include "game/services/MenuAds.h"
+#include "game/services/ConsentRequest.h"
+#include "game/services/Leaderboard.h"
+#include "game/state/PrefKeys.h"
+
+namespace Zorvika {
+
+void MenuStartUp::describe(engine::ClassBuilder<MenuStartUp>& b) {
+  b.field("soundOn", &MenuStartUp::soundOn)
+      .field("soundOff", &MenuStartUp::soundOff)
+      .handler("ActivateSoundOnSprite", &MenuStartUp::ActivateSoundOnSprite)
+      .handler("ActivateSoundOffSprite", &MenuStartUp::ActivateSoundOffSprite);
+}
+
+void MenuStartUp::onCreate() {
+  engine::Screen& screen = engine().screen();
+  // The device's size, not the one set at an earlier start: the limit must not compound.
+  ResolutionLimit limit = limitResolution(screen.deviceWidth(), screen.deviceHeight(), screen.orientation());
+  if (limit.set) screen.setResolution(limit.width, limit.height, true);
+}
+
+void MenuStartUp::onStart() {
+  writeFirstRunDefaults();
+  repairMapNumber();
+  applySound();
+  resyncAchievements();
+  showOrHideBanner();
+  returnToLevels();
+}
+
+void MenuStartUp::writeFirstRunDefaults() {
+  engine::PrefStore& store = engine().store();
+  if (store.getInt(prefs::kNotFirstTime) == 1) return;
+  store.setInt(prefs::kSoundEnabled, 1);
+  store.setInt(prefs::kNotFirstTime, 1);
+  store.setInt(prefs::kPlayClicked, 1);
+  store.setInt(prefs::kCurrentLvl, 1);
+  store.setInt(prefs::kAllTimeScore, store.getInt(prefs::kOverallScore));
+}
+
+void MenuStartUp::repairMapNumber() {
+  if (engine().store().getInt(prefs::kCurrentLvl) <= 0) engine().store().setInt(prefs::kCurrentLvl, 1);
+}
+
+void MenuStartUp::applySound() {
+  int flag = engine().store().getInt(prefs::kSoundEnabled);
+  if (flag == 1) ActivateSoundOnSprite();
+  else if (flag == 0) ActivateSoundOffSprite();
+}
+
+void MenuStartUp::resyncAchievements() {
+  auto* board = game::SceneLookup(*this, "resyncAchievements").get<Leaderboard>("InternalServices");
+  if (board) board->ReportUnlockedAchievements();
+}
+
+void MenuStartUp::showOrHideBanner() {
+  auto* ads = game::SceneLookup(*this, "showOrHideBanner").get<MenuAds>("InternalServices");
+  if (!ads) return;
+  if (ConsentRequest::answered(engine().store())) ads->showBanner();
+  else ads->hiddeBanner();
+}
+
+void MenuStartUp::returnToLevels() {
+  if (engine().store().getInt(prefs::kShowLvl) != 1) return;
+  const game::SceneLookup find(*this, "returnToLevels");
+  if (ConsentRequest::answered(engine().store()))
+    if (auto* ads = find.get<MenuAds>("InternalServices")) ads->showInterstialOnce();
+  if (Menu* menu = find.get<Menu>("InternalServices")) menu->ShowLevelsWhenFree();
+}
+
+void MenuStartUp::ActivateSoundOnSprite() { setSound(soundOn, 1.0f); }
+void MenuStartUp::ActivateSoundOffSprite() { setSound(soundOff, 0.0f); }
+
+void MenuStartUp::setSound(const engine::SpriteRef& picture, float volume) {
+  if (auto* image = game::SceneLookup(*this, "setSound").get<engine::Image>("SoundButton")) image->sprite = picture;
+  engine().setMasterVolume(volume);
+}
+
+}  // namespace Zorvika
