@@ -232,7 +232,7 @@ bool Script::readSwitch(ScriptCommand& c, const std::vector<Word>& words, std::s
     return false;
   }
   std::size_t first = 3;
-  if (swipe && words.size() > 3 && SwipeHand::preset(words[3].text)) c.name += " " + words[first++].text;
+  if (swipe && words.size() > 3 && game::SwipeHand::preset(words[3].text)) c.name += " " + words[first++].text;
   const std::size_t most = swipe ? 3 : 2;
   if (words.size() > first + most) {
     problem = swipe ? "autoplay swipe takes at most a preset, a speed, a jitter and a reaction"

@@ -32,13 +32,13 @@ bool readWord(const std::string& word, float& slot, double least, bool above) {
 }
 
 // "swipe [PRESET] [SPEED [JITTER [REACTION]]]" (mm/s, mm, ms); false for anything else.
-bool readSwipe(std::string_view mode, SwipeHand::Settings& out) {
+bool readSwipe(std::string_view mode, game::SwipeHand::Settings& out) {
   std::istringstream words{std::string(mode)};
   std::string word;
   if (!(words >> word) || word != "swipe") return false;
-  out = *SwipeHand::preset("average");
+  out = *game::SwipeHand::preset("average");
   if (!(words >> word)) return true;
-  if (auto preset = SwipeHand::preset(word)) {
+  if (auto preset = game::SwipeHand::preset(word)) {
     out = *preset;
     if (!(words >> word)) return true;
   }
@@ -54,7 +54,7 @@ bool readSwipe(std::string_view mode, SwipeHand::Settings& out) {
 }
 
 // "sweep [HEIGHT [SPEED]]" (a share of the screen's height, mm/s).
-bool readSweep(std::string_view mode, SweepHand::Settings& out) {
+bool readSweep(std::string_view mode, game::SweepHand::Settings& out) {
   std::istringstream words{std::string(mode)};
   std::string word;
   if (!(words >> word) || word != "sweep") return false;
@@ -69,13 +69,13 @@ bool readSweep(std::string_view mode, SweepHand::Settings& out) {
 }  // namespace
 
 bool ZorvikaGame::autoplay(engine::Engine& engine, std::string_view mode) {
-  SwipeHand::Settings swipe;
-  SweepHand::Settings sweep;
-  if (mode == "on") player_.setMode(AutoPlayer::Mode::Perfect);
-  else if (readSwipe(mode, swipe)) player_.setMode(AutoPlayer::Mode::Swipe, engine.seed(), swipe);
+  game::SwipeHand::Settings swipe;
+  game::SweepHand::Settings sweep;
+  if (mode == "on") player_.setMode(game::AutoPlayer::Mode::Perfect);
+  else if (readSwipe(mode, swipe)) player_.setMode(game::AutoPlayer::Mode::Swipe, engine.seed(), swipe);
   else if (readSweep(mode, sweep)) player_.setSweep(sweep);
-  else if (mode == "human") player_.setMode(AutoPlayer::Mode::Human, engine.seed());
-  else if (mode == "off") player_.setMode(AutoPlayer::Mode::Off);
+  else if (mode == "human") player_.setMode(game::AutoPlayer::Mode::Human, engine.seed());
+  else if (mode == "off") player_.setMode(game::AutoPlayer::Mode::Off);
   else return false;
   return true;
 }
@@ -98,12 +98,12 @@ bool ZorvikaGame::watchFeel(engine::Engine&) {
 
 GameModule::Services ZorvikaGame::readSettings(const std::filesystem::path& contentDir,
                                                std::vector<std::string>& problems) {
-  settings_ = ServiceSettings::read(contentDir / "settings.json", problems);
+  settings_ = game::ServiceSettings::read(contentDir / "settings.json", problems);
   return {settings_.ads.has_value(), settings_.gamesService};
 }
 
 void ZorvikaGame::attach(engine::Engine& engine) {
-  GameSettings::of(engine).services = settings_;
+  game::GameSettings::of(engine).services = settings_;
   engine.sounds().setPressClip("click");  // content/sounds/click.wav: every button press clicks
 }
 

@@ -25,10 +25,10 @@ class ZorvikaGame : public GameModule {
   std::optional<std::string> report(engine::Engine& engine) override;
 
  private:
-  AutoPlayer player_;
-  BallSizeMeter sizes_;
-  RoundFeel feel_;
-  ServiceSettings settings_;  // as read, until the engine takes them
+  game::AutoPlayer player_;
+  game::BallSizeMeter sizes_;
+  game::RoundFeel feel_;
+  game::ServiceSettings settings_;  // as read, until the engine takes them
 };
 
 }  // namespace app

@@ -9,10 +9,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  std::optional<int> year = Zorvika::parseBirthYear(text);
+  std::optional<int> year = game::parseBirthYear(text);
   if (!year) return 0;
   for (std::int64_t today : {1970, 2024, 9999}) {
-    Zorvika::AgeVerdict v = Zorvika::ageVerdict(today - *year);
+    game::AgeVerdict v = game::ageVerdict(today - *year);
     // An accepted age always carries one of the four ratings.
     if (v.accepted && std::string(v.rating).empty()) std::abort();
   }

@@ -38,9 +38,9 @@ void registerClasses(engine::Registry& registry) {
   registry.declare<SpeedGauge>("SpeedIndicatorAnim");
   registry.declare<MapDialogs>("GamePlayControls");
   registry.declare<GoalHud>("GoalHud");
-  registry.declare<Zorvika::Menu>("Menu");
-  registry.declare<Zorvika::MenuStartUp>("ResourceManager");
-  registry.declare<Zorvika::AgeGate>("Age");
+  registry.declare<game::Menu>("Menu");
+  registry.declare<game::MenuStartUp>("ResourceManager");
+  registry.declare<game::AgeGate>("Age");
   registry.declare<RatePrompt>("CheckSession");
   registry.declare<MenuAds>("AdMobRun");
   registry.declare<ContinueVideo>("AdMobReward");

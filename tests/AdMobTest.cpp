@@ -12,6 +12,8 @@
 #include "game/services/ConsentRequest.h"
 #include "sdk/ads/RewardedVideo.h"
 
+using namespace game;
+
 namespace {
 
 using Extras = ads::AdRequest::Extras;

@@ -7,6 +7,8 @@
 #include "MenuFixture.h"
 #include "game/menu/BirthYear.h"
 
+using namespace game;
+
 TEST(BirthYear, ParseAcceptsSignDigitsAndSurroundingBlanksOnly) {
   struct Case {
     const char* text;
@@ -21,7 +23,7 @@ TEST(BirthYear, ParseAcceptsSignDigitsAndSurroundingBlanksOnly) {
       {"1,990", std::nullopt}, {"1990.0", std::nullopt}, {"++1990", std::nullopt},
       {"2147483648", std::nullopt}, {"-2147483649", std::nullopt}, {"99999999999999999999", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(Zorvika::parseBirthYear(c.text), c.year) << "'" << c.text << "'";
+  for (const Case& c : cases) EXPECT_EQ(game::parseBirthYear(c.text), c.year) << "'" << c.text << "'";
 }
 
 class AgeGateTest : public MenuFixture {

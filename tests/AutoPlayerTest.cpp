@@ -11,12 +11,14 @@
 #include "engine/ui/Image.h"
 #include "tests/GameFixture.h"
 
+using namespace game;
+
 namespace {
 
 class AutoPlayerTest : public GameFixture {
  protected:
   bool won() { return object("SuccessDialog").getComponent<engine::Image>()->enabled(); }
-  int offers() { return store().getInt(prefs::kEnemyPalieteKartu); }
+  int offers() { return store().getInt(prefs::kContinueOffers); }
   // Frames (counted from 1) in which the finger went down, over `n` frames.
   std::vector<int> pressFrames(int n) {
     std::vector<int> out;

@@ -11,6 +11,8 @@
 #include "engine/physics/RigidBody.h"
 #include "tests/GameFixture.h"
 
+using namespace game;
+
 namespace {
 
 using engine::Vec3;
@@ -133,7 +135,7 @@ TEST_F(BallTest, BallBeyondItsMapsBoundsGoesAtOnceWithoutPay) {
   for (const Case& c : cases) {
     SCOPED_TRACE("map " + std::to_string(c.map) + " at " + std::to_string(c.at.x) + ", " +
                  std::to_string(c.at.y) + ", " + std::to_string(c.at.z));
-    store().setInt(prefs::kCurrentLvl, c.map);  // each ball reads the map when it starts
+    store().setInt(prefs::kCurrentMap, c.map);  // each ball reads the map when it starts
     engine::GameObject& ball = placeBall(2, c.at, 5);
     ball.getComponent<engine::RigidBody>()->freezeAll();
     std::uint64_t id = ball.id();

@@ -32,6 +32,8 @@
 #include "game/gameplay/GameController.h"
 #include "game/state/PrefKeys.h"
 
+using namespace game;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -63,7 +65,7 @@ class ColourMarkMap : public ::testing::Test {
   ColourMarkMap() : engine_(config(), engine::PrefStore::inMemory()) { game::registerClasses(engine_.registry()); }
 
   void start(int marks) {
-    engine_.store().setInt(prefs::kCurrentLvl, 2);
+    engine_.store().setInt(prefs::kCurrentMap, 2);
     engine_.store().setInt(prefs::kColourMarks, marks);
     std::string error;
     ASSERT_TRUE(engine_.loadSceneNow(2, error)) << error;

@@ -20,6 +20,8 @@
 #include "game/actors/ColourMark.h"
 #include "tests/support/TestWindow.h"
 
+using namespace game;
+
 using namespace engine;
 
 namespace {

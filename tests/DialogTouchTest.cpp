@@ -10,6 +10,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/gameplay/GameController.h"
 
+using namespace game;
+
 namespace {
 
 class DialogTouch : public MenuFixture {
@@ -53,14 +55,14 @@ TEST_F(DialogTouch, MenuExitDialogIgnoresAFingerDownBeforeItOpened) {
 // button while the first ball is about to reach the player.
 TEST_F(DialogTouch, ContinueOfferIgnoresAFingerDownBeforeItOpened) {
   start();
-  store().setInt(prefs::kCurrentLvl, 1);
-  store().setInt(prefs::kOverallScore, 5000);
+  store().setInt(prefs::kCurrentMap, 1);
+  store().setInt(prefs::kCoinBalance, 5000);
   std::string error;
   ASSERT_TRUE(engine().loadSceneNow(1, error)) << error;
   frames(1);
   engine::GameObject* player = engine().scene().findWithTag("Player");
   ASSERT_NE(player, nullptr);
-  auto lost = [&] { return store().getInt(prefs::kEnemyPalieteKartu) > 0; };
+  auto lost = [&] { return store().getInt(prefs::kContinueOffers) > 0; };
   auto close = [&] {
     for (const auto& o : engine().scene().objects())
       if (o->layer() == 8 && o->tag().rfind("Enemy", 0) == 0 && o->tag().size() == 6 &&
@@ -73,13 +75,13 @@ TEST_F(DialogTouch, ContinueOfferIgnoresAFingerDownBeforeItOpened) {
   const engine::Vec3 pay = centre("UseGoldButton");
   for (int i = 0; i < 120 && !lost(); ++i) touchFrames(1, true, pay);
   ASSERT_TRUE(lost()) << "the ball did not reach the player";
-  const int coins = store().getInt(prefs::kOverallScore);  // balls the finger met may have paid
+  const int coins = store().getInt(prefs::kCoinBalance);  // balls the finger met may have paid
   touchFrames(10, true, pay);
   touchFrames(1, false, pay);
-  EXPECT_EQ(store().getInt(prefs::kOverallScore), coins) << "the lifted finger paid for a continue";
+  EXPECT_EQ(store().getInt(prefs::kCoinBalance), coins) << "the lifted finger paid for a continue";
   EXPECT_TRUE(image("ContinueDialog")->enabled());
   tapAt(pay);
-  EXPECT_EQ(store().getInt(prefs::kOverallScore), coins - 1000) << "a tap on the pay button pays";
+  EXPECT_EQ(store().getInt(prefs::kCoinBalance), coins - 1000) << "a tap on the pay button pays";
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "game/GameClasses.h"
 #include "game/actors/ColourTable.h"
 
+using namespace game;
+
 namespace {
 
 struct Contract {

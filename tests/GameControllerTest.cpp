@@ -16,6 +16,8 @@
 #include "game/hud/SpeedGauge.h"
 #include "tests/GameFixture.h"
 
+using namespace game;
+
 namespace {
 
 using engine::Vec3;
@@ -63,7 +65,7 @@ TEST_F(GameControllerTest, SetUpFollowsTheMapTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("map " + std::to_string(c.map));
-    store().setInt(prefs::kEnemyPalieteKartu, 3);  // left over from an earlier visit
+    store().setInt(prefs::kContinueOffers, 3);  // left over from an earlier visit
     start(c.map, 1234);
     EXPECT_EQ(b("applyForce"), c.force);
     EXPECT_EQ(b("applyVelocity"), c.velocity);
@@ -80,7 +82,7 @@ TEST_F(GameControllerTest, SetUpFollowsTheMapTable) {
     EXPECT_EQ(i("clonesLimitInit"), 20);
     EXPECT_TRUE(b("enemyCreate"));
     EXPECT_EQ(i("difficultyNo"), 0);
-    EXPECT_EQ(store().getInt(prefs::kEnemyPalieteKartu), 0);
+    EXPECT_EQ(store().getInt(prefs::kContinueOffers), 0);
     EXPECT_EQ(pm().GetScore(), 1234);
     EXPECT_EQ(text("ScoreText"), "1234");
     EXPECT_EQ(i("currentLvl"), c.map);
@@ -290,7 +292,7 @@ TEST_F(GameControllerTest, UpdateStatPaysByColour) {
     }
     EXPECT_EQ(text("ScoreText"), std::to_string(coins + c.reward));
     EXPECT_EQ(text("TextPoints"), std::string("+").append(std::to_string(c.reward)));
-    EXPECT_EQ(store().getInt(prefs::kOverallScore), coins + c.reward);  // stored at once
+    EXPECT_EQ(store().getInt(prefs::kCoinBalance), coins + c.reward);  // stored at once
   }
 }
 
@@ -299,7 +301,7 @@ TEST_F(GameControllerTest, CoinSumsStopAtTheLargestInt) {
   start(1, INT_MAX - 2);
   pm().UpdateStat(5);
   EXPECT_EQ(pm().GetScore(), INT_MAX);
-  EXPECT_EQ(store().getInt(prefs::kOverallScore), INT_MAX);
+  EXPECT_EQ(store().getInt(prefs::kCoinBalance), INT_MAX);
   EXPECT_EQ(text("ScoreText"), std::to_string(INT_MAX));
   set(pm(), "sessionScore", INT_MAX - 1);
   pm().UpdateStat(2);
@@ -371,16 +373,16 @@ TEST_F(GameControllerTest, CoinsReachTheBalanceAndTheTotalTogetherAndSaveStatsAd
   store().setInt(prefs::kAllTimeScore, 1000);
   start(1, 500);
   pm().UpdateStat(2);
-  EXPECT_EQ(store().getInt(prefs::kOverallScore), 503);
+  EXPECT_EQ(store().getInt(prefs::kCoinBalance), 503);
   EXPECT_EQ(store().getInt(prefs::kAllTimeScore), 1003);
   pm().UpdateStat(3);  // 3 + 4 coins
   pm().SetScore(pm().GetScore() - 100);  // a paid continue lowers only the balance
   EXPECT_EQ(text("ScoreText"), "407");
-  EXPECT_EQ(store().getInt(prefs::kOverallScore), 407);
+  EXPECT_EQ(store().getInt(prefs::kCoinBalance), 407);
   EXPECT_EQ(store().getInt(prefs::kAllTimeScore), 1007);
   pm().SaveStats();
   pm().SaveStats();  // however often the game is saved
-  EXPECT_EQ(store().getInt(prefs::kOverallScore), 407);
+  EXPECT_EQ(store().getInt(prefs::kCoinBalance), 407);
   EXPECT_EQ(store().getInt(prefs::kAllTimeScore), 1007);
 }
 
@@ -508,13 +510,13 @@ TEST_F(GameControllerTest, WonGameEndsSpawningAfter180AndWinsAfter185) {
   EXPECT_FALSE(b("enemyCreate"));
   runToFrame(11101);  // clock exactly 185
   EXPECT_FALSE(successShown());
-  EXPECT_EQ(store().getInt(prefs::kShowLvl), 0);
+  EXPECT_EQ(store().getInt(prefs::kReopenMapList), 0);
   auto& writes = watchWrites();
   frame();
   EXPECT_TRUE(successShown());
   EXPECT_EQ(store().getInt(prefs::kRiverUnLocked), 1);
-  EXPECT_EQ(store().getInt(prefs::kCurrentLvl), 6);
-  EXPECT_EQ(store().getInt(prefs::kShowLvl), 1);
+  EXPECT_EQ(store().getInt(prefs::kCurrentMap), 6);
+  EXPECT_EQ(store().getInt(prefs::kReopenMapList), 1);
   EXPECT_EQ(i("currentLvl"), 4);  // the running scene keeps its map
   // Nothing marks the success as done: it runs again every frame, and the
   // store, which holds its values already, commits nothing more.
@@ -540,19 +542,19 @@ TEST_F(GameControllerTest, SuccessUnlocksAlongTheChain) {
     engine::GameObject& ball = placeBall(1, {-800, 0.5f, 0});
     set(pm(), "enemyCreate", false);
     pm().round().start = now() - 190.0f;
-    store().setInt(prefs::kShowLvl, 0);  // as an earlier case left them, they would be no writes
+    store().setInt(prefs::kReopenMapList, 0);  // as an earlier case left them, they would be no writes
     store().setInt(prefs::kWonOnce, 0);
     if (c.unlocked) store().setInt(c.unlocked, 0);
     auto& writes = watchWrites();
     writes.clear();
     frame();
-    std::map<std::string, int> expected{{prefs::kShowLvl, 1}, {prefs::kWonOnce, 1}};
+    std::map<std::string, int> expected{{prefs::kReopenMapList, 1}, {prefs::kWonOnce, 1}};
     if (c.unlocked) {
       expected[c.unlocked] = 1;
-      expected[prefs::kCurrentLvl] = c.next;
+      expected[prefs::kCurrentMap] = c.next;
     }
     EXPECT_EQ(writes, expected);
-    EXPECT_EQ(store().getInt(prefs::kCurrentLvl), c.next);
+    EXPECT_EQ(store().getInt(prefs::kCurrentMap), c.next);
     EXPECT_FALSE(pm().enemyDestroyEnabled);
     EXPECT_TRUE(ball.getComponent<engine::RigidBody>()->frozen());
     EXPECT_TRUE(successShown());
@@ -570,7 +572,7 @@ TEST_F(GameControllerTest, BallReachingThePlayerHaltsPlayAndOffersAContinue) {
   EXPECT_FALSE(pm().enemyDestroyEnabled);
   EXPECT_TRUE(bystander.getComponent<engine::RigidBody>()->frozen());
   EXPECT_EQ(object("Player").getComponent<engine::AudioSource>()->playCount, 1);
-  EXPECT_EQ(store().getInt(prefs::kEnemyPalieteKartu), 1);
+  EXPECT_EQ(store().getInt(prefs::kContinueOffers), 1);
   EXPECT_TRUE(object("ContinueDialog").getComponent<engine::Image>()->enabled());
   EXPECT_TRUE(object("PlayCamera").activeSelf());  // no view changes
 }
@@ -679,7 +681,7 @@ TEST_F(GameControllerTest, LongContinueOfferHoldsTheClockAndGivingUpStoresTheTim
   EXPECT_TRUE(b("enemyCreate"));
   EXPECT_EQ(i("difficultyNo"), 0);
   EXPECT_FALSE(successShown());
-  EXPECT_EQ(store().getInt(prefs::kShowLvl), 0);
+  EXPECT_EQ(store().getInt(prefs::kReopenMapList), 0);
   controls().OnClickCancelContinue();
   EXPECT_EQ(text("TimeLastText"), "14");
   EXPECT_EQ(store().getInt(prefs::kBiohazardTime), 14);
@@ -709,7 +711,7 @@ TEST_F(GameControllerTest, ResultsViewPast185SecondsIsNotAWinUntilARestart) {
   object("Player").getComponent<engine::BoxCollider>()->setEnabled(false);
   runToFrame(11200);
   EXPECT_FALSE(successShown());
-  EXPECT_EQ(store().getInt(prefs::kShowLvl), 0);
+  EXPECT_EQ(store().getInt(prefs::kReopenMapList), 0);
   controls().RestartClick();
   EXPECT_FALSE(get<bool>(pm(), "isLost"));
   frame();

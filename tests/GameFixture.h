@@ -26,6 +26,8 @@
 #include "game/hud/MapDialogs.h"
 #include "game/state/PrefKeys.h"
 
+using namespace game;
+
 struct SceneOptions {
   bool playerTrigger = true;
   std::string extraObjects;  // appended to the object list, each with a leading comma
@@ -114,8 +116,8 @@ class GameFixture : public ::testing::Test {
 
   // Writes the map number and coins, then loads the scene; its set-up runs in the first frame.
   void load(int map, int coins = 0, const SceneOptions& o = {}) {
-    store().setInt(prefs::kCurrentLvl, map);
-    store().setInt(prefs::kOverallScore, coins);
+    store().setInt(prefs::kCurrentMap, map);
+    store().setInt(prefs::kCoinBalance, coins);
     std::string error;
     ASSERT_TRUE(engine_.loadSceneText(mapSceneJson(o), error)) << error;
     loadedScenes_.clear();  // only loads the game asks for count
@@ -200,10 +202,10 @@ class GameFixture : public ::testing::Test {
 
   // Rolls one ball into the player's trigger and waits for the continue offer.
   void reachPlayer() {
-    int before = store().getInt(prefs::kEnemyPalieteKartu);
+    int before = store().getInt(prefs::kContinueOffers);
     engine::GameObject& ball = placeBall(3, {0.0f, 0.5f, -18.0f});
     ball.getComponent<engine::RigidBody>()->setVelocity({0.0f, 0.0f, -6.0f});
-    int took = framesUntil([&] { return store().getInt(prefs::kEnemyPalieteKartu) > before; }, 120);
+    int took = framesUntil([&] { return store().getInt(prefs::kContinueOffers) > before; }, 120);
     ASSERT_NE(took, -1) << "the ball never reached the player";
   }
 

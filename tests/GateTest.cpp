@@ -5,6 +5,8 @@
 #include "game/actors/Gate.h"
 #include "tests/GameFixture.h"
 
+using namespace game;
+
 namespace {
 
 using engine::Vec3;

@@ -8,6 +8,8 @@
 #include "game/gameplay/GameController.h"
 #include "game/tools/AutoPlayer.h"
 
+using namespace game;
+
 namespace {
 
 class GoalHudTest : public MenuFixture {
@@ -15,7 +17,7 @@ class GoalHudTest : public MenuFixture {
   void startBiohazard() {
     if (!started_) start();
     started_ = true;
-    store().setInt(prefs::kCurrentLvl, 1);
+    store().setInt(prefs::kCurrentMap, 1);
     std::string error;
     ASSERT_TRUE(engine().loadSceneNow(1, error)) << error;
   }

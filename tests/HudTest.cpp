@@ -9,6 +9,8 @@
 #include "game/hud/RewardText.h"
 #include "tests/GameFixture.h"
 
+using namespace game;
+
 namespace {
 
 using engine::Vec3;

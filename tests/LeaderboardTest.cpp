@@ -11,6 +11,8 @@
 #include "game/services/GameSettings.h"
 #include "game/services/Leaderboard.h"
 
+using namespace game;
+
 namespace {
 
 class LeaderboardTest : public ServiceFixture {
@@ -43,7 +45,7 @@ class LeaderboardTest : public ServiceFixture {
 TEST_F(LeaderboardTest, StartSignsInOnlyWhenTheFlagIsExactlyOne) {
   for (int flag : {-1, 0, 2, 1}) {
     gamesEvents.clear();
-    if (flag >= 0) store().setInt(prefs::kSignedGooglePlay, flag);
+    if (flag >= 0) store().setInt(prefs::kSignedIn, flag);
     startScene();
     std::vector<std::string> expected = {"setDebugLog", "activate"};
     if (flag == 1) expected.insert(expected.end(), {"signIn", "signInResult"});
@@ -109,7 +111,7 @@ TEST_F(LeaderboardTest, TheBoardIsTheSettingsOneAndNoSceneGivesAnother) {
 TEST_F(LeaderboardTest, ASuccessfulSignInReportsTheUnlockedMapsAgain) {
   store().setInt(prefs::kRoadUnLocked, 1);
   store().setInt(prefs::kHillUnLocked, 1);
-  store().setInt(prefs::kSignedGooglePlay, 1);
+  store().setInt(prefs::kSignedIn, 1);
   loadServices(R"({"type": "Leaderboard"})");
   lb().ReportUnlockedAchievements();  // the start's report: the sign-in is under way
   frames(60);
@@ -143,14 +145,14 @@ TEST_F(LeaderboardTest, EachMapHandlerReportsItsAchievementInFull) {
 }
 
 TEST_F(LeaderboardTest, AfterSignOutTheNextStartSignsInAgain) {
-  store().setInt(prefs::kSignedGooglePlay, 1);
+  store().setInt(prefs::kSignedIn, 1);
   startScene();
   ASSERT_TRUE(lb().IsAuthenticated());
   lb().OnLogOut();
   EXPECT_FALSE(lb().IsAuthenticated());
   startScene();
   EXPECT_TRUE(lb().IsAuthenticated());
-  EXPECT_EQ(store().getInt(prefs::kSignedGooglePlay), 1);
+  EXPECT_EQ(store().getInt(prefs::kSignedIn), 1);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 
 #include "game/maps/MapTable.h"
 
+using namespace game;
+
 namespace {
 
 namespace fs = std::filesystem;

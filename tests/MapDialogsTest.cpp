@@ -10,6 +10,8 @@
 #include "engine/physics/RigidBody.h"
 #include "tests/GameFixture.h"
 
+using namespace game;
+
 namespace {
 
 const char* kContinueParts[] = {"ContinueDim", "ContinueDialog", "ContinueText", "UseGoldButton", "GoldRequiredImage",
@@ -57,7 +59,7 @@ TEST_F(MapDialogsTest, ContinuePriceRisesWithEveryOfferOfAVisit) {
     EXPECT_EQ(interactable("WatchVideoButton"), o.video);
     EXPECT_TRUE(dialog(kContinueParts, true));
     ASSERT_EQ(events.size(), 2u * static_cast<std::size_t>(n));
-    EXPECT_EQ(events[events.size() - 2], std::string(prefs::kEnemyPalieteKartu) + "=" + std::to_string(n));
+    EXPECT_EQ(events[events.size() - 2], std::string(prefs::kContinueOffers) + "=" + std::to_string(n));
     EXPECT_EQ(events.back(), "flush");  // counted durably before anything else
   }
   store().setObserver(nullptr, nullptr);
@@ -81,7 +83,7 @@ TEST_F(MapDialogsTest, PayingTheExactPriceLeavesZeroAndResumesTheSameGame) {
   controls().OnClickContinue();
   EXPECT_EQ(pm().GetScore(), 0);
   EXPECT_EQ(text("ScoreText"), "0");
-  EXPECT_EQ(store().getInt(prefs::kOverallScore), 0);  // stored at once
+  EXPECT_EQ(store().getInt(prefs::kCoinBalance), 0);  // stored at once
   EXPECT_TRUE(pm().enemyDestroyEnabled);
   EXPECT_TRUE(dialog(kContinueParts, false));
   EXPECT_NEAR(now() - pm().round().start, played, 1e-3f) << "the same game, at the time it was lost";
@@ -118,7 +120,7 @@ TEST_F(MapDialogsTest, GivingUpShowsTheResultsAndARestartBeginsAFreshGame) {
   EXPECT_EQ(text("CoinsLastText"), "6");
 
   controls().RestartClick();
-  EXPECT_EQ(store().getInt(prefs::kOverallScore), 106);
+  EXPECT_EQ(store().getInt(prefs::kCoinBalance), 106);
   EXPECT_EQ(store().getInt(prefs::kAllTimeScore), 46);
   EXPECT_FALSE(pm().isKilled);
   EXPECT_EQ(get<int>(pm(), "sessionScore"), 0);
@@ -149,7 +151,7 @@ TEST_F(MapDialogsTest, ExitQuestionPausesResumesOrLeavesForTheMenu) {
   EXPECT_FALSE(object("PauseCamera").activeSelf());
   pm().UpdateStat(0);
   controls().OnYesClickExit();
-  EXPECT_EQ(store().getInt(prefs::kOverallScore), 11);
+  EXPECT_EQ(store().getInt(prefs::kCoinBalance), 11);
   EXPECT_EQ(store().getInt(prefs::kAllTimeScore), 1);
   EXPECT_TRUE(loadedScenes_.empty());  // the menu comes at the end of the frame
   frame();
@@ -167,7 +169,7 @@ TEST_F(MapDialogsTest, SuccessDialogShowsHidesAndItsButtonLeaves) {
   pm().SetScore(45);
   controls().OnClickCancelSuccess();
   frame();
-  EXPECT_EQ(store().getInt(prefs::kOverallScore), 45);
+  EXPECT_EQ(store().getInt(prefs::kCoinBalance), 45);
   EXPECT_EQ(loadedScenes_, std::vector<int>{0});
 }
 
@@ -230,7 +232,7 @@ TEST_P(LostGameTest, NothingButItsOwnButtonsLeavesALostGame) {
   runToFrame(400);  // balls of the spawner on the field
   for (float x : {-1.0f, 1.0f})
     placeBall(3, {x, 0.5f, -18.0f}).getComponent<engine::RigidBody>()->setVelocity({0.0f, 0.0f, -6.0f});
-  ASSERT_NE(framesUntil([&] { return store().getInt(prefs::kEnemyPalieteKartu) > 0; }, 120), -1);
+  ASSERT_NE(framesUntil([&] { return store().getInt(prefs::kContinueOffers) > 0; }, 120), -1);
   frames(2);
   std::map<std::uint64_t, engine::Vec3> field;
   for (int n = 1; n <= 5; ++n)
@@ -240,7 +242,7 @@ TEST_P(LostGameTest, NothingButItsOwnButtonsLeavesALostGame) {
 
   (this->*GetParam().act)();
   frames(120);
-  EXPECT_EQ(store().getInt(prefs::kEnemyPalieteKartu), 1) << "one loss, one offer";
+  EXPECT_EQ(store().getInt(prefs::kContinueOffers), 1) << "one loss, one offer";
   EXPECT_EQ(object("Player").getComponent<engine::AudioSource>()->playCount, 1);
   if (GetParam().restarts) {
     EXPECT_TRUE(dialog(kContinueParts, false));
@@ -295,7 +297,7 @@ TEST_F(MapDialogsTest, BallsStillSpawnAfterThreePaidContinues) {
   set(pm(), "clonesLimit", 3);
   for (int k = 1; k <= 3; ++k) {
     SCOPED_TRACE("continue " + std::to_string(k));
-    ASSERT_NE(framesUntil([&] { return store().getInt(prefs::kEnemyPalieteKartu) == k; }, 60 * 60), -1);
+    ASSERT_NE(framesUntil([&] { return store().getInt(prefs::kContinueOffers) == k; }, 60 * 60), -1);
     controls().OnClickContinue();
     frame();
     for (int n = 1; n <= 5; ++n) EXPECT_EQ(get<int>(pm(), ("clonesCountEnemy" + std::to_string(n)).c_str()), balls(n));

@@ -19,6 +19,8 @@
 #include "tests/EngineFixture.h"
 #include "tests/ShippedMap.h"
 
+using namespace game;
+
 namespace {
 
 namespace fs = std::filesystem;

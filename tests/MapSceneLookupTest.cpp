@@ -11,6 +11,8 @@
 #include "game/menu/MapList.h"
 #include "game/services/ContinueVideo.h"
 
+using namespace game;
+
 namespace {
 
 class MapSceneLookup;
@@ -116,7 +118,7 @@ const Lack kLacks[] = {
 // object, then played on; nothing crashes and the miss is logged.
 TEST_P(MapSceneLookup, GoesOnWithoutTheObjectAndLogsIt) {
   const Lack& l = GetParam();
-  store().setInt(prefs::kCurrentLvl, 1);  // the map whose bounds the fixture scene fits
+  store().setInt(prefs::kCurrentMap, 1);  // the map whose bounds the fixture scene fits
   std::string error;
   ASSERT_TRUE(engine().loadSceneText(sceneLacking(l), error)) << error;
   frame();

@@ -21,6 +21,8 @@
 #include "engine/store/PrefStore.h"
 #include "game/maps/MapTable.h"
 
+using namespace game;
+
 namespace {
 
 namespace fs = std::filesystem;

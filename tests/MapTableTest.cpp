@@ -9,13 +9,15 @@
 #include "game/maps/MapTable.h"
 #include "game/menu/MapList.h"
 
+using namespace game;
+
 namespace {
 
 std::string str(const char* s) { return s ? s : "-"; }
 
 TEST(MapTable, LevelsDialogListsEightMapsInMapOrder) {
   std::vector<std::string> rows;
-  for (const Zorvika::MapEntry& m : Zorvika::kMapList)
+  for (const game::MapEntry& m : game::kMapList)
     rows.push_back(std::to_string(m.map) + " " + str(m.button) + " " + str(m.label) + " " + str(m.lockImage) + " " +
                    str(m.unlockKey));
   const std::vector<std::string> expected = {
@@ -33,9 +35,9 @@ TEST(MapTable, LevelsDialogListsEightMapsInMapOrder) {
 
 TEST(MapTable, RockAndRiverShareAScene) {
   std::vector<int> scenes;
-  for (int map = 0; map <= 10; ++map) scenes.push_back(Zorvika::sceneOfMap(map));
+  for (int map = 0; map <= 10; ++map) scenes.push_back(game::sceneOfMap(map));
   EXPECT_EQ(scenes, (std::vector<int>{-1, 1, 2, 3, 4, 5, 5, 6, 7, 8, -1}));
-  static_assert(Zorvika::sceneOfMap(6) == 5);
+  static_assert(game::sceneOfMap(6) == 5);
 }
 
 TEST(MapTable, AWinOpensTheNextMapOfTheChain) {

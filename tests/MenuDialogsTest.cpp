@@ -16,6 +16,8 @@
 #include "game/menu/MenuDialogs.h"
 #include "game/menu/StoreLink.h"
 
+using namespace game;
+
 class MenuDialogs : public MenuFixture {
  protected:
   // These cases open the dialogs a player opens from the menu: past the age
@@ -53,7 +55,7 @@ class MenuDialogs : public MenuFixture {
 // handlers are bound, and the shipped scene has every widget the row names.
 TEST_F(MenuDialogs, EveryRowShowsAndHidesItsWidgetsThroughItsHandlers) {
   start();
-  for (const Zorvika::MenuDialog& d : Zorvika::kMenuDialogs) {
+  for (const game::MenuDialog& d : game::kMenuDialogs) {
     SCOPED_TRACE(d.dialog.showHandler());
     callMenu(d.dialog.showHandler());
     expectSwitched(d.dialog, true);
@@ -98,7 +100,7 @@ TEST_F(MenuDialogs, MoreDialogTitleIsProductNameAndVersion) {
 
 TEST_F(MenuDialogs, AdWarningGrantsNothing) {
   boot();
-  store().setInt(prefs::kOverallScore, 30);
+  store().setInt(prefs::kCoinBalance, 30);
   start();
   callMenu("OnAdWatchClick");
   EXPECT_TRUE(shown("AdWarningDialog"));
@@ -106,13 +108,13 @@ TEST_F(MenuDialogs, AdWarningGrantsNothing) {
   ASSERT_TRUE(button("BackAdWarningButton")->press());
   EXPECT_FALSE(shown("AdWarningDialog"));
   EXPECT_FALSE(text("BackAdWarningText")->enabled());
-  EXPECT_EQ(store().getInt(prefs::kOverallScore), 30);
+  EXPECT_EQ(store().getInt(prefs::kCoinBalance), 30);
 }
 
 TEST(StoreLink, OnlyPlainPackageNames) {
-  EXPECT_EQ(Zorvika::storeLink("com.zorvika.arcade_2"), "market://details?id=com.zorvika.arcade_2");
+  EXPECT_EQ(game::storeLink("com.zorvika.arcade_2"), "market://details?id=com.zorvika.arcade_2");
   for (const char* bad : {"", "com.x/y", "com.x?z=1", "com x", "com.x&y", "javascript:alert", "com.é"})
-    EXPECT_FALSE(Zorvika::storeLink(bad)) << bad;
+    EXPECT_FALSE(game::storeLink(bad)) << bad;
 }
 
 TEST_F(MenuDialogs, RateYesOpensTheStoreLinkOrRefusesABadIdentifier) {
@@ -139,7 +141,7 @@ TEST_F(MenuDialogs, RateYesOpensTheStoreLinkOrRefusesABadIdentifier) {
                 std::vector<std::string>{std::string("store link refused: application id '") + c.id +
                                          "' is not a package name"});
     }
-    EXPECT_EQ(store().getInt(prefs::kUserSessionCount), 1) << "answering does not touch the counter";
+    EXPECT_EQ(store().getInt(prefs::kMenuStarts), 1) << "answering does not touch the counter";
   }
 }
 
@@ -184,7 +186,7 @@ TEST_F(MenuDialogs, RatingPromptOnTheFourthStartOnly) {
     start();
     EXPECT_EQ(shown("RateDialog"), n == 4) << "start " << n;
     EXPECT_EQ(button("RateYesButton")->enabled(), n == 4) << "start " << n;
-    EXPECT_EQ(store().getInt(prefs::kUserSessionCount), std::min(n, 4));
+    EXPECT_EQ(store().getInt(prefs::kMenuStarts), std::min(n, 4));
   }
   // Still there on request.
   callMenu("ShowRate");
@@ -199,7 +201,7 @@ TEST_F(MenuDialogs, LeaderboardSignedOutAsksToSignIn) {
   ASSERT_TRUE(button("LeaderboardButton")->press());
   EXPECT_TRUE(shown("LoginDialog"));
   EXPECT_TRUE(button("LoginYesButton")->enabled());
-  EXPECT_FALSE(store().hasKey(prefs::kSignedGooglePlay));
+  EXPECT_FALSE(store().hasKey(prefs::kSignedIn));
   EXPECT_TRUE(sdk("postScore").empty());
 
   ASSERT_TRUE(button("LoginYesButton")->press());
@@ -213,7 +215,7 @@ TEST_F(MenuDialogs, LeaderboardSignedOutAsksToSignIn) {
   EXPECT_FALSE(shown("LoginDialog"));
   EXPECT_EQ(sdk("postScore "), std::vector<std::string>{"postScore 777 ZvBoard_alltime_01"});
   EXPECT_EQ(sdk("showLeaderboard"), std::vector<std::string>{"showLeaderboard ZvBoard_alltime_01"});
-  EXPECT_EQ(store().getInt(prefs::kSignedGooglePlay), 1);
+  EXPECT_EQ(store().getInt(prefs::kSignedIn), 1);
   ASSERT_TRUE(games::GamesService::current()->closeLeaderboard());
 
   // Signed in already: the button goes straight to the board.
@@ -233,7 +235,7 @@ TEST_F(MenuDialogs, FailedSignInIsToldInTheLoginDialog) {
   EXPECT_EQ(text("LoginStatusText")->content, "SIGN-IN FAILED. TRY AGAIN?");
   EXPECT_TRUE(button("LoginYesButton")->pressable()) << "another try";
   EXPECT_TRUE(sdk("showLeaderboard").empty());
-  EXPECT_FALSE(store().hasKey(prefs::kSignedGooglePlay));
+  EXPECT_FALSE(store().hasKey(prefs::kSignedIn));
   // Closed and opened again, the dialog starts clean.
   ASSERT_TRUE(button("LoginNoButton")->press());
   ASSERT_TRUE(button("LeaderboardButton")->press());
@@ -342,7 +344,7 @@ TEST_F(MenuDialogs, OneDialogAtATime) {
     EXPECT_TRUE(shown(open.panel)) << "the exit question closes alone";
     callMenu(open.panel == std::string("LevelsDialog") ? "HideLevels"
              : open.panel == std::string("LoginDialog") ? "HideDialogLogin"
-                                                         : Zorvika::menuDialogShownBy(open.handler).dialog.hideHandler());
+                                                         : game::menuDialogShownBy(open.handler).dialog.hideHandler());
     EXPECT_FALSE(menu()->AnyDialogOpen());
   }
   callMenu("OnMoreClick");
@@ -364,7 +366,7 @@ TEST_F(MenuStartDialogs, RatePromptWaitsForTheAgeGate) {
   for (Case c : {Case{"1990", true}, Case{"2015", false}}) {
     SCOPED_TRACE(c.year);
     boot();
-    store().setInt(prefs::kUserSessionCount, 3);  // the prompt's start
+    store().setInt(prefs::kMenuStarts, 3);  // the prompt's start
     start();
     EXPECT_TRUE(shown("AgeDialog"));
     EXPECT_FALSE(shown("RateDialog"));
@@ -381,6 +383,6 @@ TEST_F(MenuStartDialogs, RatePromptWaitsForTheAgeGate) {
     EXPECT_FALSE(shown("RateDialog"));
     frames(1);
     EXPECT_TRUE(shown("RateDialog"));
-    EXPECT_EQ(store().getInt(prefs::kUserSessionCount), 4);
+    EXPECT_EQ(store().getInt(prefs::kMenuStarts), 4);
   }
 }

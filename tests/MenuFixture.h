@@ -26,6 +26,8 @@
 #include "sdk/ads/AdService.h"
 #include "sdk/games/GamesService.h"
 
+using namespace game;
+
 class MenuFixture : public ::testing::Test {
  protected:
   ~MenuFixture() override {
@@ -117,7 +119,7 @@ class MenuFixture : public ::testing::Test {
   engine::Engine& engine() { return *engine_; }
   engine::PrefStore& store() { return engine_->store(); }
   engine::GameObject* object(const char* name) { return engine_->scene().find(name); }
-  Zorvika::Menu* menu() { return object("InternalServices")->getComponent<Zorvika::Menu>(); }
+  game::Menu* menu() { return object("InternalServices")->getComponent<game::Menu>(); }
   Leaderboard* board() { return object("InternalServices")->getComponent<Leaderboard>(); }
   engine::Image* image(const char* name) { return object(name)->getComponent<engine::Image>(); }
   engine::Text* text(const char* name) { return object(name)->getComponent<engine::Text>(); }

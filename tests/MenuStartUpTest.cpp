@@ -14,6 +14,8 @@
 #include "game/menu/ResolutionLimit.h"
 #include "game/menu/MenuStartUp.h"
 
+using namespace game;
+
 using engine::Orientation;
 
 TEST(ResolutionLimit, WorkedValuesInBothOrientations) {
@@ -39,7 +41,7 @@ TEST(ResolutionLimit, WorkedValuesInBothOrientations) {
       {480, 800, Orientation::Portrait, false, 0, 0},
   };
   for (const Case& c : cases) {
-    Zorvika::ResolutionLimit r = Zorvika::limitResolution(c.w, c.h, c.o);
+    game::ResolutionLimit r = game::limitResolution(c.w, c.h, c.o);
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " " + engine::Screen::name(c.o));
     EXPECT_EQ(r.set, c.set);
     if (c.set) {
@@ -63,10 +65,10 @@ TEST_F(MenuStartUpTest, ResolutionComesFromTheDeviceSoReloadsDoNotCompound) {
 
 TEST_F(MenuStartUpTest, FirstRunWritesDefaultsInOrderAndCopiesAnOlderBalance) {
   boot();
-  store().setInt(prefs::kOverallScore, 2500);
+  store().setInt(prefs::kCoinBalance, 2500);
   start();
   const std::vector<std::string> firstRun{prefs::kSoundEnabled, prefs::kNotFirstTime, prefs::kPlayClicked,
-                                          prefs::kCurrentLvl, prefs::kAllTimeScore};
+                                          prefs::kCurrentMap, prefs::kAllTimeScore};
   ASSERT_GE(writes.size(), firstRun.size());
   EXPECT_EQ(std::vector<std::string>(writes.begin(), writes.begin() + 5), firstRun);
   EXPECT_EQ(store().getInt(prefs::kAllTimeScore), 2500);
@@ -83,7 +85,7 @@ TEST_F(MenuStartUpTest, FirstRunWritesDefaultsInOrderAndCopiesAnOlderBalance) {
 
 TEST_F(MenuStartUpTest, NegativeBalanceShowsWithItsSign) {
   boot();
-  store().setInt(prefs::kOverallScore, -40);
+  store().setInt(prefs::kCoinBalance, -40);
   start();
   EXPECT_EQ(text("OverallScore")->content, "-40");
 }
@@ -92,9 +94,9 @@ TEST_F(MenuStartUpTest, MapNumberRepair) {
   for (auto [stored, after] : {std::pair{-3, 1}, {0, 1}, {12, 12}, {6, 6}}) {
     boot();
     store().setInt(prefs::kNotFirstTime, 1);
-    store().setInt(prefs::kCurrentLvl, stored);
+    store().setInt(prefs::kCurrentMap, stored);
     start();
-    EXPECT_EQ(store().getInt(prefs::kCurrentLvl), after) << stored;
+    EXPECT_EQ(store().getInt(prefs::kCurrentMap), after) << stored;
   }
 }
 
@@ -154,7 +156,7 @@ TEST_F(MenuStartUpTest, EachMapRowsHandlerChoosesItsMap) {
     const engine::HandlerInfo* h = info->handler(MapTable::at(map).handlers.menu);
     ASSERT_NE(h, nullptr) << map;
     h->call(*menu());
-    EXPECT_EQ(store().getInt(prefs::kCurrentLvl), map) << MapTable::at(map).handlers.menu;
+    EXPECT_EQ(store().getInt(prefs::kCurrentMap), map) << MapTable::at(map).handlers.menu;
   }
 }
 
@@ -198,9 +200,9 @@ TEST_F(MenuStartUpTest, WonGameReopensTheMapListWithTheNextMapAndAnInterstitialO
   for (bool consent : {true, false}) {
     boot();
     store().setInt(prefs::kNotFirstTime, 1);
-    store().setInt(prefs::kShowLvl, 1);
+    store().setInt(prefs::kReopenMapList, 1);
     store().setInt(prefs::kRoadUnLocked, 1);
-    store().setInt(prefs::kCurrentLvl, 2);
+    store().setInt(prefs::kCurrentMap, 2);
     if (consent) {
       store().setString(prefs::kMaxAdContentRating, "PG");
       store().setInt(prefs::kNpa, 1);
@@ -215,9 +217,9 @@ TEST_F(MenuStartUpTest, WonGameReopensTheMapListWithTheNextMapAndAnInterstitialO
     EXPECT_TRUE(button("RoadButton")->interactable);
     EXPECT_FALSE(image("RoadLockedImage")->enabled());
     EXPECT_FALSE(button("DesertButton")->interactable);
-    EXPECT_EQ(store().getInt(prefs::kShowLvl), 1) << "cleared only when the list closes";
+    EXPECT_EQ(store().getInt(prefs::kReopenMapList), 1) << "cleared only when the list closes";
     ASSERT_TRUE(button("BackLevelsButton")->press());
-    EXPECT_EQ(store().getInt(prefs::kShowLvl), 0);
+    EXPECT_EQ(store().getInt(prefs::kReopenMapList), 0);
   }
 }
 

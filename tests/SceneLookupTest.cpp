@@ -16,6 +16,8 @@
 #include "game/menu/Menu.h"
 #include "game/state/PrefKeys.h"
 
+using namespace game;
+
 using engine::Engine;
 
 namespace {
@@ -37,7 +39,7 @@ TEST(SceneLookup, MenuHandlersSkipWhatTheSceneLacksAndSayWhat) {
       {"name": "RoadButton", "components": [{"type": "Image"}]}]})",
                               error))
       << error;
-  auto* menu = e.scene().find("InternalServices")->getComponent<Zorvika::Menu>();
+  auto* menu = e.scene().find("InternalServices")->getComponent<game::Menu>();
   struct Case {
     const char* handler;  // by the name a button binds
     const char* line;
@@ -66,8 +68,8 @@ TEST(SceneLookup, MenuHandlersSkipWhatTheSceneLacksAndSayWhat) {
     }
   }
   // What could be done was done.
-  EXPECT_EQ(e.store().getInt(prefs::kCurrentLvl), 2);
-  EXPECT_EQ(e.store().getInt(prefs::kShowLvl), 0);
+  EXPECT_EQ(e.store().getInt(prefs::kCurrentMap), 2);
+  EXPECT_EQ(e.store().getInt(prefs::kReopenMapList), 0);
   EXPECT_EQ(e.store().getInt(prefs::kSoundEnabled), 1);  // the toggle went on without its sprite
   EXPECT_EQ(e.scene().find("RoadButton")->getComponent<engine::Image>()->color, menu->orangeColor);
   EXPECT_FALSE(e.scene().find("RoadButton")->getComponent<engine::Image>()->enabled());
@@ -81,7 +83,7 @@ TEST(SceneLookup, TheGamesMenuSceneHasEveryWidgetItsHandlersUse) {
   Engine e(std::move(config), engine::PrefStore::inMemory());
   game::registerClasses(e.registry());
   ASSERT_TRUE(e.loadSceneNow(0, error)) << error;
-  auto* menu = e.scene().find("InternalServices")->getComponent<Zorvika::Menu>();
+  auto* menu = e.scene().find("InternalServices")->getComponent<game::Menu>();
   const std::size_t before = e.warnings().size();
   for (const char* handler : {"OnCityClick", "ShowLevels", "HideLevels", "OnExitClick", "OnExitNoClick", "OnMoreClick",
                               "OnSoundClick", "ShowDialogAge", "OnClickPlusYear", "ShowDialogEuConsent", "ShowRate",

@@ -12,6 +12,8 @@
 #include "sdk/ads/AdService.h"
 #include "sdk/games/GamesService.h"
 
+using namespace game;
+
 class ServiceFixture : public GameFixture {
  protected:
   using Placement = ads::AdEvent::Placement;

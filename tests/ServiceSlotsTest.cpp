@@ -12,6 +12,8 @@
 #include "game/services/GameSettings.h"
 #include "game/state/PrefKeys.h"
 
+using namespace game;
+
 namespace {
 
 struct Counted {

@@ -17,6 +17,8 @@
 #include "sdk/ads/Interstitial.h"
 #include "sdk/ads/RewardedVideo.h"
 
+using namespace game;
+
 namespace {
 
 constexpr int kPatience = 1000000;  // frames; the worker runs beside them
@@ -97,7 +99,7 @@ TEST_F(ServiceThreads, RewardFromTheWorkerContinuesTheGame) {
 TEST_F(ServiceThreads, InterstitialAndSignInFromTheWorker) {
   store().setString(prefs::kMaxAdContentRating, "MA");
   store().setInt(prefs::kNpa, 0);
-  store().setInt(prefs::kSignedGooglePlay, 1);
+  store().setInt(prefs::kSignedIn, 1);
   loadServices(R"({"type": "AdMobRun"}, {"type": "Leaderboard"})");
   scene().find("InternalServices")->getComponent<MenuAds>()->showInterstialOnce();
   ASSERT_NE(framesUntil([&] { return ads::AdService::current()->screen().interstitial; }, kPatience), -1);

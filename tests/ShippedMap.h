@@ -13,6 +13,8 @@
 #include "game/menu/MapList.h"
 #include "game/state/PrefKeys.h"
 
+using namespace game;
+
 // Null with `error` when the scene index or the map's scene does not load.
 inline std::unique_ptr<engine::Engine> loadShippedMap(int map, std::string& error) {
   engine::EngineConfig config;
@@ -20,7 +22,7 @@ inline std::unique_ptr<engine::Engine> loadShippedMap(int map, std::string& erro
   if (!app::SceneIndex::read(config.contentDir, config.scenes, error)) return nullptr;
   auto e = std::make_unique<engine::Engine>(std::move(config), engine::PrefStore::inMemory());
   game::registerClasses(e->registry());
-  e->store().setInt(prefs::kCurrentLvl, map);
-  if (!e->loadSceneNow(Zorvika::sceneOfMap(map), error)) return nullptr;
+  e->store().setInt(prefs::kCurrentMap, map);
+  if (!e->loadSceneNow(game::sceneOfMap(map), error)) return nullptr;
   return e;
 }

@@ -19,6 +19,8 @@
 
 #include "game/actors/ColourTable.h"
 
+using namespace game;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -13,6 +13,8 @@
 #include "game/tools/SwipeHand.h"
 #include "game/tools/Tremble.h"
 
+using namespace game;
+
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;

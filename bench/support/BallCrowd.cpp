@@ -8,6 +8,8 @@
 #include "engine/physics/RigidBody.h"
 #include "game/actors/BallTable.h"
 
+using namespace game;
+
 namespace bench {
 
 int liveBalls(engine::Scene& scene) {

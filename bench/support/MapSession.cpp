@@ -13,6 +13,8 @@
 #include "game/GameClasses.h"
 #include "game/state/PrefKeys.h"
 
+using namespace game;
+
 namespace bench {
 
 std::string contentDir() { return std::string(ZORVIKA_SOURCE_DIR) + "/content"; }
@@ -27,7 +29,7 @@ MapSession::MapSession(int scene, int map, bool autoplay) {
   engine_->screen().setSize(1280, 720);
   engine_->setAudio(engine::AudioDevice::open(true, std::cerr));
   game::registerClasses(engine_->registry());
-  engine_->store().setInt(prefs::kCurrentLvl, map);
+  engine_->store().setInt(prefs::kCurrentMap, map);
   player_.setEnabled(autoplay);
   hooks_.input = [this] { player_.feed(*engine_); };
   loaded_ = engine_->loadSceneNow(scene, error_);

@@ -9,6 +9,8 @@
 #include "engine/core/Engine.h"
 #include "game/tools/AutoPlayer.h"
 
+using namespace game;
+
 namespace bench {
 
 class MapSession {

@@ -21,6 +21,8 @@
 #include "game/hud/RewardText.h"
 #include "game/state/PrefKeys.h"
 
+namespace game {
+
 namespace {
 
 constexpr int kDyingLayer = 1;
@@ -48,7 +50,7 @@ void Ball::describe(engine::ClassBuilder<Ball>& b) {
 void Ball::onStart() {
   // Read from the store, not the controller: a won game may already have
   // chosen the next map.
-  currentLvl = engine().store().getInt(prefs::kCurrentLvl);
+  currentLvl = engine().store().getInt(prefs::kCurrentMap);
   const game::SceneLookup find(*this, "onStart");
   textReward = find.get<RewardText>("TextPoints");
   audioRef = find.getTagged<engine::AudioSource>("Internal");
@@ -107,3 +109,5 @@ void Ball::DestroyItSelf() {
   if (auto* collider = ball.getComponent<engine::SphereCollider>()) collider->setEnabled(false);
   scene().remove(ball, kDyingSeconds);
 }
+
+}  // namespace game

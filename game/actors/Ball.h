@@ -8,6 +8,9 @@
 namespace engine {
 class AudioSource;
 }
+
+namespace game {
+
 class GameController;
 class RewardText;
 
@@ -39,3 +42,5 @@ class Ball : public engine::ComponentOf<Ball> {
   bool isDying = false;
   bool slotReleased = false;
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace game {
+
 struct BallRow {
   const char* tag;          // a live copy's tag
   const char* templateTag;  // the template the copies are made from
@@ -44,3 +46,5 @@ class BallTable {
 
 static_assert(BallTable::number("Enemy5") == 5 && BallTable::number("Enemy1Orig") == 0,
               "ball tags must be distinct from their templates' tags");
+
+}  // namespace game

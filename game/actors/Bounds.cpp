@@ -6,6 +6,8 @@
 
 #include "game/maps/MapTable.h"
 
+namespace game {
+
 namespace {
 
 float component(const engine::Vec3& p, MapLimit::Axis a) {
@@ -26,3 +28,5 @@ bool Bounds::outside(int map, const engine::Vec3& position) {
     if (beyond(row->bounds.limits[i], position)) return true;
   return false;
 }
+
+}  // namespace game

@@ -4,8 +4,12 @@
 
 #include "engine/math/Vec3.h"
 
+namespace game {
+
 class Bounds {
  public:
   // False for a number outside 1 to 9: such a map has no bounds.
   static bool outside(int map, const engine::Vec3& position);
 };
+
+}  // namespace game

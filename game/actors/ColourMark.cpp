@@ -12,6 +12,8 @@
 #include "game/services/GameSettings.h"
 #include "game/state/PrefKeys.h"
 
+namespace game {
+
 namespace {
 
 constexpr std::array<const char*, engine::kSurfaceMarkCount> kSprites{
@@ -64,3 +66,5 @@ void ColourMark::apply() {
   if (auto* image = gameObject().getComponent<engine::Image>())
     image->sprite.name = mark > 0 ? spriteOf(mark) : plainSprite;
 }
+
+}  // namespace game

@@ -12,6 +12,8 @@ namespace engine {
 class Engine;
 }
 
+namespace game {
+
 class ColourMark : public engine::ComponentOf<ColourMark> {
  public:
   static constexpr int kColours = ColourTable::kColours;
@@ -40,3 +42,5 @@ class ColourMark : public engine::ComponentOf<ColourMark> {
   int mark = 0;             // the mark shown now
   std::string plainSprite;  // the image's own sprite, shown while marks are off
 };
+
+}  // namespace game

@@ -10,6 +10,8 @@
 
 #include "engine/render/server/RenderFrame.h"
 
+namespace game {
+
 struct ColourRow {
   const char* name;
   int reward;                 // the controller's default pay for a hit
@@ -102,3 +104,5 @@ constexpr bool popsRiseWithWorth() {
 static_assert(popsRiseWithWorth(), "a colour worth more pops higher");
 
 }  // namespace colour_rows
+
+}  // namespace game

@@ -4,6 +4,8 @@
 
 #include "engine/core/Transform.h"
 
+namespace game {
+
 namespace {
 
 constexpr float kOpenHeight = 2.4f;
@@ -33,3 +35,5 @@ void Gate::ResetGates() {
   transform().setPosition(initPos);
   isGateOpenDelay = false;
 }
+
+}  // namespace game

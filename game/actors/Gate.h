@@ -6,6 +6,8 @@
 #include "engine/core/ClassBuilder.h"
 #include "engine/math/Vec3.h"
 
+namespace game {
+
 class Gate : public engine::ComponentOf<Gate> {
  public:
   static void describe(engine::ClassBuilder<Gate>& b);
@@ -19,3 +21,5 @@ class Gate : public engine::ComponentOf<Gate> {
   bool isGateOpenDelay = false;
   engine::Vec3 initPos;
 };
+
+}  // namespace game

@@ -5,6 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "game/actors/Ball.h"
 
+namespace game {
+
 void KillVolume::onTriggerEnter(engine::GameObject& other) {
   if (auto* ball = other.getComponent<Ball>()) ball->DestroyItSelf();
 }
+
+}  // namespace game

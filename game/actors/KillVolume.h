@@ -5,8 +5,12 @@
 #include "engine/core/ComponentOf.h"
 #include "engine/core/ClassBuilder.h"
 
+namespace game {
+
 class KillVolume : public engine::ComponentOf<KillVolume> {
  public:
   static void describe(engine::ClassBuilder<KillVolume>& /*b*/) {}
   void onTriggerEnter(engine::GameObject& other) override;
 };
+
+}  // namespace game

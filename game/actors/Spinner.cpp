@@ -4,4 +4,8 @@
 
 #include "engine/core/Transform.h"
 
+namespace game {
+
 void Spinner::onUpdate() { transform().rotateLocal({0.0f, 0.0f, 0.1f}); }
+
+}  // namespace game

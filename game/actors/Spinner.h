@@ -5,8 +5,12 @@
 #include "engine/core/ComponentOf.h"
 #include "engine/core/ClassBuilder.h"
 
+namespace game {
+
 class Spinner : public engine::ComponentOf<Spinner> {
  public:
   static void describe(engine::ClassBuilder<Spinner>& /*b*/) {}
   void onUpdate() override;
 };
+
+}  // namespace game

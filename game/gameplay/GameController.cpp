@@ -32,6 +32,8 @@
 #include "game/maps/RampTable.h"
 #include "game/state/PrefKeys.h"
 
+namespace game {
+
 using engine::GameObject;
 using engine::Vec3;
 
@@ -165,10 +167,10 @@ void GameController::setUp() {
   const game::SceneLookup find(*this, "onStart");
   enemyCreate = true;
   for (int n = 1; n <= BallTable::kBalls; ++n) round_.spawner(n).original = find.tagged(BallTable::at(n).templateTag);
-  store.setInt(prefs::kEnemyPalieteKartu, 0);
-  round_.balance = store.getInt(prefs::kOverallScore);
+  store.setInt(prefs::kContinueOffers, 0);
+  round_.balance = store.getInt(prefs::kCoinBalance);
   showScore(find);
-  currentLvl = store.getInt(prefs::kCurrentLvl);
+  currentLvl = store.getInt(prefs::kCurrentMap);
   round_.start = now();
   setActive(cameraEnd, false);
   setActive(camera, true);
@@ -394,9 +396,9 @@ void GameController::Success() {
   engine::PrefStore& store = engine().store();
   if (const Unlock* next = MapTable::unlock(currentLvl)) {
     store.setInt(next->key, 1);
-    store.setInt(prefs::kCurrentLvl, next->nextMap);
+    store.setInt(prefs::kCurrentMap, next->nextMap);
   }
-  store.setInt(prefs::kShowLvl, 1);
+  store.setInt(prefs::kReopenMapList, 1);
   store.setInt(prefs::kWonOnce, 1);  // the start's hint is for players who have not won yet
 }
 
@@ -421,7 +423,7 @@ void GameController::UpdateStat(int matNo) {
 
 // The game's coins reached the all-time total as they were earned: adding
 // `sessionScore` here again would count them twice.
-void GameController::SaveStats() { engine().store().setInt(prefs::kOverallScore, round_.balance); }
+void GameController::SaveStats() { engine().store().setInt(prefs::kCoinBalance, round_.balance); }
 
 void GameController::SetScore(int score) {
   round_.balance = score;
@@ -432,7 +434,7 @@ void GameController::SetScore(int score) {
 // all-time total in the same transaction: a closed or killed app keeps both in step.
 void GameController::storeScore(const game::SceneLookup& find, int earned) {
   engine::PrefStore& store = engine().store();
-  store.setInts({{prefs::kOverallScore, round_.balance},
+  store.setInts({{prefs::kCoinBalance, round_.balance},
                  {prefs::kAllTimeScore, addCoins(store.getInt(prefs::kAllTimeScore), earned)}});
   showScore(find);
 }
@@ -537,3 +539,5 @@ void GameController::ResetCameras() {
   setActive(camera, true);
   setActive(cameraPause, false);
 }
+
+}  // namespace game

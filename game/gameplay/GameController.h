@@ -17,9 +17,10 @@
 namespace engine {
 class RigidBody;
 }
+
 namespace game {
+
 class SceneLookup;
-}
 
 class GameController : public engine::ComponentOf<GameController> {
  public:
@@ -116,3 +117,5 @@ class GameController : public engine::ComponentOf<GameController> {
   bool isLost = false;
   bool isWon = false;
 };
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "game/actors/ColourTable.h"
 #include "game/maps/RampTable.h"
 
+namespace game {
+
 struct Spawner {
   float lastSpawn = 0.0f;  // clock of its last spawn, or of the set-up
   float wait = 0.0f;       // seconds before its next spawn
@@ -46,3 +48,5 @@ struct Round {
   int balance = 0;       // the coin balance while the scene runs
   int earned = 0;        // coins earned in this game
 };
+
+}  // namespace game

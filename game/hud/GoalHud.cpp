@@ -10,6 +10,8 @@
 #include "game/gameplay/GameController.h"
 #include "game/state/PrefKeys.h"
 
+namespace game {
+
 void GoalHud::describe(engine::ClassBuilder<GoalHud>& b) {
   using engine::Access;
   b.field("player", &GoalHud::player)
@@ -29,3 +31,5 @@ void GoalHud::onUpdate() {
     bar->setValue(std::clamp(game->Played() / GameController::kWinSeconds, 0.0f, 1.0f));
   if (hint) hint->setActive(!wonBefore && game->InStartDelay());
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/core/ClassBuilder.h"
 #include "engine/core/GameObject.h"
 
+namespace game {
+
 class GoalHud : public engine::ComponentOf<GoalHud> {
  public:
   static void describe(engine::ClassBuilder<GoalHud>& b);
@@ -21,3 +23,5 @@ class GoalHud : public engine::ComponentOf<GoalHud> {
   // Read once at the start: a win in this game hides the hint from the next one.
   bool wonBefore = false;
 };
+
+}  // namespace game

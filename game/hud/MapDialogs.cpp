@@ -16,6 +16,8 @@
 #include "game/services/ContinueVideo.h"
 #include "game/state/PrefKeys.h"
 
+namespace game {
+
 namespace {
 
 constexpr int kPricePerOffer = 1000;
@@ -99,8 +101,8 @@ void MapDialogs::ShowContinueDialog() {
   GameController* p = find.getTagged<GameController>("Player");
   int coins = p ? p->GetScore() : 0;
   engine::PrefStore& store = engine().store();
-  int offers = store.getInt(prefs::kEnemyPalieteKartu) + 1;
-  store.setInt(prefs::kEnemyPalieteKartu, offers);
+  int offers = store.getInt(prefs::kContinueOffers) + 1;
+  store.setInt(prefs::kContinueOffers, offers);
   // Counted at once, so a killed app cannot make the next offer cheaper.
   store.flush();
   int price = kPricePerOffer * offers;
@@ -131,7 +133,7 @@ void MapDialogs::showVideoState(const game::SceneLookup& find) const {
   engine::GameObject* services = scene().find("InternalServices");
   const auto* video = services ? services->getComponent<ContinueVideo>() : nullptr;
   if (!video) return;
-  const bool offered = engine().store().getInt(prefs::kEnemyPalieteKartu) <= kVideoOffers;
+  const bool offered = engine().store().getInt(prefs::kContinueOffers) <= kVideoOffers;
   // Hidden, the button goes back to what the offers allow, whatever the video did meanwhile.
   const bool live = offered && (!offerShown_ || video->VideoReady());
   setButtonInteractable(find, "WatchVideoButton", live);
@@ -143,7 +145,7 @@ void MapDialogs::OnClickContinue() {
   if (!p) return;
   int coins = p->GetScore();
   // The counter already holds this offer: the price is the one shown.
-  int price = kPricePerOffer * engine().store().getInt(prefs::kEnemyPalieteKartu);
+  int price = kPricePerOffer * engine().store().getInt(prefs::kContinueOffers);
   if (coins < price) return;
   p->SetScore(coins - price);
   p->DestroyEnemies();
@@ -182,3 +184,5 @@ void MapDialogs::setNote(const game::SceneLookup& find, const char* name, bool o
 void MapDialogs::setButtonInteractable(const game::SceneLookup& find, const char* name, bool on) {
   if (auto* button = find.get<engine::Button>(name)) button->interactable = on;
 }
+
+}  // namespace game

@@ -8,10 +8,10 @@
 #include "engine/core/ComponentOf.h"
 #include "engine/core/ClassBuilder.h"
 
-class GameController;
 namespace game {
+
+class GameController;
 class SceneLookup;
-}
 
 class MapDialogs : public engine::ComponentOf<MapDialogs> {
  public:
@@ -45,3 +45,5 @@ class MapDialogs : public engine::ComponentOf<MapDialogs> {
 
   bool offerShown_ = false;  // spares the frames without an offer their lookups
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 
+namespace game {
+
 namespace {
 
 // Nothing is drawn at this size, yet it stays below full size, ready to grow.
@@ -80,3 +82,5 @@ void RewardText::DeactivateInfoText() {
   isActiveInfoText = false;
   if (auto* text = gameObject().getComponent<engine::Text>()) text->fontSize = kHiddenSize;
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/core/ComponentOf.h"
 #include "engine/core/ClassBuilder.h"
 
+namespace game {
+
 class RewardText : public engine::ComponentOf<RewardText> {
  public:
   static void describe(engine::ClassBuilder<RewardText>& b);
@@ -31,3 +33,5 @@ class RewardText : public engine::ComponentOf<RewardText> {
   float infoTextTimeActive = 3.0f;
   float infoTextTime = 0.0f;
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Slider.h"
 
+namespace game {
+
 void SpeedGauge::describe(engine::ClassBuilder<SpeedGauge>& b) {
   using engine::Access;
   b.field("animationActive", &SpeedGauge::animationActive, Access::Private)
@@ -36,3 +38,5 @@ void SpeedGauge::onUpdate() {
     else animationActiveDecrease = false;
   }
 }
+
+}  // namespace game

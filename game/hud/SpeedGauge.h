@@ -5,6 +5,8 @@
 #include "engine/core/ComponentOf.h"
 #include "engine/core/ClassBuilder.h"
 
+namespace game {
+
 class SpeedGauge : public engine::ComponentOf<SpeedGauge> {
  public:
   static void describe(engine::ClassBuilder<SpeedGauge>& b);
@@ -21,3 +23,5 @@ class SpeedGauge : public engine::ComponentOf<SpeedGauge> {
   float maxValue = 0.0f;
   float step = 0.003f;
 };
+
+}  // namespace game

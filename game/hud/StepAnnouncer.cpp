@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
+namespace game {
+
 void StepAnnouncer::describe(engine::ClassBuilder<StepAnnouncer>& b) {
   using engine::Access;
   b.field("activated", &StepAnnouncer::activated, Access::Private)
@@ -55,3 +57,5 @@ void StepAnnouncer::setAnchored(float x, float y) {
     rect->anchoredPosition.y = y;
   }
 }
+
+}  // namespace game

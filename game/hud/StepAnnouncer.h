@@ -5,6 +5,8 @@
 #include "engine/core/ComponentOf.h"
 #include "engine/core/ClassBuilder.h"
 
+namespace game {
+
 class StepAnnouncer : public engine::ComponentOf<StepAnnouncer> {
  public:
   static void describe(engine::ClassBuilder<StepAnnouncer>& b);
@@ -35,3 +37,5 @@ class StepAnnouncer : public engine::ComponentOf<StepAnnouncer> {
   float transformSpeedMin = 100.0f;
   float transformSpeedMax = 300.0f;
 };
+
+}  // namespace game

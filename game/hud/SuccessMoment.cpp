@@ -12,6 +12,8 @@
 #include "game/SceneLookup.h"
 #include "game/maps/MapTable.h"
 
+namespace game {
+
 namespace {
 
 std::string upper(const char* name) {
@@ -45,3 +47,5 @@ void SuccessMoment::burst(const game::SceneLookup& find) {
   burst->getComponentsInChildren(systems, false);
   for (engine::ParticleSystem* p : systems) p->play();
 }
+
+}  // namespace game

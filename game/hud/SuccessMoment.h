@@ -7,8 +7,8 @@
 #include <string>
 
 namespace game {
+
 class SceneLookup;
-}
 
 class SuccessMoment {
  public:
@@ -18,3 +18,5 @@ class SuccessMoment {
   // Once a won game: every particle system under "WinBurst".
   static void burst(const game::SceneLookup& find);
 };
+
+}  // namespace game

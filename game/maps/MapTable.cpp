@@ -5,6 +5,8 @@
 
 #include <array>
 
+namespace game {
+
 namespace {
 
 constexpr std::array<Unlock, MapTable::kMaps> kChain = [] {
@@ -63,3 +65,5 @@ const Unlock* MapTable::unlock(int wonMap) {
   const Unlock& u = kChain[static_cast<std::size_t>(wonMap - 1)];
   return u.key ? &u : nullptr;
 }
+
+}  // namespace game

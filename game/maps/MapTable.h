@@ -13,6 +13,8 @@
 #include "game/maps/RampTable.h"
 #include "game/state/PrefKeys.h"
 
+namespace game {
+
 enum class Launch { None, Force, Velocity };
 
 struct MapSetup {
@@ -251,3 +253,5 @@ class MapTable {
   // Null when winning `wonMap` opens nothing (Rock, Hill, any other number).
   static const Unlock* unlock(int wonMap);
 };
+
+}  // namespace game

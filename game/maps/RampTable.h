@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+namespace game {
+
 struct RampStep {
   float minTimeDelta, maxTimeDelta;
   float x, y, z;  // the map's force or velocity (MapTable says which)
@@ -25,3 +27,5 @@ class RampTable {
   // Null for a map outside 1 to 9 or a step outside 1 to 10.
   static const RampStep* find(int map, int step);
 };
+
+}  // namespace game

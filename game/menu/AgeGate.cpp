@@ -1,4 +1,4 @@
-// Age: the gate stores its answers in three keys; nothing else is kept.
+// AgeGate: the gate stores its answers in three keys; nothing else is kept.
 // The age is computed in 64 bits, so no year the parse accepts can overflow it.
 #include "game/menu/AgeGate.h"
 
@@ -16,7 +16,7 @@
 #include "game/services/MenuAds.h"
 #include "game/state/PrefKeys.h"
 
-namespace Zorvika {
+namespace game {
 
 namespace {
 
@@ -102,4 +102,4 @@ void AgeGate::requestVideo(const game::SceneLookup& find) {
   if (auto* video = find.get<ContinueVideo>("InternalServices")) video->RequestRewardBasedVideo();
 }
 
-}  // namespace Zorvika
+}  // namespace game

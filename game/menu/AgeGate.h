@@ -1,4 +1,4 @@
-// Age: the age gate: the current year, the year arrows, the birth-year
+// AgeGate: the age gate: the current year, the year arrows, the birth-year
 // confirmation with its age table, and the two answers to the consent question.
 #pragma once
 
@@ -7,10 +7,8 @@
 #include "engine/ui/Text.h"
 
 namespace game {
-class SceneLookup;
-}
 
-namespace Zorvika {
+class SceneLookup;
 
 class AgeGate : public engine::ComponentOf<AgeGate> {
  public:
@@ -38,4 +36,4 @@ class AgeGate : public engine::ComponentOf<AgeGate> {
   engine::Text* yearBornText = nullptr;
 };
 
-}  // namespace Zorvika
+}  // namespace game

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <limits>
 
-namespace Zorvika {
+namespace game {
 
 namespace {
 
@@ -41,4 +41,4 @@ AgeVerdict ageVerdict(std::int64_t age) {
   return {true, "MA", false};
 }
 
-}  // namespace Zorvika
+}  // namespace game

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace Zorvika {
+namespace game {
 
 // An optional sign and decimal digits, white space allowed around; anything
 // else, or a value outside 32 bits, is no year.
@@ -21,4 +21,4 @@ struct AgeVerdict {
 // Ages are 64-bit: a year near the 32-bit limits must not wrap into the table.
 AgeVerdict ageVerdict(std::int64_t age);
 
-}  // namespace Zorvika
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "game/actors/ColourMark.h"
 #include "game/state/PrefKeys.h"
 
+namespace game {
+
 namespace {
 
 constexpr const char* kDialog = "MoreDialog";
@@ -44,3 +46,5 @@ void ColourMarksSwitch::OnColourMarksClick() {
   engine::PrefStore& store = engine().store();
   store.setInt(prefs::kColourMarks, ColourMark::switchedOn(engine()) ? 0 : 1);
 }
+
+}  // namespace game

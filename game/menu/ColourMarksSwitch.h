@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ClassBuilder.h"
 
+namespace game {
+
 class ColourMarksSwitch : public engine::ComponentOf<ColourMarksSwitch> {
  public:
   static void describe(engine::ClassBuilder<ColourMarksSwitch>& b);
@@ -16,3 +18,5 @@ class ColourMarksSwitch : public engine::ComponentOf<ColourMarksSwitch> {
 
   engine::GameObject* state = nullptr;  // its text says ON or OFF
 };
+
+}  // namespace game

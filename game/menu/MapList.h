@@ -7,7 +7,7 @@
 
 #include "game/maps/MapTable.h"
 
-namespace Zorvika {
+namespace game {
 
 struct MapEntry {
   int map;
@@ -46,4 +46,4 @@ constexpr int sceneOfMap(int map) {
   return MapTable::has(map) ? MapTable::at(map).scene : -1;
 }
 
-}  // namespace Zorvika
+}  // namespace game

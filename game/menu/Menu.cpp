@@ -21,7 +21,7 @@
 #include "game/services/GameSettings.h"
 #include "game/state/PrefKeys.h"
 
-namespace Zorvika {
+namespace game {
 
 using engine::Button;
 using engine::Image;
@@ -68,7 +68,7 @@ void Menu::setText(const game::SceneLookup& find, const char* name, const std::s
 }
 
 void Menu::onStart() {
-  setText(lookup("onStart"), "OverallScore", std::to_string(engine().store().getInt(prefs::kOverallScore)));
+  setText(lookup("onStart"), "OverallScore", std::to_string(engine().store().getInt(prefs::kCoinBalance)));
 }
 
 void Menu::onUpdate() {
@@ -89,14 +89,14 @@ void Menu::OnSoundClick() {
 }
 
 void Menu::choose(int map) {
-  engine().store().setInt(prefs::kCurrentLvl, map);
+  engine().store().setInt(prefs::kCurrentMap, map);
   HighLightCurrentMap();
 }
 
 void Menu::HighLightCurrentMap() {
   const game::SceneLookup find = lookup("HighLightCurrentMap");
   for (const MapEntry& m : kMapList) {
-    int current = engine().store().getInt(prefs::kCurrentLvl);
+    int current = engine().store().getInt(prefs::kCurrentMap);
     if (Image* image = find.get<Image>(m.button)) image->color = current == m.map ? orangeColor : engine::Color{1, 1, 1, 1};
   }
 }
@@ -161,11 +161,11 @@ void Menu::HideLevels() {
   setButton(find, "BackLevelsButton", false);
   for (const MapEntry& m : kMapList)
     if (m.lockImage) enable<Image>(find, m.lockImage, false);
-  engine().store().setInt(prefs::kShowLvl, 0);
+  engine().store().setInt(prefs::kReopenMapList, 0);
 }
 
 void Menu::OnPlayClick() {
-  int map = engine().store().getInt(prefs::kCurrentLvl);
+  int map = engine().store().getInt(prefs::kCurrentMap);
   engine().store().getInt(prefs::kPlayClicked);
   engine().store().setInt(prefs::kPlayClicked, 1);
   if (int scene = sceneOfMap(map); scene >= 0) engine().loadScene(scene);
@@ -259,7 +259,7 @@ void Menu::OnLeaderboardClick() {
 void Menu::showLeaderboard(Leaderboard& board) {
   board.OnAddScoreToLeaderBoard(engine().store().getInt(prefs::kAllTimeScore));
   board.OnShowLeaderBoard();
-  engine().store().setInt(prefs::kSignedGooglePlay, 1);
+  engine().store().setInt(prefs::kSignedIn, 1);
 }
 
 void Menu::OnLoginClick() {
@@ -299,4 +299,4 @@ void Menu::ageDo(const char* handler, void (AgeGate::*step)()) {
   if (AgeGate* age = service<AgeGate>(handler)) (age->*step)();
 }
 
-}  // namespace Zorvika
+}  // namespace game

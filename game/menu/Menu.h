@@ -13,9 +13,9 @@
 #include "engine/core/ClassBuilder.h"
 #include "game/SceneLookup.h"
 
-class Leaderboard;
+namespace game {
 
-namespace Zorvika {
+class Leaderboard;
 
 class AgeGate;
 struct MapEntry;
@@ -86,4 +86,4 @@ class Menu : public engine::ComponentOf<Menu> {
   std::shared_ptr<const std::atomic<int>> signIn_;
 };
 
-}  // namespace Zorvika
+}  // namespace game

@@ -13,7 +13,7 @@
 
 #include "game/Dialog.h"
 
-namespace Zorvika {
+namespace game {
 
 struct MenuDialog {
   // A text of the dialog set, once it shows, to the app's name and maybe its version.
@@ -153,4 +153,4 @@ inline constexpr const MenuDialog& kConsent = menuDialogShownBy("ShowDialogEuCon
 inline constexpr const MenuDialog& kInvalidYear = menuDialogShownBy("ShowInvalidYear");
 }  // namespace dialogs
 
-}  // namespace Zorvika
+}  // namespace game

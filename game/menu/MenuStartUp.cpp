@@ -15,7 +15,7 @@
 #include "game/services/Leaderboard.h"
 #include "game/state/PrefKeys.h"
 
-namespace Zorvika {
+namespace game {
 
 void MenuStartUp::describe(engine::ClassBuilder<MenuStartUp>& b) {
   b.field("soundOn", &MenuStartUp::soundOn)
@@ -46,12 +46,12 @@ void MenuStartUp::writeFirstRunDefaults() {
   store.setInt(prefs::kSoundEnabled, 1);
   store.setInt(prefs::kNotFirstTime, 1);
   store.setInt(prefs::kPlayClicked, 1);
-  store.setInt(prefs::kCurrentLvl, 1);
-  store.setInt(prefs::kAllTimeScore, store.getInt(prefs::kOverallScore));
+  store.setInt(prefs::kCurrentMap, 1);
+  store.setInt(prefs::kAllTimeScore, store.getInt(prefs::kCoinBalance));
 }
 
 void MenuStartUp::repairMapNumber() {
-  if (engine().store().getInt(prefs::kCurrentLvl) <= 0) engine().store().setInt(prefs::kCurrentLvl, 1);
+  if (engine().store().getInt(prefs::kCurrentMap) <= 0) engine().store().setInt(prefs::kCurrentMap, 1);
 }
 
 void MenuStartUp::applySound() {
@@ -73,7 +73,7 @@ void MenuStartUp::showOrHideBanner() {
 }
 
 void MenuStartUp::returnToLevels() {
-  if (engine().store().getInt(prefs::kShowLvl) != 1) return;
+  if (engine().store().getInt(prefs::kReopenMapList) != 1) return;
   const game::SceneLookup find(*this, "returnToLevels");
   if (ConsentRequest::answered(engine().store()))
     if (auto* ads = find.get<MenuAds>("InternalServices")) ads->showInterstialOnce();
@@ -88,4 +88,4 @@ void MenuStartUp::setSound(const engine::SpriteRef& picture, float volume) {
   engine().setMasterVolume(volume);
 }
 
-}  // namespace Zorvika
+}  // namespace game

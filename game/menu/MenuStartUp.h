@@ -8,7 +8,7 @@
 #include "engine/core/Material.h"
 #include "engine/core/ClassBuilder.h"
 
-namespace Zorvika {
+namespace game {
 
 class MenuStartUp : public engine::ComponentOf<MenuStartUp> {
  public:
@@ -33,4 +33,4 @@ class MenuStartUp : public engine::ComponentOf<MenuStartUp> {
   void setSound(const engine::SpriteRef& picture, float volume);
 };
 
-}  // namespace Zorvika
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "game/menu/MenuDialogs.h"
 #include "game/state/PrefKeys.h"
 
+namespace game {
+
 void RatePrompt::describe(engine::ClassBuilder<RatePrompt>& b) {
   b.field("userSessionCount", &RatePrompt::userSessionCount, engine::Access::Private)
       .field("userSessionCountTocheck", &RatePrompt::userSessionCountTocheck, engine::Access::Private)
@@ -17,9 +19,9 @@ void RatePrompt::describe(engine::ClassBuilder<RatePrompt>& b) {
 
 void RatePrompt::onStart() {
   engine::PrefStore& store = engine().store();
-  if (store.getInt(prefs::kUserSessionCount) >= userSessionCountTocheck + 1) return;
-  userSessionCount = store.getInt(prefs::kUserSessionCount);
-  store.setInt(prefs::kUserSessionCount, userSessionCount + 1);
+  if (store.getInt(prefs::kMenuStarts) >= userSessionCountTocheck + 1) return;
+  userSessionCount = store.getInt(prefs::kMenuStarts);
+  store.setInt(prefs::kMenuStarts, userSessionCount + 1);
   if (userSessionCount == userSessionCountTocheck) OnRateClick();
 }
 
@@ -27,6 +29,8 @@ void RatePrompt::OnRateClick() {
   // Menu's rate dialog, once no other dialog (the age gate) is open; its
   // misses logged under this class's handler.
   const game::SceneLookup find(*this, "OnRateClick");
-  if (auto* menu = find.get<Zorvika::Menu>("InternalServices")) return menu->ShowDialogWhenFree(Zorvika::dialogs::kRate);
-  Zorvika::dialogs::kRate.dialog.show(find);
+  if (auto* menu = find.get<game::Menu>("InternalServices")) return menu->ShowDialogWhenFree(game::dialogs::kRate);
+  game::dialogs::kRate.dialog.show(find);
 }
+
+}  // namespace game

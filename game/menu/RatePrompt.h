@@ -5,6 +5,8 @@
 #include "engine/core/ComponentOf.h"
 #include "engine/core/ClassBuilder.h"
 
+namespace game {
+
 class RatePrompt : public engine::ComponentOf<RatePrompt> {
  public:
   static void describe(engine::ClassBuilder<RatePrompt>& b);
@@ -16,3 +18,5 @@ class RatePrompt : public engine::ComponentOf<RatePrompt> {
   int userSessionCount = 0;
   int userSessionCountTocheck = 3;
 };
+
+}  // namespace game

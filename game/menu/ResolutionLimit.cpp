@@ -2,7 +2,7 @@
 // 1366-wide screen lands on 1280 x 719 as the phones do.
 #include "game/menu/ResolutionLimit.h"
 
-namespace Zorvika {
+namespace game {
 
 ResolutionLimit limitResolution(int width, int height, engine::Orientation orientation) {
   const int side = orientation == engine::Orientation::LandscapeLeft ? width : height;
@@ -16,4 +16,4 @@ ResolutionLimit limitResolution(int width, int height, engine::Orientation orien
   return {};
 }
 
-}  // namespace Zorvika
+}  // namespace game

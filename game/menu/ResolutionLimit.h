@@ -4,7 +4,7 @@
 
 #include "engine/core/Screen.h"
 
-namespace Zorvika {
+namespace game {
 
 struct ResolutionLimit {
   bool set = false;  // false: leave the resolution as it is
@@ -15,4 +15,4 @@ struct ResolutionLimit {
 // Landscape-left tests the width, every other orientation the height.
 ResolutionLimit limitResolution(int width, int height, engine::Orientation orientation);
 
-}  // namespace Zorvika
+}  // namespace game

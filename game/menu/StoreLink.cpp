@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace Zorvika {
+namespace game {
 
 bool isPackageName(const std::string& id) {
   auto plain = [](char c) {
@@ -18,4 +18,4 @@ std::optional<std::string> storeLink(const std::string& id) {
   return "market://details?id=" + id;
 }
 
-}  // namespace Zorvika
+}  // namespace game

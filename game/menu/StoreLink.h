@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace Zorvika {
+namespace game {
 
 // Letters, digits, dots and underscores, at least one character.
 bool isPackageName(const std::string& id);
@@ -13,4 +13,4 @@ bool isPackageName(const std::string& id);
 // "market://details?id=" + id, or nothing when the id is not a package name.
 std::optional<std::string> storeLink(const std::string& id);
 
-}  // namespace Zorvika
+}  // namespace game

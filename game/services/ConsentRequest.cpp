@@ -5,6 +5,8 @@
 #include "engine/store/PrefStore.h"
 #include "game/state/PrefKeys.h"
 
+namespace game {
+
 bool ConsentRequest::answered(const engine::PrefStore& store) {
   return store.hasKey(prefs::kMaxAdContentRating) && store.hasKey(prefs::kNpa);
 }
@@ -19,3 +21,5 @@ ads::AdRequest ConsentRequest::build(const engine::PrefStore& store, const std::
   else if (npa == 1) request.addExtra("npa", "1");
   return request.build();
 }
+
+}  // namespace game

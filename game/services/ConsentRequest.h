@@ -11,6 +11,8 @@ namespace engine {
 class PrefStore;
 }
 
+namespace game {
+
 class ConsentRequest {
  public:
   // The age gate is answered whole (the rating and the personalisation
@@ -18,3 +20,5 @@ class ConsentRequest {
   static bool answered(const engine::PrefStore& store);
   static ads::AdRequest build(const engine::PrefStore& store, const std::string& testDeviceId);
 };
+
+}  // namespace game

@@ -12,6 +12,8 @@
 #include "game/state/PrefKeys.h"
 #include "sdk/ads/RewardedVideo.h"
 
+namespace game {
+
 // The placement and the atomic flag are no field types a scene or dump knows.
 void ContinueVideo::describe(engine::ClassBuilder<ContinueVideo>& b) {
   b.handler("ShowRewardedAd", &ContinueVideo::ShowRewardedAd);
@@ -41,7 +43,7 @@ void ContinueVideo::onUpdate() {
 void ContinueVideo::continueTheOffer() {
   const game::SceneLookup find(*this, "onUpdate");
   auto* player = find.getTagged<GameController>("Player");
-  if (!player || !player->IsContinueOffered() || engine().store().getInt(prefs::kEnemyPalieteKartu) != offer) return;
+  if (!player || !player->IsContinueOffered() || engine().store().getInt(prefs::kContinueOffers) != offer) return;
   player->DestroyEnemies();
   player->ResumeGame();
   if (auto* controls = find.get<MapDialogs>("InternalServices")) controls->HideContinueDialog();
@@ -51,7 +53,7 @@ bool ContinueVideo::VideoReady() const { return rewardBasedVideo && rewardBasedV
 
 void ContinueVideo::ShowRewardedAd() {
   if (!rewardBasedVideo || !rewardBasedVideo->isLoaded()) return;
-  offer = engine().store().getInt(prefs::kEnemyPalieteKartu);
+  offer = engine().store().getInt(prefs::kContinueOffers);
   rewardBasedVideo->show();
 }
 
@@ -62,3 +64,5 @@ void ContinueVideo::RequestRewardBasedVideo() {
   const AdUnits& units = *GameSettings::of(engine()).services.ads;
   rewardBasedVideo->load(ConsentRequest::build(engine().store(), units.testDeviceId), units.rewardedVideoUnitId);
 }
+
+}  // namespace game

@@ -14,6 +14,8 @@ namespace ads {
 class RewardedVideo;
 }
 
+namespace game {
+
 class ContinueVideo : public engine::ComponentOf<ContinueVideo> {
  public:
   static void describe(engine::ClassBuilder<ContinueVideo>& b);
@@ -46,3 +48,5 @@ class ContinueVideo : public engine::ComponentOf<ContinueVideo> {
   // Ends with the component, so a late reward never reaches a removed one.
   std::shared_ptr<sdk::Subscription> subscription_;
 };
+
+}  // namespace game

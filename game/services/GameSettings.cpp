@@ -3,4 +3,8 @@
 
 #include "engine/core/Engine.h"
 
+namespace game {
+
 GameSettings& GameSettings::of(engine::Engine& engine) { return engine.service<GameSettings>(); }
+
+}  // namespace game

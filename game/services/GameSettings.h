@@ -12,6 +12,8 @@ namespace engine {
 class Engine;
 }
 
+namespace game {
+
 class GameSettings {
  public:
   ServiceSettings services;  // all off until the game module fills them
@@ -26,3 +28,5 @@ class GameSettings {
   // The engine's settings (off, until filled).
   static GameSettings& of(engine::Engine& engine);
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+namespace game {
+
 const std::string& GamesIds::achievement(int map) const {
   static const std::string none;
   return MapTable::has(map) ? achievements[static_cast<std::size_t>(map - 1)] : none;
@@ -15,3 +17,5 @@ bool GamesIds::wellFormed(const std::string& id) {
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
   return true;
 }
+
+}  // namespace game

@@ -8,6 +8,8 @@
 
 #include "game/maps/MapTable.h"
 
+namespace game {
+
 class GamesIds {
  public:
   // The leaderboard's key in the settings file's games-service group.
@@ -21,3 +23,5 @@ class GamesIds {
   // 18 characters of letters, digits and underscores.
   static bool wellFormed(const std::string& id);
 };
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "game/state/PrefKeys.h"
 #include "sdk/games/GamesService.h"
 
+namespace game {
+
 namespace {
 
 // Logs one of two lines when a call completes.
@@ -39,7 +41,7 @@ void Leaderboard::onStart() {
   if (!service) return;
   service->setDebugLog(debugingIsOn);
   service->activate();
-  if (engine().store().getInt(prefs::kSignedGooglePlay) == 1) LogIn();
+  if (engine().store().getInt(prefs::kSignedIn) == 1) LogIn();
 }
 
 void Leaderboard::LogIn() {
@@ -99,3 +101,5 @@ bool Leaderboard::IsAuthenticated() const {
   auto service = games::GamesService::current();
   return service && service->isSignedIn();
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "engine/core/ComponentOf.h"
 #include "engine/core/ClassBuilder.h"
 
+namespace game {
+
 class Leaderboard : public engine::ComponentOf<Leaderboard> {
  public:
   static void describe(engine::ClassBuilder<Leaderboard>& b);
@@ -44,3 +46,5 @@ class Leaderboard : public engine::ComponentOf<Leaderboard> {
   std::shared_ptr<std::atomic<bool>> signedIn_ = std::make_shared<std::atomic<bool>>(false);
   std::shared_ptr<std::atomic<int>> lastSignIn_;
 };
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "sdk/ads/Banner.h"
 #include "sdk/ads/Interstitial.h"
 
+namespace game {
+
 void MenuAds::describe(engine::ClassBuilder<MenuAds>& b) {
   b.handler("RequestAds", &MenuAds::RequestAds)
       .handler("showBanner", &MenuAds::showBanner)
@@ -77,3 +79,5 @@ void MenuAds::RequestInterstitial() {
       std::make_shared<sdk::Subscription>(interstitial->onLoaded([this] { HandleOnAdLoaded(); }));
   interstitial->load(CreateAdRequest());
 }
+
+}  // namespace game

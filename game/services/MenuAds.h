@@ -16,6 +16,8 @@ class Banner;
 class Interstitial;
 }  // namespace ads
 
+namespace game {
+
 class MenuAds : public engine::ComponentOf<MenuAds> {
  public:
   static void describe(engine::ClassBuilder<MenuAds>& b);
@@ -46,3 +48,5 @@ class MenuAds : public engine::ComponentOf<MenuAds> {
   std::shared_ptr<sdk::Subscription> loadedSubscription_;
   std::atomic<bool> loadedPending_{false};
 };
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "game/maps/MapTable.h"
 #include "sdk/ads/AdService.h"
 
+namespace game {
+
 namespace {
 
 using Json = nlohmann::json;
@@ -119,3 +121,5 @@ ServiceSettings ServiceSettings::read(const std::filesystem::path& file, std::ve
   for (std::size_t i = before; i < problems.size(); ++i) problems[i] += " in " + file.string();
   return out;
 }
+
+}  // namespace game

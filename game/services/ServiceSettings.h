@@ -10,6 +10,8 @@
 
 #include "game/services/GamesIds.h"
 
+namespace game {
+
 struct AdUnits {
   std::string bannerUnitId;
   std::string interstitialUnitId;
@@ -30,3 +32,5 @@ class ServiceSettings {
   // naming it to `problems`. Fills `games` when its ids are all good.
   static ServiceSettings read(const std::filesystem::path& file, std::vector<std::string>& problems);
 };
+
+}  // namespace game

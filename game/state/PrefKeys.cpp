@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace game {
+
 namespace prefs {
 namespace {
 constexpr bool allDistinct() {
@@ -15,3 +17,5 @@ constexpr bool allDistinct() {
 static_assert(allDistinct(), "a preference key is listed twice");
 }  // namespace
 }  // namespace prefs
+
+}  // namespace game

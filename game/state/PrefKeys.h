@@ -5,17 +5,19 @@
 #include <array>
 #include <string_view>
 
+namespace game {
+
 namespace prefs {
 
 // First run and app settings.
 inline constexpr const char* kNotFirstTime = "zorv_notFirstTime";
 inline constexpr const char* kSoundEnabled = "zorv_SoundEnabled";
 inline constexpr const char* kPlayClicked = "zorv_playClicked";
-inline constexpr const char* kUserSessionCount = "userSessionCount";
+inline constexpr const char* kMenuStarts = "userSessionCount";
 
 // Chosen map and navigation.
-inline constexpr const char* kCurrentLvl = "zorv_currentLvl";
-inline constexpr const char* kShowLvl = "zorvShowLvl";
+inline constexpr const char* kCurrentMap = "zorv_currentLvl";
+inline constexpr const char* kReopenMapList = "zorvShowLvl";
 // 1 once any game has been won: the hint at a game's start stops then.
 inline constexpr const char* kWonOnce = "zorv_wonOnce";
 
@@ -30,9 +32,9 @@ inline constexpr const char* kTubeUnLocked = "TubeUnLocked";
 inline constexpr const char* kHillUnLocked = "HillUnLocked";
 
 // Coins and continues.
-inline constexpr const char* kOverallScore = "OverallScore";
+inline constexpr const char* kCoinBalance = "OverallScore";
 inline constexpr const char* kAllTimeScore = "zorv_allTimeScore";
-inline constexpr const char* kEnemyPalieteKartu = "zorv_EnemyPalieteKartu";
+inline constexpr const char* kContinueOffers = "zorv_EnemyPalieteKartu";
 
 // Per-map records.
 inline constexpr const char* kBiohazardScore = "BiohazardScore";
@@ -69,7 +71,7 @@ inline constexpr const char* kNpa = "zorv_npa";
 inline constexpr const char* kTagForUnderAgeOfConsent = "zorv_tag_for_under_age_of_consent";
 
 // Games service.
-inline constexpr const char* kSignedGooglePlay = "zorv_signedGooglePlay";
+inline constexpr const char* kSignedIn = "zorv_signedGooglePlay";
 
 // Accessibility: 1 paints each ball colour's own mark on the balls and the
 // results view's colour dots; absent or anything else, none.
@@ -77,14 +79,16 @@ inline constexpr const char* kColourMarks = "zorv_colourMarks";
 
 // Every key above, for tests and tools that must know the whole set.
 inline constexpr std::array<std::string_view, 50> kAll{
-    kNotFirstTime, kSoundEnabled, kPlayClicked, kUserSessionCount, kCurrentLvl, kShowLvl, kWonOnce,
+    kNotFirstTime, kSoundEnabled, kPlayClicked, kMenuStarts, kCurrentMap, kReopenMapList, kWonOnce,
     kRoadUnLocked, kDesertUnLocked, kCityUnLocked, kRockUnLocked, kRiverUnLocked,
-    kParkingUnLocked, kTubeUnLocked, kHillUnLocked, kOverallScore, kAllTimeScore,
-    kEnemyPalieteKartu, kBiohazardScore, kBiohazardTime, kBiohazardDifficulty, kRoadScore,
+    kParkingUnLocked, kTubeUnLocked, kHillUnLocked, kCoinBalance, kAllTimeScore,
+    kContinueOffers, kBiohazardScore, kBiohazardTime, kBiohazardDifficulty, kRoadScore,
     kRoadTime, kRoadDifficulty, kDesertScore, kDesertTime, kDesertDifficulty, kCityScore,
     kCityTime, kCityDifficulty, kRockScore, kRockTime, kRockDifficulty, kRiverScore,
     kRiverTime, kRiverDifficulty, kParkingScore, kParkingTime, kParkingDifficulty, kTubeScore,
     kTubeTime, kTubeDifficulty, kHillScore, kHillTime, kHillDifficulty, kMaxAdContentRating,
-    kNpa, kTagForUnderAgeOfConsent, kSignedGooglePlay, kColourMarks};
+    kNpa, kTagForUnderAgeOfConsent, kSignedIn, kColourMarks};
 
 }  // namespace prefs
+
+}  // namespace game

@@ -17,6 +17,8 @@
 #include "game/actors/BallTable.h"
 #include "game/gameplay/GameController.h"
 
+namespace game {
+
 namespace {
 
 // Seconds of physics this frame will run before the tap's ray is cast; fast
@@ -184,3 +186,5 @@ std::optional<engine::Vec3> AutoPlayer::target(engine::Engine& engine, const eng
   }
   return best;
 }
+
+}  // namespace game

@@ -22,6 +22,9 @@ class Engine;
 class GameObject;
 class Input;
 }
+
+namespace game {
+
 class GameController;
 
 class AutoPlayer {
@@ -69,3 +72,5 @@ class AutoPlayer {
   // Kept between frames so that choosing a ball allocates nothing.
   std::vector<engine::GameObject*> order_;
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace game {
+
 void BallSight::beginFrame() {
   ++frame_;
   std::erase_if(seen_, [this](const Seen& s) { return s.frame + 1 < frame_; });
@@ -18,3 +20,5 @@ bool BallSight::sight(std::uint64_t id, double now, double reaction) {
   it->frame = frame_;
   return now - it->since >= reaction;
 }
+
+}  // namespace game

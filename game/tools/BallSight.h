@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace game {
+
 class BallSight {
  public:
   void clear() { seen_.clear(); }
@@ -22,3 +24,5 @@ class BallSight {
   std::vector<Seen> seen_;
   std::uint64_t frame_ = 0;
 };
+
+}  // namespace game

@@ -16,6 +16,8 @@
 #include "game/actors/BallTable.h"
 #include "game/gameplay/GameController.h"
 
+namespace game {
+
 namespace {
 
 float largest(const engine::Vec3& s) { return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}); }
@@ -94,3 +96,5 @@ void BallSizeMeter::follow(engine::Engine& engine, const engine::Camera& camera,
   }
   std::erase_if(tracks_, [this](const Track& t) { return t.frame != frame_; });
 }
+
+}  // namespace game

@@ -16,6 +16,8 @@ class Engine;
 class GameObject;
 }  // namespace engine
 
+namespace game {
+
 class BallSizeMeter {
  public:
   static constexpr float kScreenHeightMm = 65.0f;  // a phone held landscape
@@ -58,3 +60,5 @@ class BallSizeMeter {
   std::uint64_t frame_ = 0;
   std::vector<Track> tracks_;
 };
+
+}  // namespace game

@@ -18,6 +18,8 @@
 #include "game/actors/BallTable.h"
 #include "game/tools/BallSizeMeter.h"
 
+namespace game {
+
 namespace {
 
 constexpr float kOpaque = 0.5f;  // a HUD picture at least this opaque hides what is under it
@@ -160,3 +162,5 @@ void BallView::look(engine::Scene& scene, const engine::Screen& screen, const en
     out.push_back({c.ball->id(), at, body ? body->velocity() : engine::Vec3{}});
   }
 }
+
+}  // namespace game

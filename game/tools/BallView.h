@@ -16,6 +16,8 @@ class Scene;
 class Screen;
 }  // namespace engine
 
+namespace game {
+
 // How a drawn mesh is tested in its own space: its unit box (the box, plane,
 // ramp, cylinder and cone lie inside it), the sphere or the capsule it holds.
 enum class BallShape { Box, Sphere, Capsule };
@@ -50,3 +52,5 @@ class BallView {
   std::vector<Candidate> candidates_;
   std::vector<engine::GameObject*> order_;
 };
+
+}  // namespace game

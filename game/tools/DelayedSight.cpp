@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace game {
+
 void DelayedSight::clear() {
   next_ = 0;
   size_ = 0;
@@ -30,3 +32,5 @@ std::optional<SeenBall> DelayedSight::nearest(double now, double reaction) const
   }
   return std::nullopt;
 }
+
+}  // namespace game

@@ -10,6 +10,8 @@
 
 #include "game/tools/SeenBall.h"
 
+namespace game {
+
 class DelayedSight {
  public:
   // Balls kept a frame: the nearest few are all a hand chooses among.
@@ -34,3 +36,5 @@ class DelayedSight {
   std::size_t next_ = 0;   // where the next frame goes
   std::size_t size_ = 0;
 };
+
+}  // namespace game

@@ -12,6 +12,7 @@
 #include "game/state/PrefKeys.h"
 
 namespace game {
+
 namespace {
 
 template <class T>
@@ -52,7 +53,7 @@ std::string gameReport(engine::Engine& engine) {
   out << mapName(map) << ": " << fieldOf(*pm, "sessionScore", 0) << " coins, " << seconds << " s, difficulty "
       << fieldOf(*pm, "difficultyNo", 0);
   out << (lost ? ", lost" : won ? ", won" : ", not over");
-  const int next = engine.store().getInt(prefs::kCurrentLvl);
+  const int next = engine.store().getInt(prefs::kCurrentMap);
   const char* nextKey = unlockKeyOf(next);
   const bool unlocked = won && next != map && nextKey && engine.store().getInt(nextKey) == 1;
   if (unlocked) out << ", unlocked " << mapName(next);

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+namespace game {
+
 void HumanHand::reset(std::uint64_t seed) {
   // Mixed so that the hand's draws do not mirror the game's for the same seed.
   random_.reseed(seed ^ 0x68756D616E68616Eull);
@@ -24,3 +26,5 @@ engine::Vec3 HumanHand::tap(engine::Vec3 p) {
   p.y += radius * std::sin(angle);
   return p;
 }
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "engine/math/Vec3.h"
 #include "game/tools/BallSight.h"
 
+namespace game {
+
 class HumanHand {
  public:
   static constexpr double kReaction = 0.25;    // seconds a ball is in sight before it can be tapped
@@ -32,3 +34,5 @@ class HumanHand {
   double now_ = 0.0;
   double nextTap_ = 0.0;
 };
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "game/gameplay/GameController.h"
 #include "game/tools/BallSizeMeter.h"
 
+namespace game {
+
 std::string RoundFeel::lossLine(float at, float sinceCalm) {
   char line[120];
   std::snprintf(line, sizeof line, "feel: lost at %.2f s, %.2f s after the last calm moment", at, sinceCalm);
@@ -67,3 +69,5 @@ void RoundFeel::frame(engine::Engine& engine) {
   if (most <= kCalm) calmAt_ = played;
   if (played >= GameController::kWinSeconds - kLastStretch) closest_ = std::max(closest_, most);
 }
+
+}  // namespace game

@@ -14,6 +14,8 @@ class Engine;
 class GameObject;
 }  // namespace engine
 
+namespace game {
+
 class RoundFeel {
  public:
   static constexpr float kCalm = 0.5f;          // every ball at most this share of its way in
@@ -47,3 +49,5 @@ class RoundFeel {
   float closest_ = 0.0f;     // deepest share in the last stretch of the game
   std::vector<Track> tracks_;
 };
+
+}  // namespace game

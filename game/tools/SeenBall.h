@@ -6,8 +6,12 @@
 
 #include "engine/math/Vec3.h"
 
+namespace game {
+
 struct SeenBall {
   std::uint64_t id = 0;
   engine::Vec3 position;
   engine::Vec3 velocity;
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 
 #include "game/tools/SwipeHand.h"
 
+namespace game {
+
 void SweepHand::reset(Settings settings) {
   settings_ = settings;
   start_ = -1.0;
@@ -21,3 +23,5 @@ engine::Vec3 SweepHand::at(double now, int w, int h) {
   const double x = leg <= width ? leg : 2.0 * width - leg;
   return {static_cast<float>(x), settings_.height * static_cast<float>(h), 0.0f};
 }
+
+}  // namespace game

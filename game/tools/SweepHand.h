@@ -5,6 +5,8 @@
 
 #include "engine/math/Vec3.h"
 
+namespace game {
+
 class SweepHand {
  public:
   struct Settings {
@@ -21,3 +23,5 @@ class SweepHand {
   Settings settings_;
   double start_ = -1.0;  // clock of the first touch
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 
+namespace game {
+
 namespace {
 
 struct Preset {
@@ -71,3 +73,5 @@ bool SwipeHand::readDialog() {
   if (dialogSince_ < 0.0) dialogSince_ = now_;
   return now_ - dialogSince_ >= kDialogLook;
 }
+
+}  // namespace game

@@ -15,6 +15,8 @@
 #include "engine/math/Vec3.h"
 #include "game/tools/Tremble.h"
 
+namespace game {
+
 class SwipeHand {
  public:
   static constexpr float kScreenHeightMm = 65.0f;  // a phone held landscape
@@ -56,3 +58,5 @@ class SwipeHand {
   float pxPerMm_ = 1.0f;
   double dialogSince_ = -1.0;
 };
+
+}  // namespace game

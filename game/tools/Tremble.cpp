@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace game {
+
 namespace {
 constexpr float kTau = 6.2831853f;
 }
@@ -29,3 +31,5 @@ float Tremble::maxSpeed() const {
   // Per axis at most amplitude * tau * (hz1 + hz2); both axes together sqrt(2) times that.
   return std::sqrt(2.0f) * amplitude_ * kTau * 2.0f * kFastestHz;
 }
+
+}  // namespace game

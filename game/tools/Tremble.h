@@ -8,6 +8,8 @@
 #include "engine/core/Random.h"
 #include "engine/math/Vec3.h"
 
+namespace game {
+
 class Tremble {
  public:
   static constexpr float kSlowestHz = 0.3f;
@@ -27,3 +29,5 @@ class Tremble {
   float amplitude_ = 0.0f;        // of each of the two waves on each axis
   std::array<Wave, 4> waves_{};   // x, x, y, y
 };
+
+}  // namespace game
