@@ -35,9 +35,11 @@ engine::GameObject* SceneLookup::object(std::string_view name) const {
 
 engine::GameObject* SceneLookup::tagged(std::string_view tag) const {
   engine::GameObject* obj = owner_.scene().findWithTag(tag);
-  if (!obj) warn("no object tagged '" + std::string(tag) + "'");
+  if (!obj) lacksTagged(tag);
   return obj;
 }
+
+void SceneLookup::lacksTagged(std::string_view tag) const { warn("no object tagged '" + std::string(tag) + "'"); }
 
 void SceneLookup::lacks(std::string_view name, const void* typeKey, const char* mangledType) const {
   const engine::ClassInfo* info = owner_.engine().registry().findType(typeKey);

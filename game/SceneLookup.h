@@ -20,6 +20,9 @@ class SceneLookup {
   engine::GameObject* object(std::string_view name) const;
   // The first object with `tag`.
   engine::GameObject* tagged(std::string_view tag) const;
+  // Warns that the scene has no object tagged `tag`, for a piece found
+  // another way (the game controller, through the scene's RoundEvents).
+  void lacksTagged(std::string_view tag) const;
 
   // The component T on a looked-up object; null (and warned) when it has none.
   template <class T>

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ServiceSlots.h"
 #include "engine/math/Color.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Material.h"
@@ -60,6 +61,9 @@ class Scene {
   // The lists kept between frames (hooks, starts, widgets), for the systems
   // that walk them instead of every object.
   SceneLists& lists() { return *lists_; }
+  // One object per type that the module above the engine keeps with this
+  // scene (the game's event hub), made on first use and gone with the scene.
+  ServiceSlots& slots() { return slots_; }
   // Spare particle buffers, passed from removed systems to new bursts.
   ParticlePool& particlePool() { return *particlePool_; }
 
@@ -99,7 +103,8 @@ class Scene {
   int index_;
   std::uint64_t nextId_ = 1;
   std::uint64_t transformVersions_ = 0;  // every transform change takes the next (their caches' stamps)
-  // Before the objects: their components reach both while they are destroyed.
+  // Before the objects: their components reach these while they are destroyed.
+  ServiceSlots slots_;
   std::unique_ptr<SceneLists> lists_;
   std::unique_ptr<ParticlePool> particlePool_;
   std::vector<std::unique_ptr<GameObject>> objects_;

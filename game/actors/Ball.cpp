@@ -17,7 +17,7 @@
 #include "game/actors/BallTable.h"
 #include "game/actors/Bounds.h"
 #include "game/actors/ColourTable.h"
-#include "game/gameplay/GameController.h"
+#include "game/gameplay/RoundEvents.h"
 #include "game/hud/RewardText.h"
 #include "game/state/PrefKeys.h"
 
@@ -54,7 +54,7 @@ void Ball::onStart() {
   const game::SceneLookup find(*this, "onStart");
   textReward = find.get<RewardText>("TextPoints");
   audioRef = find.getTagged<engine::AudioSource>("Internal");
-  pManager = find.getTagged<GameController>("Player");
+  pManager = RoundEvents::of(scene()).controllerObject();
   // A copy starts as a fresh ball, whatever became of its template.
   isDying = false;
   slotReleased = false;
@@ -88,19 +88,24 @@ void Ball::PlayParticle() {
     if (p->gameObject().name() == effect) p->play();
 }
 
-void Ball::ReleaseSlot() {
-  int n = templateNumber();
-  if (n == 0 || slotReleased) return;
+// The template whose slot this ball still holds, taken from it: 0 once freed
+// (or for a template, which holds none).
+int Ball::takeSlot() {
+  const int n = templateNumber();
+  if (n == 0 || slotReleased) return 0;
   slotReleased = true;
-  if (pManager) pManager->DecreaseClonesCount(n);
+  return n;
+}
+
+void Ball::ReleaseSlot() {
+  if (const int n = takeSlot()) RoundEvents::of(scene()).escaped(n);
 }
 
 void Ball::DestroyItSelf() {
   if (isDying) return;
   isDying = true;
   PlayParticle();
-  ReleaseSlot();
-  if (pManager) pManager->UpdateStat(matNo);
+  RoundEvents::of(scene()).hit(takeSlot(), matNo);
   engine::GameObject& ball = gameObject();
   if (auto* body = ball.getComponent<engine::RigidBody>()) body->freezeAll();
   if (auto* renderer = ball.getComponent<engine::MeshRenderer>()) renderer->setEnabled(false);

@@ -11,7 +11,6 @@ class AudioSource;
 
 namespace game {
 
-class GameController;
 class RewardText;
 
 class Ball : public engine::ComponentOf<Ball> {
@@ -33,11 +32,14 @@ class Ball : public engine::ComponentOf<Ball> {
   void DestroyOutOfBoundaries();
   // The ball's BallTable number; 0 for a template or any other tag.
   int templateNumber() const;
+  int takeSlot();
 
   int currentLvl = 0;
   RewardText* textReward = nullptr;
   engine::AudioSource* audioRef = nullptr;
-  GameController* pManager = nullptr;
+  // The game controller's object, as dumps have always shown it; the ball
+  // tells the game through the scene's RoundEvents.
+  engine::GameObject* pManager = nullptr;
   // Hit and on its way out: paid once, no longer tested against the bounds.
   bool isDying = false;
   bool slotReleased = false;

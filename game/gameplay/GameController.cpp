@@ -23,7 +23,6 @@
 #include "game/actors/ColourMark.h"
 #include "game/actors/Ball.h"
 #include "game/actors/Gate.h"
-#include "game/hud/MapDialogs.h"
 #include "game/hud/StepAnnouncer.h"
 #include "game/hud/SpeedGauge.h"
 #include "game/hud/SuccessMoment.h"
@@ -159,6 +158,27 @@ void GameController::releaseClock() {
 }
 
 // ---- set-up -----------------------------------------------------------------
+
+void GameController::onCreate() { RoundEvents::of(scene()).attach(*this, gameObject(), *this); }
+
+void GameController::onRemove() { RoundEvents::of(scene()).detach(*this); }
+
+bool GameController::onHit(int templateNo, int colour) {
+  DecreaseClonesCount(templateNo);
+  UpdateStat(colour);
+  return true;
+}
+
+bool GameController::onEscaped(int templateNo) {
+  DecreaseClonesCount(templateNo);
+  return true;
+}
+
+bool GameController::onContinued() {
+  DestroyEnemies();
+  ResumeGame();
+  return true;
+}
 
 void GameController::onStart() { setUp(); }
 
@@ -297,7 +317,7 @@ void GameController::takeStep(int n) {
 }
 
 void GameController::writeStep(int n) {
-  const RampStep* step = RampTable::find(currentLvl, n);
+  const RampStep* step = MapTable::rampStep(currentLvl, n);
   const MapSetup* map = MapTable::find(currentLvl);
   if (!step || !map) return;
   auto write = [](float& field, float value) {
@@ -322,7 +342,8 @@ void GameController::successStage() {
   enemyDestroyEnabled = false;
   const game::SceneLookup find(*this, "onUpdate");
   SuccessMoment::show(find, currentLvl, round_.earned, static_cast<int>(elapsed()));
-  if (auto* controls = find.getTagged<MapDialogs>("Internal")) controls->ShowSuccessDialog();
+  // The dialogs live on the service object: a scene without one shows nothing.
+  if (!RoundEvents::of(scene()).won()) find.object("InternalServices");  // names it when the scene lacks it
   if (!justWon) return;
   SuccessMoment::burst(find);
   if (auto* sound = find.get<engine::AudioSource>("SuccessSound")) sound->play();
@@ -347,8 +368,8 @@ void GameController::onTriggerEnter(GameObject& other) {
     setActive(cameraPause, false);
     setActive(camera, true);
   }
-  if (auto* controls = game::SceneLookup(*this, "onTriggerEnter").get<MapDialogs>("InternalServices"))
-    controls->ShowContinueDialog();
+  // Nothing showed the offer: name the service object the dialogs live on, if the scene lacks it.
+  if (!RoundEvents::of(scene()).lost()) game::SceneLookup(*this, "onTriggerEnter").object("InternalServices");
 }
 
 void GameController::GameOver() {

@@ -13,6 +13,7 @@
 #include "game/actors/BallTable.h"
 #include "game/actors/ColourTable.h"
 #include "game/gameplay/Round.h"
+#include "game/gameplay/RoundEvents.h"
 
 namespace engine {
 class RigidBody;
@@ -22,10 +23,12 @@ namespace game {
 
 class SceneLookup;
 
-class GameController : public engine::ComponentOf<GameController> {
+class GameController : public engine::ComponentOf<GameController>, private RoundEvents::Listener {
  public:
   static void describe(engine::ClassBuilder<GameController>& b);
 
+  void onCreate() override;
+  void onRemove() override;
   void onStart() override;
   void onUpdate() override;
   void onTriggerEnter(engine::GameObject& other) override;
@@ -67,6 +70,11 @@ class GameController : public engine::ComponentOf<GameController> {
 
  private:
   static const std::array<const char*, 3> kLaunchAxes;
+
+  // What balls, the dialogs and the video tell the game.
+  bool onHit(int templateNo, int colour) override;
+  bool onEscaped(int templateNo) override;
+  bool onContinued() override;
 
   const engine::Material* GetMaterial(int matNo) const;
   void Success();

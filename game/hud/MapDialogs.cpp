@@ -67,8 +67,30 @@ void MapDialogs::describe(engine::ClassBuilder<MapDialogs>& b) {
       .handler("OnClickCancelSuccess", &MapDialogs::OnClickCancelSuccess);
 }
 
+void MapDialogs::onCreate() { RoundEvents::of(scene()).listen(*this); }
+
+void MapDialogs::onRemove() { RoundEvents::of(scene()).forget(*this); }
+
+bool MapDialogs::onLost() {
+  ShowContinueDialog();
+  return true;
+}
+
+bool MapDialogs::onWon() {
+  ShowSuccessDialog();
+  return true;
+}
+
+bool MapDialogs::onContinued() {
+  HideContinueDialog();
+  return true;
+}
+
 GameController* MapDialogs::player(const char* handler) const {
-  return game::SceneLookup(*this, handler).getTagged<GameController>("Player");
+  GameController* game = RoundEvents::of(scene()).controller();
+  // The controller stands on the object tagged "Player": that is what the scene lacks.
+  if (!game) game::SceneLookup(*this, handler).lacksTagged("Player");
+  return game;
 }
 
 void MapDialogs::OnClickExit() {
@@ -98,7 +120,7 @@ void MapDialogs::RestartClick() {
 
 void MapDialogs::ShowContinueDialog() {
   const game::SceneLookup find(*this, kContinueDialog.showHandler());
-  GameController* p = find.getTagged<GameController>("Player");
+  GameController* p = player(kContinueDialog.showHandler());
   int coins = p ? p->GetScore() : 0;
   engine::PrefStore& store = engine().store();
   int offers = store.getInt(prefs::kContinueOffers) + 1;
@@ -148,9 +170,7 @@ void MapDialogs::OnClickContinue() {
   int price = kPricePerOffer * engine().store().getInt(prefs::kContinueOffers);
   if (coins < price) return;
   p->SetScore(coins - price);
-  p->DestroyEnemies();
-  p->ResumeGame();
-  HideContinueDialog();
+  RoundEvents::of(scene()).continued();
 }
 
 void MapDialogs::OnClickWatchVideo() {

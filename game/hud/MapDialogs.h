@@ -7,16 +7,19 @@
 
 #include "engine/core/ComponentOf.h"
 #include "engine/core/ClassBuilder.h"
+#include "game/gameplay/RoundEvents.h"
 
 namespace game {
 
 class GameController;
 class SceneLookup;
 
-class MapDialogs : public engine::ComponentOf<MapDialogs> {
+class MapDialogs : public engine::ComponentOf<MapDialogs>, private RoundEvents::Listener {
  public:
   static void describe(engine::ClassBuilder<MapDialogs>& b);
 
+  void onCreate() override;
+  void onRemove() override;
   void onUpdate() override;
 
   void OnClickExit();
@@ -33,7 +36,11 @@ class MapDialogs : public engine::ComponentOf<MapDialogs> {
   void OnClickCancelSuccess();
 
  private:
-  // Looked up anew for every call: the player object is scene content.
+  // The game's endings open the dialogs; a continue closes the offer.
+  bool onLost() override;
+  bool onWon() override;
+  bool onContinued() override;
+  // The game under way; null, with a warning naming the missing player, in a scene without one.
   GameController* player(const char* handler) const;
   // Saves the game and returns to the menu, once however often it is pressed.
   void leaveForMenu(const char* handler);

@@ -250,6 +250,12 @@ class MapTable {
     const MapRow* r = row(map);
     return r ? &r->records : nullptr;
   }
+  // Step 1 to RampTable::kSteps of a map's ramp; null for a map or step out of range.
+  static const RampStep* rampStep(int map, int step) {
+    const MapRow* r = row(map);
+    if (!r || step < 1 || step > RampTable::kSteps) return nullptr;
+    return &r->ramp[static_cast<std::size_t>(step - 1)];
+  }
   // Null when winning `wonMap` opens nothing (Rock, Hill, any other number).
   static const Unlock* unlock(int wonMap);
 };

@@ -24,8 +24,6 @@ class RampTable {
 
   static bool kept(float v) { return std::isnan(v); }
   static bool kept(int limit) { return limit == kKeepLimit; }
-  // Null for a map outside 1 to 9 or a step outside 1 to 10.
-  static const RampStep* find(int map, int step);
 };
 
 }  // namespace game

@@ -10,7 +10,7 @@
 #include "engine/store/PrefStore.h"
 #include "game/SceneLookup.h"
 #include "game/menu/BirthYear.h"
-#include "game/menu/Menu.h"
+#include "game/menu/MenuScreens.h"
 #include "game/menu/MenuDialogs.h"
 #include "game/services/ContinueVideo.h"
 #include "game/services/MenuAds.h"
@@ -44,10 +44,17 @@ void AgeGate::describe(engine::ClassBuilder<AgeGate>& b) {
       .handler("ShowNotRelevantAds", &AgeGate::ShowNotRelevantAds);
 }
 
+MenuScreens* AgeGate::screens(const char* handler) const {
+  MenuScreens* menu = MenuScreens::of(scene());
+  // The menu stands on the service object: name it when the scene lacks it.
+  if (!menu) game::SceneLookup(*this, handler).object("InternalServices");
+  return menu;
+}
+
 void AgeGate::onStart() {
   currentYear = yearOf(engine().today());
   if (!engine().store().hasKey(prefs::kMaxAdContentRating))
-    if (Menu* menu = game::SceneLookup(*this, "onStart").get<Menu>("InternalServices")) menu->ShowDialogWhenFree(dialogs::kAge);
+    if (MenuScreens* menu = screens("onStart")) menu->ShowDialogWhenFree(dialogs::kAge);
 }
 
 void AgeGate::PlusYear() {
@@ -66,7 +73,7 @@ void AgeGate::showSelectedYear() { yearBornText->content = std::to_string(select
 
 void AgeGate::ConfirmYear() {
   const game::SceneLookup find(*this, "ConfirmYear");
-  Menu* menu = find.get<Menu>("InternalServices");
+  MenuScreens* menu = screens("ConfirmYear");
   engine::Text* typed = find.get<engine::Text>("BirthYearText");
   if (!menu || !typed) return;
   std::optional<int> parsed = parseBirthYear(typed->content);
@@ -92,7 +99,7 @@ void AgeGate::ShowNotRelevantAds() { answerConsent(1); }
 void AgeGate::answerConsent(int npa) {
   engine().store().setInt(prefs::kNpa, npa);
   const game::SceneLookup find(*this, "answerConsent");
-  if (Menu* menu = find.get<Menu>("InternalServices")) menu->HideDialog(dialogs::kConsent);
+  if (MenuScreens* menu = screens("answerConsent")) menu->HideDialog(dialogs::kConsent);
   if (auto* ads = find.get<MenuAds>("InternalServices")) ads->RequestAds();
   requestVideo(find);
 }

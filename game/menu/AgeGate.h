@@ -8,6 +8,7 @@
 
 namespace game {
 
+class MenuScreens;
 class SceneLookup;
 
 class AgeGate : public engine::ComponentOf<AgeGate> {
@@ -23,6 +24,8 @@ class AgeGate : public engine::ComponentOf<AgeGate> {
   void ShowNotRelevantAds();
 
  private:
+  // The menu's dialogs; null, with a warning, in a scene without the menu.
+  MenuScreens* screens(const char* handler) const;
   void showSelectedYear();
   void answerConsent(int npa);
   void requestVideo(const game::SceneLookup& find);

@@ -67,6 +67,12 @@ void Menu::setText(const game::SceneLookup& find, const char* name, const std::s
   if (Text* text = find.get<Text>(name)) text->content = content;
 }
 
+void Menu::onCreate() { MenuScreens::set(scene(), this); }
+
+void Menu::onRemove() {
+  if (MenuScreens::of(scene()) == this) MenuScreens::set(scene(), nullptr);
+}
+
 void Menu::onStart() {
   setText(lookup("onStart"), "OverallScore", std::to_string(engine().store().getInt(prefs::kCoinBalance)));
 }

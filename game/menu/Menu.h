@@ -12,6 +12,7 @@
 #include "engine/core/ComponentOf.h"
 #include "engine/core/ClassBuilder.h"
 #include "game/SceneLookup.h"
+#include "game/menu/MenuScreens.h"
 
 namespace game {
 
@@ -21,12 +22,14 @@ class AgeGate;
 struct MapEntry;
 struct MenuDialog;
 
-class Menu : public engine::ComponentOf<Menu> {
+class Menu : public engine::ComponentOf<Menu>, public MenuScreens {
  public:
   static void describe(engine::ClassBuilder<Menu>& b);
 
   engine::Color orangeColor{1.0f, 0.46f, 0.015f, 1.0f};
 
+  void onCreate() override;
+  void onRemove() override;
   void onStart() override;
   void onUpdate() override;
   void OnSoundClick();
@@ -40,12 +43,12 @@ class Menu : public engine::ComponentOf<Menu> {
   // those by name, the age gate and the menu's own handlers call these. One
   // dialog at a time: while another is open (one this row may not stand in
   // front of, the levels dialog included) showing does nothing.
-  void ShowDialog(const MenuDialog& d);
-  void HideDialog(const MenuDialog& d);
+  void ShowDialog(const MenuDialog& d) override;
+  void HideDialog(const MenuDialog& d) override;
   // For the start-up's dialogs (age gate, rate prompt, the map list after a
   // win): shown now, or on the first frame no dialog stands in the way.
-  void ShowDialogWhenFree(const MenuDialog& d);
-  void ShowLevelsWhenFree();
+  void ShowDialogWhenFree(const MenuDialog& d) override;
+  void ShowLevelsWhenFree() override;
   // Whether any menu dialog or the levels dialog is open.
   bool AnyDialogOpen() const;
 

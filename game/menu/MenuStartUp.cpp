@@ -8,7 +8,7 @@
 #include "engine/ui/Image.h"
 #include "game/SceneLookup.h"
 #include "game/maps/MapTable.h"
-#include "game/menu/Menu.h"
+#include "game/menu/MenuScreens.h"
 #include "game/menu/ResolutionLimit.h"
 #include "game/services/MenuAds.h"
 #include "game/services/ConsentRequest.h"
@@ -77,7 +77,8 @@ void MenuStartUp::returnToLevels() {
   const game::SceneLookup find(*this, "returnToLevels");
   if (ConsentRequest::answered(engine().store()))
     if (auto* ads = find.get<MenuAds>("InternalServices")) ads->showInterstialOnce();
-  if (Menu* menu = find.get<Menu>("InternalServices")) menu->ShowLevelsWhenFree();
+  if (MenuScreens* menu = MenuScreens::of(scene())) menu->ShowLevelsWhenFree();
+  else find.object("InternalServices");  // names it when the scene lacks it
 }
 
 void MenuStartUp::ActivateSoundOnSprite() { setSound(soundOn, 1.0f); }

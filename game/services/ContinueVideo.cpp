@@ -6,7 +6,7 @@
 #include "engine/store/PrefStore.h"
 #include "game/SceneLookup.h"
 #include "game/gameplay/GameController.h"
-#include "game/hud/MapDialogs.h"
+#include "game/gameplay/RoundEvents.h"
 #include "game/services/ConsentRequest.h"
 #include "game/services/GameSettings.h"
 #include "game/state/PrefKeys.h"
@@ -41,12 +41,12 @@ void ContinueVideo::onUpdate() {
 
 // Paid, given up or restarted while the video ran: the reward is spent on nothing.
 void ContinueVideo::continueTheOffer() {
-  const game::SceneLookup find(*this, "onUpdate");
-  auto* player = find.getTagged<GameController>("Player");
+  RoundEvents& events = RoundEvents::of(scene());
+  const GameController* player = events.controller();
+  // The controller stands on the object tagged "Player": that is what the scene lacks.
+  if (!player) game::SceneLookup(*this, "onUpdate").lacksTagged("Player");
   if (!player || !player->IsContinueOffered() || engine().store().getInt(prefs::kContinueOffers) != offer) return;
-  player->DestroyEnemies();
-  player->ResumeGame();
-  if (auto* controls = find.get<MapDialogs>("InternalServices")) controls->HideContinueDialog();
+  events.continued();
 }
 
 bool ContinueVideo::VideoReady() const { return rewardBasedVideo && rewardBasedVideo->isLoaded(); }

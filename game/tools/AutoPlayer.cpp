@@ -16,6 +16,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/actors/BallTable.h"
 #include "game/gameplay/GameController.h"
+#include "game/gameplay/RoundEvents.h"
 
 namespace game {
 
@@ -56,8 +57,8 @@ void AutoPlayer::feed(engine::Engine& engine) {
   const bool human = mode_ == Mode::Human;
   if (framesSinceTap_ < kFramesPerTap) ++framesSinceTap_;
   if (human) hand_.beginFrame(engine.clock().nowPrecise());
-  engine::GameObject* player = enabled() && engine.hasScene() ? engine.scene().findWithTag("Player") : nullptr;
-  GameController* game = player ? player->getComponent<GameController>() : nullptr;
+  GameController* game = enabled() && engine.hasScene() ? RoundEvents::of(engine.scene()).controller() : nullptr;
+  engine::GameObject* player = game ? &game->gameObject() : nullptr;
   if (mode_ == Mode::Swipe) return feedSwipe(engine, player, game);
   if (mode_ == Mode::Sweep) return feedSweep(engine, game);
   const bool may = game && game->enemyDestroyEnabled && (human ? hand_.ready() : framesSinceTap_ >= kFramesPerTap);

@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/actors/BallTable.h"
 #include "game/gameplay/GameController.h"
+#include "game/gameplay/RoundEvents.h"
 
 namespace game {
 
@@ -58,8 +59,8 @@ std::string BallSizeMeter::describe(const Track& t) {
 void BallSizeMeter::frame(engine::Engine& engine) {
   if (!on_ || !engine.hasScene()) return;
   ++frame_;
-  engine::GameObject* player = engine.scene().findWithTag("Player");
-  GameController* game = player ? player->getComponent<GameController>() : nullptr;
+  GameController* game = RoundEvents::of(engine.scene()).controller();
+  engine::GameObject* player = game ? &game->gameObject() : nullptr;
   auto* camera = game && game->camera ? game->camera->getComponent<engine::Camera>() : nullptr;
   if (!camera) return;
   if (auto* box = player->getComponent<engine::BoxCollider>()) box->setEnabled(false);

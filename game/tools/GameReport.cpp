@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/store/PrefStore.h"
 #include "engine/core/Scene.h"
+#include "game/gameplay/RoundEvents.h"
 #include "game/maps/MapTable.h"
 #include "game/state/PrefKeys.h"
 
@@ -40,7 +41,7 @@ const char* unlockKeyOf(int map) {
 
 std::string gameReport(engine::Engine& engine) {
   if (!engine.hasScene()) return "no scene";
-  engine::GameObject* player = engine.scene().findWithTag("Player");
+  engine::GameObject* player = RoundEvents::of(engine.scene()).controllerObject();
   const engine::Component* pm = player ? player->findComponent("PlayerManager") : nullptr;
   if (!pm) return "scene " + std::to_string(engine.scene().index()) + ": no game here";
   const int map = fieldOf(*pm, "currentLvl", 0);

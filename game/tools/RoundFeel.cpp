@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "game/actors/BallTable.h"
 #include "game/gameplay/GameController.h"
+#include "game/gameplay/RoundEvents.h"
 #include "game/tools/BallSizeMeter.h"
 
 namespace game {
@@ -48,8 +49,8 @@ float RoundFeel::deepest(const engine::GameObject& player) {
 void RoundFeel::frame(engine::Engine& engine) {
   if (!on_ || !engine.hasScene()) return;
   ++frame_;
-  engine::GameObject* player = engine.scene().findWithTag("Player");
-  auto* game = player ? player->getComponent<GameController>() : nullptr;
+  GameController* game = RoundEvents::of(engine.scene()).controller();
+  engine::GameObject* player = game ? &game->gameObject() : nullptr;
   if (!game) return;
   if (player->id() != game_) {
     game_ = player->id();
