@@ -10,7 +10,7 @@
 #include "app/Session.h"
 #include "app/WindowFrontend.h"
 #include "app/ZorvikaGame.h"
-#include "bench/support/BallCrowd.h"
+#include "game/tools/BallCrowd.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/BrowserStorage.h"
 
@@ -31,8 +31,8 @@ struct WebRun {
 void keepCrowd(WebRun& run) {
   engine::Engine& engine = run.session->engine();
   if (!engine.hasScene()) return;
-  bench::disablePlayerTrigger(engine.scene());
-  bench::topUpBalls(engine.scene(), run.crowd, ++run.frames);
+  game::BallCrowd::disablePlayerTrigger(engine.scene());
+  game::BallCrowd::topUp(engine.scene(), run.crowd, ++run.frames);
 }
 
 void ended(int code) {

@@ -13,7 +13,7 @@
 #include <map>
 #include <string>
 
-#include "bench/support/BallCrowd.h"
+#include "game/tools/BallCrowd.h"
 #include "bench/support/Figures.h"
 #include "bench/support/MapSession.h"
 #include "engine/core/Scene.h"
@@ -54,11 +54,11 @@ void BM_FrameWith200Balls(benchmark::State& state) {
   }
   // The crowd would soon reach the player and end the game: its trigger is
   // switched off, so balls roll past and leave through the map's bounds.
-  bench::disablePlayerTrigger(session.engine().scene());
+  game::BallCrowd::disablePlayerTrigger(session.engine().scene());
   session.runUntil(kStep10 - 4.0);
   int frame = 0;
   while (session.engine().clock().nowPrecise() < kStep10) {
-    bench::topUpBalls(session.engine().scene(), kLiveBalls, ++frame);
+    game::BallCrowd::topUp(session.engine().scene(), kLiveBalls, ++frame);
     session.frame();
   }
   Best& b = best[m.name];
@@ -68,8 +68,8 @@ void BM_FrameWith200Balls(benchmark::State& state) {
     const std::uint64_t placed0 = session.engine().widgetsPlaced();
     int liveSum = 0;
     for (int i = 0; i < kWindowFrames; ++i) {
-      bench::topUpBalls(session.engine().scene(), kLiveBalls, ++frame);  // not timed: the bench's part
-      liveSum += bench::liveBalls(session.engine().scene());
+      game::BallCrowd::topUp(session.engine().scene(), kLiveBalls, ++frame);  // not timed: the bench's part
+      liveSum += game::BallCrowd::live(session.engine().scene());
       const auto t0 = Clock::now();
       session.frame();
       frameSeconds += std::chrono::duration<double>(Clock::now() - t0).count();

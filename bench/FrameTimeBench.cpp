@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/PictureCache.h"
-#include "bench/support/BallCrowd.h"
+#include "game/tools/BallCrowd.h"
 #include "bench/support/Figures.h"
 #include "bench/support/MapSession.h"
 #include "engine/core/Scene.h"
@@ -118,9 +118,9 @@ MapFrame& mapFrame(Context& c) {
     }
     Engine& engine = out.session->engine();
     out.session->runUntil(1.0);
-    bench::disablePlayerTrigger(engine.scene());
-    while (bench::liveBalls(engine.scene()) < kMapBalls || engine.clock().now() < 20.0f) {
-      bench::topUpBalls(engine.scene(), kMapBalls, ++out.frame);
+    game::BallCrowd::disablePlayerTrigger(engine.scene());
+    while (game::BallCrowd::live(engine.scene()) < kMapBalls || engine.clock().now() < 20.0f) {
+      game::BallCrowd::topUp(engine.scene(), kMapBalls, ++out.frame);
       out.session->frame();
     }
     for (const auto& o : engine.scene().objects())
@@ -159,8 +159,8 @@ void BM_MapFrame200BallsDialog(benchmark::State& state) {
   double seconds = 0.0;
   int live = 0;
   for (auto _ : state) {
-    bench::topUpBalls(scene, kMapBalls, ++m.frame);  // not timed: the bench's part
-    live = bench::liveBalls(scene);
+    game::BallCrowd::topUp(scene, kMapBalls, ++m.frame);  // not timed: the bench's part
+    live = game::BallCrowd::live(scene);
     const auto t0 = std::chrono::steady_clock::now();
     m.session->frame();
     c.window->swap();

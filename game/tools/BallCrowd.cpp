@@ -1,5 +1,5 @@
 // BallCrowd: counting the live balls and copying the templates.
-#include "bench/support/BallCrowd.h"
+#include "game/tools/BallCrowd.h"
 
 #include <string>
 
@@ -7,12 +7,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/actors/BallTable.h"
+#include "game/gameplay/RoundEvents.h"
 
-using namespace game;
+namespace game {
 
-namespace bench {
-
-int liveBalls(engine::Scene& scene) {
+int BallCrowd::live(engine::Scene& scene) {
   int n = 0;
   for (const auto& o : scene.objects())
     if (o->layer() == BallTable::kLayer && !o->removalPending() && BallTable::number(o->tag()) != 0)
@@ -20,9 +19,9 @@ int liveBalls(engine::Scene& scene) {
   return n;
 }
 
-void topUpBalls(engine::Scene& scene, int target, int frame) {
-  int live = liveBalls(scene);
-  for (int n = 1; n <= BallTable::kBalls && live < target; ++n) {
+void BallCrowd::topUp(engine::Scene& scene, int target, int frame) {
+  int count = live(scene);
+  for (int n = 1; n <= BallTable::kBalls && count < target; ++n) {
     engine::GameObject* original = scene.findWithTag(BallTable::at(n).templateTag);
     if (!original) continue;
     const float side = static_cast<float>((frame * 7 + n * 3) % 11 - 5) * 0.25f;
@@ -31,13 +30,13 @@ void topUpBalls(engine::Scene& scene, int target, int frame) {
     if (auto* body = ball.getComponent<engine::RigidBody>()) body->releaseAll();
     ball.setLayer(BallTable::kLayer);
     ball.setTag(BallTable::at(n).tag);
-    ++live;
+    ++count;
   }
 }
 
-void disablePlayerTrigger(engine::Scene& scene) {
-  if (engine::GameObject* player = scene.findWithTag("Player"))
+void BallCrowd::disablePlayerTrigger(engine::Scene& scene) {
+  if (engine::GameObject* player = RoundEvents::of(scene).controllerObject())
     if (auto* trigger = player->getComponent<engine::Collider>()) trigger->setEnabled(false);
 }
 
-}  // namespace bench
+}  // namespace game
