@@ -92,7 +92,7 @@ bool Session::buildEngine(engine::EngineConfig config) {
   config.errors = &err_;
   const std::filesystem::path storeFile = options_.store ? *options_.store : engine::PrefStore::defaultPath(config.storeFolder);
   auto store = engine::PrefStore::open(storeFile, err_, config.productName);
-  if (store->heldElsewhere()) return false;  // it said so; two games would overwrite each other
+  if (store->refused()) return false;  // it said so; two games would overwrite each other
   // After the store, which makes its folder: the games file goes beside it.
   sdk_ = std::make_unique<SdkHost>(options_, config.contentDir, storeFile, extensions_.game, *events_, err_);
   if (storeCommitHook_) store->setCommitHook(storeCommitHook_);

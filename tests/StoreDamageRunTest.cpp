@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 
 #include "engine/store/PrefStore.h"
@@ -194,6 +195,55 @@ TEST(StoreDamageRun, ASecondGameOnAStoreInUseSaysSoAndChangesNothing) {
   EXPECT_EQ(err.str(), "");
   EXPECT_EQ(after->getInt("OverallScore"), 4669);
   EXPECT_EQ(after->getInt("zorv_currentLvl"), 3) << "the second game wrote over the first";
+}
+
+// A lock file that cannot be opened and locked is no lock: the game refuses
+// the store as it does one held by another game, and follows no link.
+TEST(StoreDamageRun, ALockThatCannotBeTakenIsARefusal) {
+  const bool root = ::geteuid() == 0;
+  const bool canDrop = !root || std::system("command -v setpriv >/dev/null 2>&1") == 0;
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& lock, const fs::path& elsewhere)> make;
+    const char* why;
+    bool asNobody;
+  };
+  const Case cases[] = {
+      {"a folder", [](const fs::path& lock, const fs::path&) { fs::create_directories(lock / "inside"); },
+       "it is a folder", false},
+      {"a symbolic link", [](const fs::path& lock, const fs::path& elsewhere) { fs::create_symlink(elsewhere, lock); },
+       "it is a symbolic link", false},
+      {"another user's, mode 000", [](const fs::path& lock, const fs::path&) {
+         writeFile(lock, "");
+         fs::permissions(lock, fs::perms::none);
+       }, "Permission denied", root},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.asNobody && !canDrop) continue;
+    TempDir dir;
+    const fs::path folder = dir / "store", file = folder / "p.db", elsewhere = dir / "elsewhere.txt";
+    {
+      std::ostringstream err;
+      engine::PrefStore::open(file, err)->setInt("OverallScore", 3454);
+    }
+    fs::remove(file.string() + ".lock");
+    writeFile(elsewhere, "not a lock");
+    c.make(file.string() + ".lock", elsewhere);
+    // The store itself is the player's to write: only the lock is odd.
+    fs::permissions(dir / "", fs::perms::all);
+    fs::permissions(folder, fs::perms::all);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read |
+                              fs::perms::others_write | fs::perms::group_read | fs::perms::group_write);
+    const std::string bytes = readFile(file);
+    Game g = play(dir, file.string(), c.asNobody);
+    EXPECT_EQ(g.code, 1) << g.err;
+    EXPECT_FALSE(g.played());
+    EXPECT_EQ(std::count(g.err.begin(), g.err.end(), '\n'), 1) << g.err;
+    EXPECT_NE(g.err.find("prefs: cannot lock " + file.string() + ".lock (" + c.why + ")"), std::string::npos) << g.err;
+    EXPECT_EQ(readFile(file), bytes) << "the store was touched";
+    EXPECT_EQ(readFile(elsewhere), "not a lock") << "the link was followed";
+  }
 }
 
 TEST(StoreDamageRun, ASmallDiskKeepsEveryCoin) {

@@ -474,6 +474,7 @@ struct PrefStore::Impl {
 
   int lockFd = -1;
   bool heldElsewhere = false;
+  std::string lockProblem;  // why "<file>.lock" could not be taken, when it is there
 
   ~Impl() {
     closeDb();
@@ -483,17 +484,43 @@ struct PrefStore::Impl {
   // One game owns a store at a time: an flock on "<file>.lock", taken before
   // the store is made or checked and held for the store's life. Where the
   // lock file cannot be made, neither can the store be written.
+  // A lock that is there but cannot be opened or taken (a folder, a link,
+  // another user's) is a refusal: playing on without it would let two games
+  // share the store. A link is never followed.
   void takeLock() {
     if (lockFd >= 0) return;
     const std::string path = file.string() + ".lock";
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return;
+    if (fd < 0) {
+      const int e = errno;
+      if (!storeWritable()) return;  // nothing will be written: no owner is needed
+      lockProblem = lockTrouble(path, e);
+      return;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
       lockFd = fd;
       return;
     }
-    heldElsewhere = errno == EWOULDBLOCK;
+    const int e = errno;
     ::close(fd);
+    if (e == EWOULDBLOCK) heldElsewhere = true;
+    else lockProblem = errnoMessage(e);
+  }
+
+  // Whether this process could write the store file, or make it where it is absent.
+  bool storeWritable() const {
+    if (::access(file.c_str(), F_OK) == 0) return ::access(file.c_str(), W_OK) == 0;
+    const fs::path parent = file.parent_path();
+    return ::access(parent.empty() ? "." : parent.c_str(), W_OK) == 0;
+  }
+
+  static std::string lockTrouble(const std::string& path, int e) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+      if (S_ISLNK(st.st_mode)) return "it is a symbolic link";
+      if (S_ISDIR(st.st_mode)) return "it is a folder";
+    }
+    return errnoMessage(e);
   }
 
   void say(const std::string& line) {
@@ -523,6 +550,7 @@ struct PrefStore::Impl {
     if (!parent.empty() && !makeDirs(parent, reason)) return {Problem::kUnavailable, reason};
     takeLock();
     if (heldElsewhere) return {Problem::kUnavailable, "in use by another game"};
+    if (!lockProblem.empty()) return {Problem::kUnavailable, lockProblem};
     std::error_code ec;
     fs::file_status st = fs::status(file, ec);
     if (ec && st.type() != fs::file_type::not_found) return {Problem::kUnavailable, ec.message()};
@@ -593,6 +621,12 @@ struct PrefStore::Impl {
       reported = true;
       say("prefs: " + file.string() + " is in use by another " + (product.empty() ? "" : product + " ") +
           "game; one game owns a store at a time");
+      return;
+    }
+    if (!lockProblem.empty()) {
+      reported = true;
+      say("prefs: cannot lock " + file.string() + ".lock (" + lockProblem + "); one game owns a store at a time, " +
+          "and without its lock none can");
       return;
     }
     if (o.problem == Problem::kDamaged) {
@@ -925,6 +959,8 @@ void PrefStore::setCommitHook(std::function<void()> onCommit) { impl_->onCommit 
 bool PrefStore::persistent() const { return impl_->db != nullptr; }
 
 bool PrefStore::heldElsewhere() const { return impl_->heldElsewhere; }
+
+bool PrefStore::refused() const { return impl_->heldElsewhere || !impl_->lockProblem.empty(); }
 
 std::vector<std::string> PrefStore::unsavedKeys() const {
   return {impl_->unsaved.begin(), impl_->unsaved.end()};

@@ -94,6 +94,10 @@ class PrefStore {
   // True when another process owned the file at open (one line on `err`): the
   // store is then in memory only and empty.
   bool heldElsewhere() const;
+  // True when the store may not be used at all: held elsewhere, or its
+  // "<file>.lock" is there but cannot be opened and locked (a folder, a
+  // symbolic link, another user's file; one line on `err`). In memory and empty.
+  bool refused() const;
   // Keys whose value could not be written for want of space (sorted): they
   // are held here and written with the next write or flush that finds room.
   std::vector<std::string> unsavedKeys() const;
