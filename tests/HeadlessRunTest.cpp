@@ -581,6 +581,61 @@ TEST(ZorvikaBinary, HostileOptionsAndScriptsNameTheCulprit) {
   }
 }
 
+// A store's files are regular files or nothing, reached without a link, and
+// never a stream: the run is refused before any of them is opened.
+TEST(ZorvikaBinary, AStoreThatIsAStreamOrALinkIsRefused) {
+  TempDir dir;
+  const fs::path real = dir / "real.db";
+  {
+    std::ostringstream err;
+    engine::PrefStore::open(real, err)->setInt("OverallScore", 500);
+  }
+  fs::create_symlink("/proc/self/fd/1", dir / "out.db");
+  fs::create_symlink(real, dir / "link.db");
+  writeFile(dir / "elsewhere", "not the game's");
+  fs::create_symlink(dir / "elsewhere", dir / "real.db.lock.tmp");
+  fs::create_symlink(dir / "elsewhere", dir / "real.games.db");
+  const std::string d = dir / "";
+  struct Case {
+    std::string store;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"/dev/stdout", "it lies in /dev"},
+      {"/proc/self/fd/1", "it lies in /proc"},
+      {d + "out.db", "it is a symbolic link"},
+      {d + "link.db", "it is a symbolic link"},
+      {d + "real.db", "the games file '" + d + "real.games.db' is a symbolic link"},
+  };
+  auto files = [&] {
+    auto now = snapshot(dir / "");
+    now.erase((dir / "stdout").string());
+    now.erase((dir / "stderr").string());
+    return now;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.store);
+    const auto before = files();
+    Process p = runBinary("--headless --content '" + std::string(ZORVIKA_SOURCE_DIR) + "/content' --store '" + c.store +
+                              "' --until 1 --events '" + d + "e.jsonl'",
+                          dir);
+    EXPECT_EQ(p.code, 2) << p.err;
+    EXPECT_EQ(p.err, "zorvika: cannot use '" + c.store + "' as the preference store (--store): " + c.why +
+                         "; nothing was changed\n");
+    EXPECT_EQ(p.out, "") << "the store was written into standard output";
+    EXPECT_EQ(files(), before);
+  }
+  fs::remove(dir / "real.games.db");
+  fs::rename(dir / "real.db.lock.tmp", dir / "real.db.lock");
+  Process lock = runBinary("--headless --content '" + std::string(ZORVIKA_SOURCE_DIR) + "/content' --store '" + d +
+                               "real.db' --until 1 --events /dev/null",
+                           dir);
+  EXPECT_EQ(lock.code, 2);
+  EXPECT_EQ(lock.err, "zorvika: cannot use '" + d + "real.db' as the preference store (--store): its lock '" + d +
+                          "real.db.lock' is a symbolic link; nothing was changed\n");
+  EXPECT_EQ(readFile(dir / "elsewhere"), "not the game's");
+}
+
 TEST(ZorvikaBinary, KillKeepsCommittedWritesButSavesNothingMore) {
   TempDir dir;
   writeFile(dir / "content/scenes/index.json", R"({"scenes": ["a.json"]})");

@@ -44,7 +44,7 @@ Game play(const TempDir& dir, const std::string& store, bool asNobody = false, c
                         "/content' --set zorv_currentLvl=1 --scene 1 --autoplay --until 8 --events '" +
                         events.string() + "'" + (store.empty() ? "" : " --store '" + store + "'") + " 2>'" +
                         out.string() + "' >/dev/null </dev/null";
-  if (!xdg.empty()) command = "XDG_DATA_HOME='" + xdg.string() + "' " + command;
+  if (!xdg.empty()) command = "env XDG_DATA_HOME='" + xdg.string() + "' " + command;
   if (asNobody) command = "setpriv --reuid=65534 --regid=65534 --clear-groups " + command;
   int status = std::system(command.c_str());
   Game g;
@@ -198,7 +198,8 @@ TEST(StoreDamageRun, ASecondGameOnAStoreInUseSaysSoAndChangesNothing) {
 }
 
 // A lock file that cannot be opened and locked is no lock: the game refuses
-// the store as it does one held by another game, and follows no link.
+// the store as it does one held by another game, and follows no link. (At
+// the default path: a --store so placed is refused before the run.)
 TEST(StoreDamageRun, ALockThatCannotBeTakenIsARefusal) {
   const bool root = ::geteuid() == 0;
   const bool canDrop = !root || std::system("command -v setpriv >/dev/null 2>&1") == 0;
@@ -222,7 +223,7 @@ TEST(StoreDamageRun, ALockThatCannotBeTakenIsARefusal) {
     SCOPED_TRACE(c.name);
     if (c.asNobody && !canDrop) continue;
     TempDir dir;
-    const fs::path folder = dir / "store", file = folder / "p.db", elsewhere = dir / "elsewhere.txt";
+    const fs::path folder = dir / "xdg" / "zorvika", file = folder / "prefs.db", elsewhere = dir / "elsewhere.txt";
     {
       std::ostringstream err;
       engine::PrefStore::open(file, err)->setInt("OverallScore", 3454);
@@ -231,12 +232,11 @@ TEST(StoreDamageRun, ALockThatCannotBeTakenIsARefusal) {
     writeFile(elsewhere, "not a lock");
     c.make(file.string() + ".lock", elsewhere);
     // The store itself is the player's to write: only the lock is odd.
-    fs::permissions(dir / "", fs::perms::all);
-    fs::permissions(folder, fs::perms::all);
+    for (const fs::path& f : {dir / "", dir / "xdg", folder}) fs::permissions(f, fs::perms::all);
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read |
                               fs::perms::others_write | fs::perms::group_read | fs::perms::group_write);
     const std::string bytes = readFile(file);
-    Game g = play(dir, file.string(), c.asNobody);
+    Game g = play(dir, "", c.asNobody, dir / "xdg");
     EXPECT_EQ(g.code, 1) << g.err;
     EXPECT_FALSE(g.played());
     EXPECT_EQ(std::count(g.err.begin(), g.err.end(), '\n'), 1) << g.err;
