@@ -68,11 +68,14 @@ bool Session::start() {
   return true;
 }
 
-bool Session::step() { return loop_ && loop_->step(); }
+// A run whose events reached their cap ends, as a quit would: a script of
+// endless dumps must not fill the disk or run on for hours.
+bool Session::step() { return loop_ && !events_->capped() && loop_->step(); }
 
 bool Session::openEvents() {
   if (!options_.events) {
     events_.emplace(out_, err_, "standard output");
+    events_->setLimit(options_.maxEventsBytes, "--max-events-bytes");
     return true;
   }
   eventsFile_.open(*options_.events, std::ios::binary | std::ios::trunc);
@@ -81,6 +84,7 @@ bool Session::openEvents() {
     return false;
   }
   events_.emplace(eventsFile_, err_, "--events '" + options_.events->string() + "'");
+  events_->setLimit(options_.maxEventsBytes, "--max-events-bytes");
   return true;
 }
 

@@ -636,6 +636,54 @@ TEST(ZorvikaBinary, AStoreThatIsAStreamOrALinkIsRefused) {
   EXPECT_EQ(readFile(dir / "elsewhere"), "not the game's");
 }
 
+// A script of endless dumps: the events stop at their cap with one line and
+// the run ends there with exit 1, its store kept; the default cap is 100 MB.
+TEST(ZorvikaBinary, EventsStopAtTheirCapAndTheRunEnds) {
+  struct Case {
+    const char* name;
+    int dumps;
+    std::string cap;  // --max-events-bytes, or empty for the default
+    bool toStdout;
+    std::uint64_t limit;
+  };
+  const Case cases[] = {
+      {"a small cap, to a file", 200, "300000", false, 300000},
+      {"a small cap, to standard output", 200, "300000", true, 300000},
+      {"the default cap", 1100, "", false, 100000000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::string script;
+    for (int i = 0; i < c.dumps; ++i) script += "@1 dump\n";
+    writeFile(dir / "s.txt", script + "@2 quit\n");
+    const fs::path events = dir / "e.jsonl";
+    Process p = runBinary("--headless --content '" + std::string(ZORVIKA_SOURCE_DIR) + "/content' --store '" +
+                              (dir / "p.db").string() + "' --set zorv_currentLvl=1 --scene 1 --set kept=42 --script '" +
+                              (dir / "s.txt").string() + "'" + (c.cap.empty() ? "" : " --max-events-bytes " + c.cap) +
+                              (c.toStdout ? "" : " --events '" + events.string() + "'"),
+                          dir);
+    EXPECT_EQ(p.code, 1) << p.err;
+    const std::string written = c.toStdout ? p.out : readFile(events);
+    EXPECT_LE(written.size(), c.limit);
+    EXPECT_GT(written.size(), c.limit / 2) << "the cap stopped the stream too early";
+    EXPECT_EQ(written.back(), '\n') << "a line was cut";
+    const std::string where = c.toStdout ? "standard output" : "--events '" + events.string() + "'";
+    EXPECT_EQ(p.err, "zorvika: events stopped: " + where + " reached the --max-events-bytes cap of " +
+                         std::to_string(c.limit) + " bytes; the run ends here\n");
+    std::ostringstream out, err;
+    ASSERT_EQ(engine::printPrefsJson(dir / "p.db", out, err), 0) << err.str();
+    EXPECT_EQ(Json::parse(out.str()).value("kept", 0), 42);
+  }
+  TempDir dir;
+  for (const char* bad : {"0", "-1", "1e9", "many"}) {
+    Process p = runBinary(std::string("--headless --max-events-bytes ") + bad, dir);
+    EXPECT_EQ(p.code, 2);
+    EXPECT_EQ(p.err, std::string("zorvika: bad value '") + bad +
+                         "' for --max-events-bytes: expected a whole number of bytes from 1 (see --help)\n");
+  }
+}
+
 TEST(ZorvikaBinary, KillKeepsCommittedWritesButSavesNothingMore) {
   TempDir dir;
   writeFile(dir / "content/scenes/index.json", R"({"scenes": ["a.json"]})");
