@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "engine/store/PrefStore.h"
@@ -59,7 +60,7 @@ std::vector<fs::path> asideOf(const fs::path& file) {
   std::vector<fs::path> out;
   for (const auto& e : fs::directory_iterator(file.parent_path())) {
     const std::string name = e.path().filename().string();
-    const bool companion = name.ends_with("-wal") || name.ends_with("-shm");
+    const bool companion = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
     if (name.rfind(file.filename().string() + ".damaged-", 0) == 0 && !companion) out.push_back(e.path());
   }
   return out;
@@ -83,7 +84,53 @@ std::string foreignSqlite(const fs::path& file) {
   return readFile(file);
 }
 
+// Another program's database caught mid-write at `file`: in rollback mode a
+// hot journal beside it, in WAL mode a log and its shared memory. Returns
+// every file made, by suffix, with its bytes.
+std::map<std::string, std::string> foreignMidWrite(const TempDir& dir, const fs::path& file, bool wal) {
+  const fs::path source = dir / "theirs.db";
+  sqlite3* db = nullptr;
+  sqlite3_open(source.c_str(), &db);
+  const std::string setUp = std::string(wal ? "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                                            : "PRAGMA journal_mode = DELETE;") +
+                            "PRAGMA cache_size = 2; PRAGMA application_id = 7;"
+                            "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES ('mine');";
+  sqlite3_exec(db, setUp.c_str(), nullptr, nullptr, nullptr);
+  // A change too big for the cache reaches the file before its commit.
+  sqlite3_exec(db, "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                   "INSERT INTO notes SELECT printf('%0500d', i) FROM n;", nullptr, nullptr, nullptr);
+  if (wal) sqlite3_exec(db, "COMMIT; BEGIN; UPDATE notes SET body = 'x';", nullptr, nullptr, nullptr);
+  std::map<std::string, std::string> made;
+  for (const char* side : {"", "-journal", "-wal", "-shm"})
+    if (fs::exists(source.string() + side)) {
+      fs::copy_file(source.string() + side, file.string() + side);
+      made[side] = readFile(file.string() + side);
+    }
+  sqlite3_close(db);
+  return made;
+}
+
 }  // namespace
+
+// Another program's file is judged before it is opened for writing: its hot
+// journal is not replayed, and it goes aside with every companion as it was.
+TEST(StoreDamageRun, AForeignFileMidWriteGoesAsideUntouchedWithItsCompanions) {
+  for (const bool games : {false, true})
+    for (const bool wal : {false, true}) {
+      SCOPED_TRACE(std::string(games ? "the games file" : "the store") + (wal ? ", WAL" : ", hot journal"));
+      TempDir dir;
+      const fs::path store = dir / "p.db", file = games ? dir / "p.games.db" : store;
+      const std::map<std::string, std::string> made = foreignMidWrite(dir, file, wal);
+      ASSERT_EQ(made.size(), wal ? 3u : 2u) << "the other program left no companions: the case proves nothing";
+      Game g = play(dir, store.string());
+      EXPECT_EQ(g.code, 0) << g.err;
+      EXPECT_TRUE(g.played());
+      EXPECT_EQ(std::count(g.err.begin(), g.err.end(), '\n'), 1) << g.err;
+      std::vector<fs::path> aside = asideOf(file);
+      ASSERT_EQ(aside.size(), 1u) << g.err;
+      for (const auto& [side, bytes] : made) EXPECT_EQ(readFile(aside[0].string() + side), bytes) << "'" << side << "'";
+    }
+}
 
 TEST(StoreDamageRun, UnusableFilesAreKeptAsideAndTheGamePlaysOnAFreshStore) {
   struct Case {

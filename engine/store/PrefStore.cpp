@@ -21,6 +21,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -29,6 +30,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "engine/store/SqliteHeader.h"
 
 namespace engine {
 
@@ -291,6 +294,19 @@ Outcome readStore(sqlite3* db, Cache& out, bool& empty, std::vector<std::string>
   return {};
 }
 
+// Judges the file from its header (and its log's newest page 1) before
+// SQLite opens it: a writable open would replay another program's hot
+// journal or log into it and delete the journal, so the copy moved aside
+// would not be what was there. Damaged for what is surely not ours; ok for
+// ours, for an empty file and for a database with no table yet.
+Outcome judgeHeader(const fs::path& file) {
+  const SqliteHeader h = SqliteHeader::read(file);
+  if (h.kind == SqliteHeader::Kind::NotSqlite) return damaged("file is not a database");
+  if (h.kind != SqliteHeader::Kind::Sqlite || h.applicationId == static_cast<std::uint32_t>(kApplicationId)) return {};
+  if (h.applicationId != 0 || h.schemaCookie != 0) return damaged("an SQLite database of another program");
+  return {};
+}
+
 // A write-ahead log with frames in it: the file alone is not the store.
 bool walHoldsChanges(const fs::path& file) {
   struct stat st {};
@@ -369,8 +385,8 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-// Moves a damaged store (and its journal / WAL, which must not be replayed into
-// the fresh store) aside to "<file>.damaged-YYYYMMDDTHHMMSS[-N]".
+// Moves a damaged store (and its journal, WAL and shared memory, which must
+// not be replayed into the fresh store) aside to "<file>.damaged-YYYYMMDDTHHMMSS[-N]".
 bool moveAside(const fs::path& file, std::string& aside, std::string& why) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -382,15 +398,25 @@ bool moveAside(const fs::path& file, std::string& aside, std::string& why) {
     why = "it is not a regular file";
     return false;
   }
+  // A log or journal that is no plain file cannot go with it, and the file
+  // must not go without it.
+  for (const char* side : {"-wal", "-journal"}) {
+    struct stat st {};
+    if (::lstat((from + side).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      why = std::string("its ") + side + " is not a regular file";
+      return false;
+    }
+  }
   const std::string base = from + ".damaged-" + stamp;
   for (int n = 0; n < 1000; ++n) {
     std::string candidate = n == 0 ? base : base + "-" + std::to_string(n);
     if (renameNoReplace(from, candidate)) {
       aside = candidate;
-      for (const char* side : {"-wal", "-journal"})
+      // Byte for byte with its companions; one that cannot go must not stay
+      // to be replayed into the fresh store.
+      for (const char* side : {"-wal", "-journal", "-shm"})
         if (isPlainFile(from + side) && !renameNoReplace(from + side, candidate + side))
           ::unlink((from + side).c_str());
-      if (isPlainFile(from + "-shm")) ::unlink((from + "-shm").c_str());
       return true;
     }
     if (errno != EEXIST) {
@@ -555,6 +581,7 @@ struct PrefStore::Impl {
     fs::file_status st = fs::status(file, ec);
     if (ec && st.type() != fs::file_type::not_found) return {Problem::kUnavailable, ec.message()};
     if (fs::exists(st) && !fs::is_regular_file(st)) return {Problem::kUnavailable, "not a regular file"};
+    if (Outcome o = judgeHeader(file); !o.ok()) return o;
     if (!fs::exists(st)) {
       for (const char* side : {"-wal", "-shm", "-journal"})
         if (!fs::exists(file.string() + side, ec)) created.push_back(file.string() + side);

@@ -37,6 +37,9 @@ class ScoreBook {
  private:
   ScoreBook() = default;
   bool attach(const std::filesystem::path& file, std::string& why);
+  // Moves another program's file at `path` aside with one line; false with `why`.
+  bool moveForeign(const std::filesystem::path& path, const std::filesystem::path& named, const std::string& foreign,
+                   std::string& why);
   void load();
   void write(const char* sql, const std::string& key, const std::int64_t* i, const double* d);
 
