@@ -370,3 +370,63 @@ TEST(StoreDamageRun, ADiskThatFillsMidGameIsToldOnceInTheGame) {
   EXPECT_LE(shown.size(), 7u) << "the notice stays a few seconds, not for the rest of the game";
   EXPECT_EQ(shown.back() - shown.front() + 1.0, static_cast<double>(shown.size())) << "told once, in one stretch";
 }
+
+// A disk full when the game starts on an existing store is the same as one
+// that fills mid-game: the player is told in the game, the values wait, and
+// they reach the file once there is room again.
+TEST(StoreDamageRun, ADiskFullAtTheStartKeepsEveryCoinOnceThereIsRoom) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  TempDir dir;
+  const fs::path disk = dir / "disk", file = disk / "p.db", filler = disk / "filler";
+  fs::create_directories(disk);
+  if (std::system(("mount -t tmpfs -o size=400k tmpfs '" + disk.string() + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here";
+  const std::string game = std::string("'") + ZORVIKA_BINARY + "' --headless --content '" + ZORVIKA_SOURCE_DIR +
+                           "/content' --store '" + file.string() + "' --scene 1 ";
+  int status = std::system((game + "--set zorv_currentLvl=1 --set OverallScore=500 --until 1 --events /dev/null").c_str());
+  (void)!std::system(("dd if=/dev/zero of='" + filler.string() + "' bs=4096 2>/dev/null").c_str());
+  std::string script;
+  for (int t = 1; t <= 40; ++t) script.append("@").append(std::to_string(t)).append(" dump\n");  // gcc 12 -Wrestrict
+  writeFile(dir / "s.txt", script);
+  // Dumps are larger than a pipe holds: the game waits for this reader at
+  // each one, so the room comes back in the middle of the game.
+  std::FILE* events = ::popen((game + "--autoplay --until 41 --script '" + (dir / "s.txt").string() + "' 2>'" +
+                               (dir / "err").string() + "'").c_str(), "r");
+  ASSERT_NE(events, nullptr);
+  std::string line;
+  std::vector<Json> seen;
+  bool toldBeforeRoom = false, freed = false;
+  for (int c; (c = std::fgetc(events)) != EOF;) {
+    if (c != '\n') {
+      line += static_cast<char>(c);
+      continue;
+    }
+    Json e = Json::parse(line);
+    line.clear();
+    if (e["event"] == "dump" && !freed) {
+      for (const Json& o : e["objects"])
+        toldBeforeRoom = toldBeforeRoom || (o["name"] == "StoreNoticeText" && o["widgets"]["text"]["enabled"] == true);
+      if (e["t"].get<double>() >= 10.0) {
+        fs::remove(filler);
+        freed = true;
+      }
+    }
+    if (e["event"] != "dump") seen.push_back(std::move(e));
+  }
+  status = ::pclose(events);
+  std::ostringstream printed, err;
+  const int printedCode = engine::printPrefsJson(file, printed, err);
+  (void)!std::system(("umount '" + disk.string() + "'").c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(dir / "err");
+  const std::string said = readFile(dir / "err");
+  EXPECT_NE(said.find("writing them when there is space"), std::string::npos) << said;
+  EXPECT_EQ(said.find("will not be saved"), std::string::npos) << said;
+  EXPECT_TRUE(toldBeforeRoom) << "the player was not told";
+  ASSERT_FALSE(seen.empty());
+  const Json& prefs = seen.back();
+  ASSERT_EQ(prefs["event"], "prefs");
+  EXPECT_FALSE(prefs.contains("unsaved")) << prefs.dump();
+  EXPECT_GT(prefs["values"].value("OverallScore", 0), 500) << "no coin was earned: the case proves nothing";
+  ASSERT_EQ(printedCode, 0) << err.str();
+  EXPECT_EQ(Json::parse(printed.str()), prefs["values"]) << "the disk lost what the game held";
+}

@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -92,6 +93,7 @@ enum class Problem { kNone, kDamaged, kUnavailable };
 struct Outcome {
   Problem problem = Problem::kNone;
   std::string reason;
+  bool full = false;  // for want of space
   bool ok() const { return problem == Problem::kNone; }
 };
 
@@ -130,7 +132,17 @@ Outcome sqliteFailure(sqlite3* db, int rc) {
     default:
       break;
   }
-  return {isDamageCode(rc) ? Problem::kDamaged : Problem::kUnavailable, oneLine(reason)};
+  const int sys = db ? sqlite3_system_errno(db) : 0;
+  const bool full = (rc & 0xff) == SQLITE_FULL || ((rc & 0xff) == SQLITE_IOERR && (sys == ENOSPC || sys == EDQUOT || sys == EFBIG));
+  return {isDamageCode(rc) ? Problem::kDamaged : Problem::kUnavailable, oneLine(reason), full};
+}
+
+// True when the folder of `file` has next to no room left: a store that
+// opened but could not start its log is waiting for space, not broken.
+bool noRoomBeside(const fs::path& file) {
+  struct statvfs vfs {};
+  const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  return ::statvfs(dir.c_str(), &vfs) == 0 && static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize < 64 * 1024;
 }
 
 // "file://" URI for an absolute path, so that no file name is ever taken for
@@ -501,6 +513,8 @@ struct PrefStore::Impl {
   int lockFd = -1;
   bool heldElsewhere = false;
   std::string lockProblem;  // why "<file>.lock" could not be taken, when it is there
+  bool lockWaitsForRoom = false;  // no room to make the lock yet
+  bool waitingForRoom = false;    // the store opened, but no write could start: values wait in `unsaved`
 
   ~Impl() {
     closeDb();
@@ -520,6 +534,11 @@ struct PrefStore::Impl {
     if (fd < 0) {
       const int e = errno;
       if (!storeWritable()) return;  // nothing will be written: no owner is needed
+      struct stat st {};
+      if ((e == ENOSPC || e == EDQUOT) && ::lstat(path.c_str(), &st) != 0) {
+        lockWaitsForRoom = true;  // taken once there is room, before anything is written
+        return;
+      }
       lockProblem = lockTrouble(path, e);
       return;
     }
@@ -577,6 +596,10 @@ struct PrefStore::Impl {
     takeLock();
     if (heldElsewhere) return {Problem::kUnavailable, "in use by another game"};
     if (!lockProblem.empty()) return {Problem::kUnavailable, lockProblem};
+    if (lockWaitsForRoom) {
+      lockWaitsForRoom = false;
+      return {Problem::kUnavailable, "no room to make " + file.filename().string() + ".lock", true};
+    }
     std::error_code ec;
     fs::file_status st = fs::status(file, ec);
     if (ec && st.type() != fs::file_type::not_found) return {Problem::kUnavailable, ec.message()};
@@ -677,9 +700,38 @@ struct PrefStore::Impl {
         Cache readable;
         if (readOnly(file, readable, &dropped).ok()) cache = std::move(readable);
       }
-      goInMemory(o.reason);
+      if (o.full || noRoomBeside(file)) waitForRoom(o.reason);
+      else goInMemory(o.reason);
     }
     if (!dropped.empty()) say("prefs: " + file.string() + ": " + droppedLine(dropped));
+  }
+
+  // A disk full at the start is a disk that filled mid-game: what is written
+  // waits in `unsaved` and goes to the file once it opens with room.
+  void waitForRoom(const std::string& reason) {
+    waitingForRoom = true;
+    fullReason = reason.empty() ? "the disk is full" : reason;
+    tellFull(fullReason);
+  }
+
+  // Tries the file again while waiting for room; the values held here win
+  // over what it holds, since every change since the start waits in `unsaved`.
+  void reattach() {
+    if (db || !waitingForRoom) return;
+    Cache held = std::move(cache);
+    Outcome o = attach();
+    cache = std::move(held);
+    if (o.ok()) {
+      created.clear();
+      waitingForRoom = false;
+      return;
+    }
+    closeDb();
+    removeCreated();
+    if (!o.full && !noRoomBeside(file)) {
+      waitingForRoom = false;
+      goInMemory(o.reason);
+    }
   }
 
   // A full disk keeps the store: the value waits in `unsaved` for space.
@@ -751,7 +803,11 @@ struct PrefStore::Impl {
 
   // True when the value reached the disk.
   bool persist(std::string_view key, const int* i, const std::string_view* s) {
-    if (!db) return false;
+    reattach();
+    if (!db) {
+      if (waitingForRoom) unsaved.emplace(key);
+      return false;
+    }
     if (put(key, i, s)) {
       forget(key);
       committed();
@@ -763,7 +819,12 @@ struct PrefStore::Impl {
 
   // One transaction for every pair: a kill keeps all of them or none.
   bool persistAll(const std::vector<std::pair<std::string_view, int>>& pairs) {
-    if (!db) return false;
+    reattach();
+    if (!db) {
+      if (waitingForRoom)
+        for (const auto& pair : pairs) unsaved.emplace(pair.first);
+      return false;
+    }
     if (Outcome o = exec(db.get(), "BEGIN IMMEDIATE"); !o.ok()) {
       goInMemory(o.reason);
       return false;
@@ -841,6 +902,7 @@ struct PrefStore::Impl {
   }
 
   void flush() {
+    reattach();
     writeUnsaved();
     if (db) {
       StmtPtr st;
@@ -983,7 +1045,7 @@ void PrefStore::setObserver(std::function<void(const std::string& key, const Val
 
 void PrefStore::setCommitHook(std::function<void()> onCommit) { impl_->onCommit = std::move(onCommit); }
 
-bool PrefStore::persistent() const { return impl_->db != nullptr; }
+bool PrefStore::persistent() const { return impl_->db != nullptr || impl_->waitingForRoom; }
 
 bool PrefStore::heldElsewhere() const { return impl_->heldElsewhere; }
 
@@ -993,7 +1055,10 @@ std::vector<std::string> PrefStore::unsavedKeys() const {
   return {impl_->unsaved.begin(), impl_->unsaved.end()};
 }
 
-void PrefStore::setProblemHook(std::function<void()> onProblem) { impl_->onProblem = std::move(onProblem); }
+void PrefStore::setProblemHook(std::function<void()> onProblem) {
+  impl_->onProblem = std::move(onProblem);
+  if (impl_->toldFull && impl_->onProblem) impl_->onProblem();  // the disk was full at the start
+}
 
 std::uint64_t PrefStore::diskWrites() const { return impl_->writes; }
 
