@@ -9,6 +9,7 @@
 #include "app/Options.h"
 #include "app/SdkHost.h"
 #include "engine/core/Printable.h"
+#include "engine/platform/BrowserStorage.h"
 #include "engine/store/PrefStore.h"
 
 namespace app {
@@ -122,6 +123,11 @@ bool PathCheck::run(const Options& options, const fs::path& store, const fs::pat
             content.string() + "'; writing events there would destroy the game's files";
     return false;
   }
+  if (engine::BrowserStorage::active() && inside(*options.events, engine::BrowserStorage::folder())) {
+    error = "zorvika: --events '" + options.events->string() + "' lies in the page's storage (" +
+            engine::BrowserStorage::folder() + "), which keeps only the store and the games file";
+    return false;
+  }
   for (const Guarded& g : guarded(options, store))
     if (sameFile(*options.events, g.file)) {
       error = "zorvika: --events '" + options.events->string() + "' names " + g.what +
@@ -140,6 +146,11 @@ bool PathCheck::screenshots(const std::vector<ScriptCommand>& commands, const Op
     if (!content.empty() && inside(c.name, content)) {
       error = "script:" + std::to_string(c.line) + ": screenshot '" + engine::Printable::cut(c.name) +
               "' lies inside the content folder; writing a picture there would destroy the game's files";
+      return false;
+    }
+    if (engine::BrowserStorage::active() && inside(c.name, engine::BrowserStorage::folder())) {
+      error = "script:" + std::to_string(c.line) + ": screenshot '" + engine::Printable::cut(c.name) +
+              "' lies in the page's storage, which keeps only the store and the games file";
       return false;
     }
     for (const Guarded& g : files)

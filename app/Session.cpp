@@ -98,7 +98,8 @@ bool Session::buildEngine(engine::EngineConfig config) {
   auto store = engine::PrefStore::open(storeFile, err_, config.productName);
   if (store->refused()) return false;  // it said so; two games would overwrite each other
   // After the store, which makes its folder: the games file goes beside it.
-  sdk_ = std::make_unique<SdkHost>(options_, config.contentDir, storeFile, extensions_.game, *events_, err_);
+  sdk_ = std::make_unique<SdkHost>(options_, config.contentDir, storeFile, extensions_.game, *events_, err_,
+                                   storeCommitHook_);
   if (storeCommitHook_) store->setCommitHook(storeCommitHook_);
   engine_ = std::make_unique<engine::Engine>(std::move(config), std::move(store));
   engine_->screen().setSize(options_.screenWidth, options_.screenHeight);

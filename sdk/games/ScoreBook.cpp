@@ -26,10 +26,12 @@ constexpr const char* kPutProgress =
 }  // namespace
 
 std::unique_ptr<ScoreBook> ScoreBook::open(const std::filesystem::path& file,
-                                           const std::function<void(const std::string&)>& problem) {
+                                           const std::function<void(const std::string&)>& problem,
+                                           std::function<void()> committed) {
   std::unique_ptr<ScoreBook> book(new ScoreBook());
   book->file_ = file;
   book->problem_ = problem;
+  book->committed_ = std::move(committed);
   std::string why;
   if (!file.empty() && !book->attach(file, why)) {
     if (book->db_) sqlite3_close_v2(book->db_);
@@ -125,6 +127,7 @@ void ScoreBook::write(const char* sql, const std::string& key, const std::int64_
   else sqlite3_bind_double(st, 2, *d);
   const int rc = sqlite3_step(st);  // autocommit: durable against a kill once it returns
   sqlite3_finalize(st);
+  if (rc == SQLITE_DONE && committed_) committed_();  // a page's copy to lasting storage
   if (rc != SQLITE_DONE && !writeFailed_ && problem_) {
     writeFailed_ = true;  // one line, not one a write
     problem_("games: cannot write to " + file_.string() + ": " + sqlite3_errmsg(db_) +
