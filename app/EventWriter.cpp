@@ -16,9 +16,12 @@ void EventWriter::write(const std::string& event, const nlohmann::ordered_json& 
   line["t"] = clock_ ? clock_->nowPrecise() : 0.0;
   line["event"] = event;
   for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
-  errno = 0;
   // Game text may hold broken UTF-8; a bad byte must not end the stream.
-  out_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+  const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  if (text.size() + 1 > limit_ - written_) return cap();
+  written_ += text.size() + 1;
+  errno = 0;
+  out_ << text << '\n';
   out_.flush();
   if (!out_) stop(errno);
 }
@@ -33,6 +36,13 @@ void EventWriter::stop(int error) {
   *errors_ << "zorvika: events stopped: cannot write to " << where_;
   if (error != 0) *errors_ << " (" << std::strerror(error) << ")";
   *errors_ << "; the game and its store go on without them\n";
+}
+
+void EventWriter::cap() {
+  stopped_ = capped_ = true;
+  if (!errors_) return;
+  *errors_ << "zorvika: events stopped: " << where_ << " reached the " << limitOption_ << " cap of " << limit_
+           << " bytes; the run ends here\n";
 }
 
 }  // namespace app

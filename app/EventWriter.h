@@ -2,6 +2,7 @@
 // clock ("t") and the event name first; flushed per line so a kill loses none.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 
@@ -26,15 +27,27 @@ class EventWriter {
   void write(const std::string& event, const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
   void warning(int line, const std::string& message);
   bool stopped() const { return stopped_; }
+  // At most `bytes` bytes of lines in all; the line that would pass them
+  // stops the stream with one line naming `option`, and capped() turns true.
+  void setLimit(std::uint64_t bytes, std::string option) {
+    limit_ = bytes;
+    limitOption_ = std::move(option);
+  }
+  bool capped() const { return capped_; }
 
  private:
   void stop(int error);
+  void cap();
 
   std::ostream& out_;
   std::ostream* errors_ = nullptr;
   std::string where_;
   const engine::Clock* clock_ = nullptr;
   bool stopped_ = false;
+  bool capped_ = false;
+  std::uint64_t written_ = 0;
+  std::uint64_t limit_ = UINT64_MAX;
+  std::string limitOption_;
 };
 
 }  // namespace app

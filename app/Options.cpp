@@ -144,6 +144,12 @@ const char* readUntil(Options& o, V v) {
   return nullptr;
 }
 
+const char* readMaxEventsBytes(Options& o, V v) {
+  return parseInteger<std::uint64_t>(v, 1, std::numeric_limits<std::uint64_t>::max(), o.maxEventsBytes)
+             ? nullptr
+             : "a whole number of bytes from 1";
+}
+
 const char* readSetInt(Options& o, V v) {
   std::string key, rest;
   int n = 0;
@@ -228,6 +234,8 @@ constexpr OptionRow kOptions[] = {
     {"--until", Takes::Value, "SECONDS", "stop once the engine clock reaches SECONDS", readUntil},
     {"--events", Takes::Value, "FILE", "write events as JSON lines to FILE (default stdout)",
      [](Options& o, V v) { return path(o.events, v); }},
+    {"--max-events-bytes", Takes::Value, "BYTES",
+     "end the run, with exit 1, when its events would pass BYTES\n(default 100000000, 100 MB)", readMaxEventsBytes},
     {"--scene", Takes::Value, "N", "start at scene index N (default 0)", readScene},
     {"--set", Takes::Value, "KEY=INT", "write an int to the store before the first scene", readSetInt},
     {"--set-string", Takes::Value, "KEY=TEXT", "write a string to the store before the first scene", readSetString},

@@ -45,6 +45,7 @@ class Options {
   std::optional<std::string> script;  // a file name, or "-" for stdin
   std::optional<double> until;
   std::optional<std::filesystem::path> events;
+  std::uint64_t maxEventsBytes = 100'000'000;  // the most a run's events may take, 100 MB
   int scene = 0;
   std::vector<StoreWrite> writes;
   int screenWidth = 1280;

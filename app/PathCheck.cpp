@@ -9,6 +9,7 @@
 #include "app/Options.h"
 #include "app/SdkHost.h"
 #include "engine/core/Printable.h"
+#include "engine/platform/BrowserStorage.h"
 #include "engine/store/PrefStore.h"
 
 namespace app {
@@ -35,6 +36,50 @@ std::vector<Guarded> guarded(const Options& options, const fs::path& store) {
   }
   if (options.script && *options.script != "-") files.push_back({*options.script, "the --script file"});
   return files;
+}
+
+// What sits at `path` itself (a link not followed) when it is not a regular
+// file; null for a regular file or nothing.
+const char* oddEntry(const fs::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return nullptr;
+  if (S_ISLNK(st.st_mode)) return "a symbolic link";
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (S_ISFIFO(st.st_mode)) return "a FIFO";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  return "not a regular file";
+}
+
+// The kernel's folders, where a file name stands for a stream or a process.
+const char* systemFolder(const fs::path& file) {
+  std::error_code ec;
+  const fs::path plain = fs::absolute(file, ec).lexically_normal();
+  const fs::path real = fs::weakly_canonical(plain.parent_path(), ec) / plain.filename();
+  for (const char* folder : {"/dev", "/proc", "/sys"})
+    for (const fs::path& p : {plain, real})
+      if (PathCheck::inside(p.parent_path(), folder) || p == folder) return folder;
+  return nullptr;
+}
+
+// Why the store's own files cannot be where --store puts them, or "".
+std::string storeFilesProblem(const fs::path& store) {
+  if (const char* folder = systemFolder(store)) return std::string("it lies in ") + folder;
+  const fs::path games = SdkHost::gamesFile(store);
+  const std::pair<fs::path, std::string> files[] = {
+      {store, "it is "},
+      {store.string() + ".lock", "its lock '" + store.string() + ".lock' is "},
+      {store.string() + "-wal", "its log '" + store.string() + "-wal' is "},
+      {store.string() + "-shm", "its '" + store.string() + "-shm' is "},
+      {store.string() + "-journal", "its journal '" + store.string() + "-journal' is "},
+      {games, "the games file '" + games.string() + "' is "},
+      {games.string() + "-wal", "the games file's log '" + games.string() + "-wal' is "},
+      {games.string() + "-shm", "the games file's '" + games.string() + "-shm' is "},
+      {games.string() + "-journal", "the games file's journal '" + games.string() + "-journal' is "},
+  };
+  for (const auto& [file, what] : files)
+    if (const char* kind = oddEntry(file)) return what + kind;
+  return {};
 }
 
 }  // namespace
@@ -64,7 +109,10 @@ bool PathCheck::run(const Options& options, const fs::path& store, const fs::pat
   // Only a --store the user typed is a usage error: something odd at the
   // default location must not stop the game, which then plays in memory and
   // the store says why.
-  if (std::string why = options.store ? engine::PrefStore::pathProblem(store) : std::string(); !why.empty()) {
+  std::string why;
+  if (options.store) why = engine::PrefStore::pathProblem(store);
+  if (options.store && why.empty()) why = storeFilesProblem(store);
+  if (!why.empty()) {
     error = "zorvika: cannot use '" + store.string() + "' as the preference store (--store): " + why +
             "; nothing was changed";
     return false;
@@ -73,6 +121,11 @@ bool PathCheck::run(const Options& options, const fs::path& store, const fs::pat
   if (!content.empty() && inside(*options.events, content)) {
     error = "zorvika: --events '" + options.events->string() + "' lies inside the content folder '" +
             content.string() + "'; writing events there would destroy the game's files";
+    return false;
+  }
+  if (engine::BrowserStorage::active() && inside(*options.events, engine::BrowserStorage::folder())) {
+    error = "zorvika: --events '" + options.events->string() + "' lies in the page's storage (" +
+            engine::BrowserStorage::folder() + "), which keeps only the store and the games file";
     return false;
   }
   for (const Guarded& g : guarded(options, store))
@@ -93,6 +146,11 @@ bool PathCheck::screenshots(const std::vector<ScriptCommand>& commands, const Op
     if (!content.empty() && inside(c.name, content)) {
       error = "script:" + std::to_string(c.line) + ": screenshot '" + engine::Printable::cut(c.name) +
               "' lies inside the content folder; writing a picture there would destroy the game's files";
+      return false;
+    }
+    if (engine::BrowserStorage::active() && inside(c.name, engine::BrowserStorage::folder())) {
+      error = "script:" + std::to_string(c.line) + ": screenshot '" + engine::Printable::cut(c.name) +
+              "' lies in the page's storage, which keeps only the store and the games file";
       return false;
     }
     for (const Guarded& g : files)

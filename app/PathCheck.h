@@ -14,7 +14,9 @@ class Options;
 
 class PathCheck {
  public:
-  // False with one line in `error` when --store cannot hold a store, or when
+  // False with one line in `error` when --store cannot hold a store (its
+  // file, lock, log, journal or games file is there but not a regular file,
+  // a link included, or it lies in /dev, /proc or /sys), or when
   // --events would overwrite the store or the games file (or their -wal,
   // -shm, -journal), the script or anything inside the content folder.
   // `store` is where the store will be (--store or the default).

@@ -82,7 +82,9 @@ void ScriptRunner::runInput(const ScriptCommand& c) {
 void ScriptRunner::runLate(const ScriptCommand& c) {
   using Kind = ScriptCommand::Kind;
   switch (c.kind) {
-    case Kind::Dump: events_.write("dump", Inspector::dump(engine_)); break;
+    case Kind::Dump:
+      if (!events_.stopped()) events_.write("dump", Inspector::dump(engine_));  // nobody reads it any more
+      break;
     case Kind::Screenshot: screenshot(c); break;
     case Kind::Quit: engine_.quit(); break;
     // Abrupt on purpose: no flush, no prefs event, only what was already committed survives.

@@ -38,7 +38,8 @@ Json gamesEvent(const games::GamesEvent& e) {
 }  // namespace
 
 SdkHost::SdkHost(const Options& options, const std::filesystem::path& contentDir,
-                 const std::filesystem::path& storeFile, GameModule* game, EventWriter& events, std::ostream& err) {
+                 const std::filesystem::path& storeFile, GameModule* game, EventWriter& events, std::ostream& err,
+                 std::function<void()> onCommit) {
   if (!game) return;
   std::vector<std::string> problems;
   const GameModule::Services services = game->readSettings(contentDir, problems);
@@ -66,6 +67,7 @@ SdkHost::SdkHost(const Options& options, const std::filesystem::path& contentDir
     c.file = storeFile.empty() ? storeFile : gamesFile(storeFile);
     c.recorder = [&events](const games::GamesEvent& e) { events.write("games", gamesEvent(e)); };
     c.problem = [&err](const std::string& line) { err << "zorvika: " << line << "\n"; };
+    c.committed = std::move(onCommit);
     games::GamesService::start(std::move(c));
   }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 
 #include "app/SdkOverlayView.h"
@@ -23,8 +24,9 @@ class Options;
 class SdkHost {
  public:
   // Problems with the settings go to `err`, one line each, naming the setting.
+  // `onCommit` (may be empty) follows every write the games file commits.
   SdkHost(const Options& options, const std::filesystem::path& contentDir, const std::filesystem::path& storeFile,
-          GameModule* game, EventWriter& events, std::ostream& err);
+          GameModule* game, EventWriter& events, std::ostream& err, std::function<void()> onCommit = {});
   ~SdkHost();
   SdkHost(const SdkHost&) = delete;
   SdkHost& operator=(const SdkHost&) = delete;

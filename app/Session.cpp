@@ -68,11 +68,14 @@ bool Session::start() {
   return true;
 }
 
-bool Session::step() { return loop_ && loop_->step(); }
+// A run whose events reached their cap ends, as a quit would: a script of
+// endless dumps must not fill the disk or run on for hours.
+bool Session::step() { return loop_ && !events_->capped() && loop_->step(); }
 
 bool Session::openEvents() {
   if (!options_.events) {
     events_.emplace(out_, err_, "standard output");
+    events_->setLimit(options_.maxEventsBytes, "--max-events-bytes");
     return true;
   }
   eventsFile_.open(*options_.events, std::ios::binary | std::ios::trunc);
@@ -81,6 +84,7 @@ bool Session::openEvents() {
     return false;
   }
   events_.emplace(eventsFile_, err_, "--events '" + options_.events->string() + "'");
+  events_->setLimit(options_.maxEventsBytes, "--max-events-bytes");
   return true;
 }
 
@@ -92,9 +96,10 @@ bool Session::buildEngine(engine::EngineConfig config) {
   config.errors = &err_;
   const std::filesystem::path storeFile = options_.store ? *options_.store : engine::PrefStore::defaultPath(config.storeFolder);
   auto store = engine::PrefStore::open(storeFile, err_, config.productName);
-  if (store->heldElsewhere()) return false;  // it said so; two games would overwrite each other
+  if (store->refused()) return false;  // it said so; two games would overwrite each other
   // After the store, which makes its folder: the games file goes beside it.
-  sdk_ = std::make_unique<SdkHost>(options_, config.contentDir, storeFile, extensions_.game, *events_, err_);
+  sdk_ = std::make_unique<SdkHost>(options_, config.contentDir, storeFile, extensions_.game, *events_, err_,
+                                   storeCommitHook_);
   if (storeCommitHook_) store->setCommitHook(storeCommitHook_);
   engine_ = std::make_unique<engine::Engine>(std::move(config), std::move(store));
   engine_->screen().setSize(options_.screenWidth, options_.screenHeight);

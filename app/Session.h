@@ -43,7 +43,10 @@ class Session {
   // The running engine, between start() and finish() (a benchmark's hook).
   engine::Engine& engine() { return *engine_; }
   // Set before start(): called after every store write committed to disk.
+  // The same for the games file.
   void setStoreCommitHook(std::function<void()> hook) { storeCommitHook_ = std::move(hook); }
+  // Tells the player, in the game, that saved progress waits for room.
+  void storeWaits() { storeNotice_.raise(); }
 
  private:
   bool openEvents();

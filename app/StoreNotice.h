@@ -18,6 +18,9 @@ class StoreNotice {
   void attach(engine::Engine& engine);
   // Once a frame, after the game's hooks: builds, keeps or removes the strip.
   void frame(engine::Engine& engine);
+  // Shows it as a store holding a value back would (the page's storage
+  // refusing or not answering a copy).
+  void raise() { raised_ = true; }
 
  private:
   bool raised_ = false;

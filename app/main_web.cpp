@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
     return code;
   }
   run.session->setStoreCommitHook(&engine::BrowserStorage::sync);
+  engine::BrowserStorage::setWaitHook([] { run.session->storeWaits(); });
   run.crowd = EM_ASM_INT({ return Module.crowd | 0; });
   if (!run.session->start()) {
     ended(run.session->finish());

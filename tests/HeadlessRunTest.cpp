@@ -581,6 +581,109 @@ TEST(ZorvikaBinary, HostileOptionsAndScriptsNameTheCulprit) {
   }
 }
 
+// A store's files are regular files or nothing, reached without a link, and
+// never a stream: the run is refused before any of them is opened.
+TEST(ZorvikaBinary, AStoreThatIsAStreamOrALinkIsRefused) {
+  TempDir dir;
+  const fs::path real = dir / "real.db";
+  {
+    std::ostringstream err;
+    engine::PrefStore::open(real, err)->setInt("OverallScore", 500);
+  }
+  fs::create_symlink("/proc/self/fd/1", dir / "out.db");
+  fs::create_symlink(real, dir / "link.db");
+  writeFile(dir / "elsewhere", "not the game's");
+  fs::create_symlink(dir / "elsewhere", dir / "real.db.lock.tmp");
+  fs::create_symlink(dir / "elsewhere", dir / "real.games.db");
+  const std::string d = dir / "";
+  struct Case {
+    std::string store;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"/dev/stdout", "it lies in /dev"},
+      {"/proc/self/fd/1", "it lies in /proc"},
+      {d + "out.db", "it is a symbolic link"},
+      {d + "link.db", "it is a symbolic link"},
+      {d + "real.db", "the games file '" + d + "real.games.db' is a symbolic link"},
+  };
+  auto files = [&] {
+    auto now = snapshot(dir / "");
+    now.erase((dir / "stdout").string());
+    now.erase((dir / "stderr").string());
+    return now;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.store);
+    const auto before = files();
+    Process p = runBinary("--headless --content '" + std::string(ZORVIKA_SOURCE_DIR) + "/content' --store '" + c.store +
+                              "' --until 1 --events '" + d + "e.jsonl'",
+                          dir);
+    EXPECT_EQ(p.code, 2) << p.err;
+    EXPECT_EQ(p.err, "zorvika: cannot use '" + c.store + "' as the preference store (--store): " + c.why +
+                         "; nothing was changed\n");
+    EXPECT_EQ(p.out, "") << "the store was written into standard output";
+    EXPECT_EQ(files(), before);
+  }
+  fs::remove(dir / "real.games.db");
+  fs::rename(dir / "real.db.lock.tmp", dir / "real.db.lock");
+  Process lock = runBinary("--headless --content '" + std::string(ZORVIKA_SOURCE_DIR) + "/content' --store '" + d +
+                               "real.db' --until 1 --events /dev/null",
+                           dir);
+  EXPECT_EQ(lock.code, 2);
+  EXPECT_EQ(lock.err, "zorvika: cannot use '" + d + "real.db' as the preference store (--store): its lock '" + d +
+                          "real.db.lock' is a symbolic link; nothing was changed\n");
+  EXPECT_EQ(readFile(dir / "elsewhere"), "not the game's");
+}
+
+// A script of endless dumps: the events stop at their cap with one line and
+// the run ends there with exit 1, its store kept; the default cap is 100 MB.
+TEST(ZorvikaBinary, EventsStopAtTheirCapAndTheRunEnds) {
+  struct Case {
+    const char* name;
+    int dumps;
+    std::string cap;  // --max-events-bytes, or empty for the default
+    bool toStdout;
+    std::uint64_t limit;
+  };
+  const Case cases[] = {
+      {"a small cap, to a file", 200, "300000", false, 300000},
+      {"a small cap, to standard output", 200, "300000", true, 300000},
+      {"the default cap", 1100, "", false, 100000000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::string script;
+    for (int i = 0; i < c.dumps; ++i) script += "@1 dump\n";
+    writeFile(dir / "s.txt", script + "@2 quit\n");
+    const fs::path events = dir / "e.jsonl";
+    Process p = runBinary("--headless --content '" + std::string(ZORVIKA_SOURCE_DIR) + "/content' --store '" +
+                              (dir / "p.db").string() + "' --set zorv_currentLvl=1 --scene 1 --set kept=42 --script '" +
+                              (dir / "s.txt").string() + "'" + (c.cap.empty() ? "" : " --max-events-bytes " + c.cap) +
+                              (c.toStdout ? "" : " --events '" + events.string() + "'"),
+                          dir);
+    EXPECT_EQ(p.code, 1) << p.err;
+    const std::string written = c.toStdout ? p.out : readFile(events);
+    EXPECT_LE(written.size(), c.limit);
+    EXPECT_GT(written.size(), c.limit / 2) << "the cap stopped the stream too early";
+    EXPECT_EQ(written.back(), '\n') << "a line was cut";
+    const std::string where = c.toStdout ? "standard output" : "--events '" + events.string() + "'";
+    EXPECT_EQ(p.err, "zorvika: events stopped: " + where + " reached the --max-events-bytes cap of " +
+                         std::to_string(c.limit) + " bytes; the run ends here\n");
+    std::ostringstream out, err;
+    ASSERT_EQ(engine::printPrefsJson(dir / "p.db", out, err), 0) << err.str();
+    EXPECT_EQ(Json::parse(out.str()).value("kept", 0), 42);
+  }
+  TempDir dir;
+  for (const char* bad : {"0", "-1", "1e9", "many"}) {
+    Process p = runBinary(std::string("--headless --max-events-bytes ") + bad, dir);
+    EXPECT_EQ(p.code, 2);
+    EXPECT_EQ(p.err, std::string("zorvika: bad value '") + bad +
+                         "' for --max-events-bytes: expected a whole number of bytes from 1 (see --help)\n");
+  }
+}
+
 TEST(ZorvikaBinary, KillKeepsCommittedWritesButSavesNothingMore) {
   TempDir dir;
   writeFile(dir / "content/scenes/index.json", R"({"scenes": ["a.json"]})");

@@ -188,3 +188,29 @@ TEST(MenuRun, SignInReportsUnlockedMapsAndTheLeaderboardIsTheSettingsOne) {
   RunResult failed = run("@2.5 quit\n", unlocked + " --games-signin fail");
   EXPECT_TRUE(calls(failed, "reportProgress").empty());
 }
+
+// A start on a map pays a continue before the menu ever ran; the menu's
+// first-run defaults then must not bring the all-time total down to the balance.
+TEST(MenuRun, TheFirstMenuAfterAMapOnlyStartKeepsTheAllTimeTotal) {
+  const fs::path dir = fs::temp_directory_path() / ("zorvika-menu-total-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "quit.txt") << "@1 quit\n";
+  const std::string game = std::string("'") + ZORVIKA_BINARY + "' --headless --content '" + ZORVIKA_SOURCE_DIR +
+                           "/content' --store '" + (dir / "at.db").string() + "' ";
+  const std::string mapStart = game + "--set OverallScore=5000 --set zorv_allTimeScore=5000 --set zorv_currentLvl=1 "
+                                      "--scene 1 --seed 4 --script '" + ZORVIKA_SOURCE_DIR +
+                               "/examples/continue.txt' --events /dev/null 2>/dev/null";
+  ASSERT_EQ(std::system(mapStart.c_str()), 0);
+  const std::string menu = game + "--script '" + (dir / "quit.txt").string() + "' --events '" +
+                           (dir / "e.jsonl").string() + "' 2>/dev/null";
+  ASSERT_EQ(std::system(menu.c_str()), 0);
+  Json values;
+  std::ifstream in(dir / "e.jsonl");
+  for (std::string line; std::getline(in, line);)
+    if (Json e = Json::parse(line); e["event"] == "prefs") values = e["values"];
+  fs::remove_all(dir);
+  EXPECT_LT(values.value("OverallScore", 0), 5000) << "no continue was paid: the case proves nothing";
+  EXPECT_GE(values.value("zorv_allTimeScore", 0), 5000) << "the first menu lowered the all-time total";
+  EXPECT_EQ(values.value("zorv_notFirstTime", 0), 1) << "the menu did not write its first-run defaults";
+}

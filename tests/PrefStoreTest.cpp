@@ -152,7 +152,9 @@ void expectMovedAsideAndFresh(const TempDir& dir, const fs::path& file) {
   EXPECT_NE(err.str().find(file.string()), std::string::npos) << err.str();
   EXPECT_NE(err.str().find(" is damaged or not a Zorvika preference store ("), std::string::npos) << err.str();
   auto aside = filesStartingWith(dir.path(), "prefs.db.damaged-");
-  std::erase_if(aside, [](const fs::path& p) { return p.string().ends_with("-wal") || p.string().ends_with("-journal"); });
+  std::erase_if(aside, [](const fs::path& p) {
+    return p.string().ends_with("-wal") || p.string().ends_with("-journal") || p.string().ends_with("-shm");
+  });
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_TRUE(std::regex_match(aside[0].filename().string(), asideNamePattern())) << aside[0];
   EXPECT_NE(err.str().find(aside[0].string()), std::string::npos) << err.str();
@@ -419,8 +421,9 @@ TEST(PrefStore, ForeignFileIsMovedAsideWithItsWal) {
   }
   EXPECT_EQ(lineCount(err.str()), 1) << err.str();
   auto aside = filesStartingWith(dir.path(), "prefs.db.damaged-");
-  ASSERT_EQ(aside.size(), 2u);  // the file and its WAL, side by side
-  EXPECT_EQ(aside[1].string(), aside[0].string() + "-wal");
+  ASSERT_EQ(aside.size(), 3u);  // the file, its shared memory and its WAL, side by side
+  EXPECT_EQ(aside[1].string(), aside[0].string() + "-shm");
+  EXPECT_EQ(aside[2].string(), aside[0].string() + "-wal");
   // The moved copy still opens with its WAL and has its rows.
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(aside[0].c_str(), &db), SQLITE_OK);

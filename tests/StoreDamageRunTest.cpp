@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <sstream>
 
 #include "engine/store/PrefStore.h"
@@ -43,7 +45,7 @@ Game play(const TempDir& dir, const std::string& store, bool asNobody = false, c
                         "/content' --set zorv_currentLvl=1 --scene 1 --autoplay --until 8 --events '" +
                         events.string() + "'" + (store.empty() ? "" : " --store '" + store + "'") + " 2>'" +
                         out.string() + "' >/dev/null </dev/null";
-  if (!xdg.empty()) command = "XDG_DATA_HOME='" + xdg.string() + "' " + command;
+  if (!xdg.empty()) command = "env XDG_DATA_HOME='" + xdg.string() + "' " + command;
   if (asNobody) command = "setpriv --reuid=65534 --regid=65534 --clear-groups " + command;
   int status = std::system(command.c_str());
   Game g;
@@ -58,7 +60,7 @@ std::vector<fs::path> asideOf(const fs::path& file) {
   std::vector<fs::path> out;
   for (const auto& e : fs::directory_iterator(file.parent_path())) {
     const std::string name = e.path().filename().string();
-    const bool companion = name.ends_with("-wal") || name.ends_with("-shm");
+    const bool companion = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
     if (name.rfind(file.filename().string() + ".damaged-", 0) == 0 && !companion) out.push_back(e.path());
   }
   return out;
@@ -82,7 +84,53 @@ std::string foreignSqlite(const fs::path& file) {
   return readFile(file);
 }
 
+// Another program's database caught mid-write at `file`: in rollback mode a
+// hot journal beside it, in WAL mode a log and its shared memory. Returns
+// every file made, by suffix, with its bytes.
+std::map<std::string, std::string> foreignMidWrite(const TempDir& dir, const fs::path& file, bool wal) {
+  const fs::path source = dir / "theirs.db";
+  sqlite3* db = nullptr;
+  sqlite3_open(source.c_str(), &db);
+  const std::string setUp = std::string(wal ? "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                                            : "PRAGMA journal_mode = DELETE;") +
+                            "PRAGMA cache_size = 2; PRAGMA application_id = 7;"
+                            "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES ('mine');";
+  sqlite3_exec(db, setUp.c_str(), nullptr, nullptr, nullptr);
+  // A change too big for the cache reaches the file before its commit.
+  sqlite3_exec(db, "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                   "INSERT INTO notes SELECT printf('%0500d', i) FROM n;", nullptr, nullptr, nullptr);
+  if (wal) sqlite3_exec(db, "COMMIT; BEGIN; UPDATE notes SET body = 'x';", nullptr, nullptr, nullptr);
+  std::map<std::string, std::string> made;
+  for (const char* side : {"", "-journal", "-wal", "-shm"})
+    if (fs::exists(source.string() + side)) {
+      fs::copy_file(source.string() + side, file.string() + side);
+      made[side] = readFile(file.string() + side);
+    }
+  sqlite3_close(db);
+  return made;
+}
+
 }  // namespace
+
+// Another program's file is judged before it is opened for writing: its hot
+// journal is not replayed, and it goes aside with every companion as it was.
+TEST(StoreDamageRun, AForeignFileMidWriteGoesAsideUntouchedWithItsCompanions) {
+  for (const bool games : {false, true})
+    for (const bool wal : {false, true}) {
+      SCOPED_TRACE(std::string(games ? "the games file" : "the store") + (wal ? ", WAL" : ", hot journal"));
+      TempDir dir;
+      const fs::path store = dir / "p.db", file = games ? dir / "p.games.db" : store;
+      const std::map<std::string, std::string> made = foreignMidWrite(dir, file, wal);
+      ASSERT_EQ(made.size(), wal ? 3u : 2u) << "the other program left no companions: the case proves nothing";
+      Game g = play(dir, store.string());
+      EXPECT_EQ(g.code, 0) << g.err;
+      EXPECT_TRUE(g.played());
+      EXPECT_EQ(std::count(g.err.begin(), g.err.end(), '\n'), 1) << g.err;
+      std::vector<fs::path> aside = asideOf(file);
+      ASSERT_EQ(aside.size(), 1u) << g.err;
+      for (const auto& [side, bytes] : made) EXPECT_EQ(readFile(aside[0].string() + side), bytes) << "'" << side << "'";
+    }
+}
 
 TEST(StoreDamageRun, UnusableFilesAreKeptAsideAndTheGamePlaysOnAFreshStore) {
   struct Case {
@@ -196,6 +244,55 @@ TEST(StoreDamageRun, ASecondGameOnAStoreInUseSaysSoAndChangesNothing) {
   EXPECT_EQ(after->getInt("zorv_currentLvl"), 3) << "the second game wrote over the first";
 }
 
+// A lock file that cannot be opened and locked is no lock: the game refuses
+// the store as it does one held by another game, and follows no link. (At
+// the default path: a --store so placed is refused before the run.)
+TEST(StoreDamageRun, ALockThatCannotBeTakenIsARefusal) {
+  const bool root = ::geteuid() == 0;
+  const bool canDrop = !root || std::system("command -v setpriv >/dev/null 2>&1") == 0;
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& lock, const fs::path& elsewhere)> make;
+    const char* why;
+    bool asNobody;
+  };
+  const Case cases[] = {
+      {"a folder", [](const fs::path& lock, const fs::path&) { fs::create_directories(lock / "inside"); },
+       "it is a folder", false},
+      {"a symbolic link", [](const fs::path& lock, const fs::path& elsewhere) { fs::create_symlink(elsewhere, lock); },
+       "it is a symbolic link", false},
+      {"another user's, mode 000", [](const fs::path& lock, const fs::path&) {
+         writeFile(lock, "");
+         fs::permissions(lock, fs::perms::none);
+       }, "Permission denied", root},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.asNobody && !canDrop) continue;
+    TempDir dir;
+    const fs::path folder = dir / "xdg" / "zorvika", file = folder / "prefs.db", elsewhere = dir / "elsewhere.txt";
+    {
+      std::ostringstream err;
+      engine::PrefStore::open(file, err)->setInt("OverallScore", 3454);
+    }
+    fs::remove(file.string() + ".lock");
+    writeFile(elsewhere, "not a lock");
+    c.make(file.string() + ".lock", elsewhere);
+    // The store itself is the player's to write: only the lock is odd.
+    for (const fs::path& f : {dir / "", dir / "xdg", folder}) fs::permissions(f, fs::perms::all);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read |
+                              fs::perms::others_write | fs::perms::group_read | fs::perms::group_write);
+    const std::string bytes = readFile(file);
+    Game g = play(dir, "", c.asNobody, dir / "xdg");
+    EXPECT_EQ(g.code, 1) << g.err;
+    EXPECT_FALSE(g.played());
+    EXPECT_EQ(std::count(g.err.begin(), g.err.end(), '\n'), 1) << g.err;
+    EXPECT_NE(g.err.find("prefs: cannot lock " + file.string() + ".lock (" + c.why + ")"), std::string::npos) << g.err;
+    EXPECT_EQ(readFile(file), bytes) << "the store was touched";
+    EXPECT_EQ(readFile(elsewhere), "not a lock") << "the link was followed";
+  }
+}
+
 TEST(StoreDamageRun, ASmallDiskKeepsEveryCoin) {
   if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
   for (const char* size : {"200k", "2m"}) {
@@ -272,4 +369,64 @@ TEST(StoreDamageRun, ADiskThatFillsMidGameIsToldOnceInTheGame) {
   ASSERT_FALSE(shown.empty()) << "the player was not told";
   EXPECT_LE(shown.size(), 7u) << "the notice stays a few seconds, not for the rest of the game";
   EXPECT_EQ(shown.back() - shown.front() + 1.0, static_cast<double>(shown.size())) << "told once, in one stretch";
+}
+
+// A disk full when the game starts on an existing store is the same as one
+// that fills mid-game: the player is told in the game, the values wait, and
+// they reach the file once there is room again.
+TEST(StoreDamageRun, ADiskFullAtTheStartKeepsEveryCoinOnceThereIsRoom) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  TempDir dir;
+  const fs::path disk = dir / "disk", file = disk / "p.db", filler = disk / "filler";
+  fs::create_directories(disk);
+  if (std::system(("mount -t tmpfs -o size=400k tmpfs '" + disk.string() + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here";
+  const std::string game = std::string("'") + ZORVIKA_BINARY + "' --headless --content '" + ZORVIKA_SOURCE_DIR +
+                           "/content' --store '" + file.string() + "' --scene 1 ";
+  int status = std::system((game + "--set zorv_currentLvl=1 --set OverallScore=500 --until 1 --events /dev/null").c_str());
+  (void)!std::system(("dd if=/dev/zero of='" + filler.string() + "' bs=4096 2>/dev/null").c_str());
+  std::string script;
+  for (int t = 1; t <= 40; ++t) script.append("@").append(std::to_string(t)).append(" dump\n");  // gcc 12 -Wrestrict
+  writeFile(dir / "s.txt", script);
+  // Dumps are larger than a pipe holds: the game waits for this reader at
+  // each one, so the room comes back in the middle of the game.
+  std::FILE* events = ::popen((game + "--autoplay --until 41 --script '" + (dir / "s.txt").string() + "' 2>'" +
+                               (dir / "err").string() + "'").c_str(), "r");
+  ASSERT_NE(events, nullptr);
+  std::string line;
+  std::vector<Json> seen;
+  bool toldBeforeRoom = false, freed = false;
+  for (int c; (c = std::fgetc(events)) != EOF;) {
+    if (c != '\n') {
+      line += static_cast<char>(c);
+      continue;
+    }
+    Json e = Json::parse(line);
+    line.clear();
+    if (e["event"] == "dump" && !freed) {
+      for (const Json& o : e["objects"])
+        toldBeforeRoom = toldBeforeRoom || (o["name"] == "StoreNoticeText" && o["widgets"]["text"]["enabled"] == true);
+      if (e["t"].get<double>() >= 10.0) {
+        fs::remove(filler);
+        freed = true;
+      }
+    }
+    if (e["event"] != "dump") seen.push_back(std::move(e));
+  }
+  status = ::pclose(events);
+  std::ostringstream printed, err;
+  const int printedCode = engine::printPrefsJson(file, printed, err);
+  (void)!std::system(("umount '" + disk.string() + "'").c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(dir / "err");
+  const std::string said = readFile(dir / "err");
+  EXPECT_NE(said.find("writing them when there is space"), std::string::npos) << said;
+  EXPECT_EQ(said.find("will not be saved"), std::string::npos) << said;
+  EXPECT_TRUE(toldBeforeRoom) << "the player was not told";
+  ASSERT_FALSE(seen.empty());
+  const Json& prefs = seen.back();
+  ASSERT_EQ(prefs["event"], "prefs");
+  EXPECT_FALSE(prefs.contains("unsaved")) << prefs.dump();
+  EXPECT_GT(prefs["values"].value("OverallScore", 0), 500) << "no coin was earned: the case proves nothing";
+  ASSERT_EQ(printedCode, 0) << err.str();
+  EXPECT_EQ(Json::parse(printed.str()), prefs["values"]) << "the disk lost what the game held";
 }

@@ -1,27 +1,36 @@
 // The page around the browser build: the address becomes the command line
 // (?script=TEXT, ?scriptfile=NAME, ?args=OPTIONS; ?crowd=N for the frame-rate
-// benchmark), every event line is kept in window.zorvikaEvents (and logged),
+// benchmark; from another host only the look-and-feel options), every event line is kept in window.zorvikaEvents (and logged),
 // notices show on the page, a phone goes full screen in landscape at the
 // first touch, and the service worker keeps the page for offline starts.
 var Module = (function () {
   var params = new URLSearchParams(location.search);
   var scriptPath = '/tmp/script.txt';
   var args = (params.get('args') || '').trim().split(/\s+/).filter(Boolean);
-  // A link may not rewrite a player's progress: options that write the store
-  // are taken only from a page served on this machine (the tests' pages).
+  // A link from anywhere but this machine (the tests' pages) may set only
+  // how the game looks: no script, no file to write, no store write, no
+  // player that plays. What it asked for besides is named in a notice.
+  var local = /^(localhost|127\.0\.0\.1|\[::1\])$/.test(location.hostname);
+  var looks = ['--fullscreen', '--orientation'];
   var refused = [];
-  if (!/^(localhost|127\.0\.0\.1|\[::1\])$/.test(location.hostname)) {
-    var writes = ['--set', '--set-string', '--store'];
-    args = args.filter(function (a, i) {
-      if (writes.indexOf(args[i - 1]) >= 0 && refused.indexOf(args[i - 1]) >= 0 && a.indexOf('--') !== 0) return false;
-      if (writes.indexOf(a) < 0 && !writes.some(function (w) { return a.indexOf(w + '=') === 0; })) return true;
-      refused.push(a.split('=')[0]);
-      return false;
+  if (!local) {
+    var kept = [];
+    for (var i = 0; i < args.length; i++) {
+      var end = i;  // an option and the words after it that are not options
+      while (end + 1 < args.length && args[end + 1].indexOf('--') !== 0) end++;
+      var name = args[i].split('=')[0];
+      if (looks.indexOf(args[i]) >= 0) kept = kept.concat(args.slice(i, end + 1));
+      else if (refused.indexOf(name) < 0) refused.push(name);
+      i = end;
+    }
+    args = kept;
+    ['script', 'scriptfile', 'crowd'].forEach(function (p) {
+      if (params.has(p)) refused.push('?' + p);
     });
   }
   if (args.indexOf('--store') < 0) args.push('--store', '/store/prefs.db');
-  var scriptText = params.get('script');
-  var scriptFile = params.get('scriptfile');
+  var scriptText = local ? params.get('script') : null;
+  var scriptFile = local ? params.get('scriptfile') : null;
   if (scriptText !== null || scriptFile) args.push('--script', scriptPath);
   window.zorvikaEvents = [];
   window.zorvikaErrors = [];
@@ -87,7 +96,7 @@ var Module = (function () {
 
   return {
     arguments: args,
-    crowd: parseInt(params.get('crowd') || '0', 10) || 0,  // the frame-rate benchmark's live balls
+    crowd: local ? parseInt(params.get('crowd') || '0', 10) || 0 : 0,  // the frame-rate benchmark's live balls
     canvas: document.getElementById('canvas'),
     preRun: [loadScript],
     print: function (line) {
@@ -108,7 +117,7 @@ var Module = (function () {
     setStatus: function (text) { status.textContent = text; },
     onRuntimeInitialized: function () {
       status.hidden = true;
-      if (refused.length) Module.notice('Options that change saved progress are ignored in a link: ' + refused.join(', '));
+      if (refused.length) Module.notice('A link may only change how the game looks; ignored in a link: ' + refused.join(', '));
     },
     onGameEnd: function (code) { window.zorvikaExit = code; },
     // Milliseconds from navigation to the first frame the game drew.

@@ -8,6 +8,23 @@
 
 namespace engine {
 
+namespace {
+
+std::function<void()>& waitHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+}  // namespace
+
+void BrowserStorage::setWaitHook(std::function<void()> onWait) { waitHook() = std::move(onWait); }
+
+#ifdef __EMSCRIPTEN__
+bool BrowserStorage::active() { return true; }
+#else
+bool BrowserStorage::active() { return false; }
+#endif
+
 const char* BrowserStorage::folder() { return "/store"; }
 
 void BrowserStorage::sync() {
@@ -19,3 +36,10 @@ void BrowserStorage::sync() {
 }
 
 }  // namespace engine
+
+#ifdef __EMSCRIPTEN__
+// web/storage.js calls it when a copy fails or stalls.
+extern "C" EMSCRIPTEN_KEEPALIVE void zorvika_storage_waits() {
+  if (engine::waitHook()) engine::waitHook()();
+}
+#endif

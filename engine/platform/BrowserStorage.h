@@ -2,6 +2,8 @@
 // the browser build's in-memory file system; web/storage.js mounts it.
 #pragma once
 
+#include <functional>
+
 namespace engine {
 
 class BrowserStorage {
@@ -12,6 +14,11 @@ class BrowserStorage {
   // made while a copy is under way are joined into one more copy after it.
   // A browser that refuses to keep the files is reported once on the page.
   static void sync();
+  // Called when a copy fails or gets no answer (it is retried until one
+  // lands); the player is told in the game. May be empty.
+  static void setWaitHook(std::function<void()> onWait);
+  // True in the browser build, where the folder is the page's own.
+  static bool active();
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,6 +22,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -29,6 +31,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "engine/store/SqliteHeader.h"
 
 namespace engine {
 
@@ -89,6 +93,7 @@ enum class Problem { kNone, kDamaged, kUnavailable };
 struct Outcome {
   Problem problem = Problem::kNone;
   std::string reason;
+  bool full = false;  // for want of space
   bool ok() const { return problem == Problem::kNone; }
 };
 
@@ -127,7 +132,17 @@ Outcome sqliteFailure(sqlite3* db, int rc) {
     default:
       break;
   }
-  return {isDamageCode(rc) ? Problem::kDamaged : Problem::kUnavailable, oneLine(reason)};
+  const int sys = db ? sqlite3_system_errno(db) : 0;
+  const bool full = (rc & 0xff) == SQLITE_FULL || ((rc & 0xff) == SQLITE_IOERR && (sys == ENOSPC || sys == EDQUOT || sys == EFBIG));
+  return {isDamageCode(rc) ? Problem::kDamaged : Problem::kUnavailable, oneLine(reason), full};
+}
+
+// True when the folder of `file` has next to no room left: a store that
+// opened but could not start its log is waiting for space, not broken.
+bool noRoomBeside(const fs::path& file) {
+  struct statvfs vfs {};
+  const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  return ::statvfs(dir.c_str(), &vfs) == 0 && static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize < 64 * 1024;
 }
 
 // "file://" URI for an absolute path, so that no file name is ever taken for
@@ -291,6 +306,19 @@ Outcome readStore(sqlite3* db, Cache& out, bool& empty, std::vector<std::string>
   return {};
 }
 
+// Judges the file from its header (and its log's newest page 1) before
+// SQLite opens it: a writable open would replay another program's hot
+// journal or log into it and delete the journal, so the copy moved aside
+// would not be what was there. Damaged for what is surely not ours; ok for
+// ours, for an empty file and for a database with no table yet.
+Outcome judgeHeader(const fs::path& file) {
+  const SqliteHeader h = SqliteHeader::read(file);
+  if (h.kind == SqliteHeader::Kind::NotSqlite) return damaged("file is not a database");
+  if (h.kind != SqliteHeader::Kind::Sqlite || h.applicationId == static_cast<std::uint32_t>(kApplicationId)) return {};
+  if (h.applicationId != 0 || h.schemaCookie != 0) return damaged("an SQLite database of another program");
+  return {};
+}
+
 // A write-ahead log with frames in it: the file alone is not the store.
 bool walHoldsChanges(const fs::path& file) {
   struct stat st {};
@@ -369,8 +397,8 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-// Moves a damaged store (and its journal / WAL, which must not be replayed into
-// the fresh store) aside to "<file>.damaged-YYYYMMDDTHHMMSS[-N]".
+// Moves a damaged store (and its journal, WAL and shared memory, which must
+// not be replayed into the fresh store) aside to "<file>.damaged-YYYYMMDDTHHMMSS[-N]".
 bool moveAside(const fs::path& file, std::string& aside, std::string& why) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -382,15 +410,25 @@ bool moveAside(const fs::path& file, std::string& aside, std::string& why) {
     why = "it is not a regular file";
     return false;
   }
+  // A log or journal that is no plain file cannot go with it, and the file
+  // must not go without it.
+  for (const char* side : {"-wal", "-journal"}) {
+    struct stat st {};
+    if (::lstat((from + side).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      why = std::string("its ") + side + " is not a regular file";
+      return false;
+    }
+  }
   const std::string base = from + ".damaged-" + stamp;
   for (int n = 0; n < 1000; ++n) {
     std::string candidate = n == 0 ? base : base + "-" + std::to_string(n);
     if (renameNoReplace(from, candidate)) {
       aside = candidate;
-      for (const char* side : {"-wal", "-journal"})
+      // Byte for byte with its companions; one that cannot go must not stay
+      // to be replayed into the fresh store.
+      for (const char* side : {"-wal", "-journal", "-shm"})
         if (isPlainFile(from + side) && !renameNoReplace(from + side, candidate + side))
           ::unlink((from + side).c_str());
-      if (isPlainFile(from + "-shm")) ::unlink((from + "-shm").c_str());
       return true;
     }
     if (errno != EEXIST) {
@@ -474,6 +512,9 @@ struct PrefStore::Impl {
 
   int lockFd = -1;
   bool heldElsewhere = false;
+  std::string lockProblem;  // why "<file>.lock" could not be taken, when it is there
+  bool lockWaitsForRoom = false;  // no room to make the lock yet
+  bool waitingForRoom = false;    // the store opened, but no write could start: values wait in `unsaved`
 
   ~Impl() {
     closeDb();
@@ -483,17 +524,48 @@ struct PrefStore::Impl {
   // One game owns a store at a time: an flock on "<file>.lock", taken before
   // the store is made or checked and held for the store's life. Where the
   // lock file cannot be made, neither can the store be written.
+  // A lock that is there but cannot be opened or taken (a folder, a link,
+  // another user's) is a refusal: playing on without it would let two games
+  // share the store. A link is never followed.
   void takeLock() {
     if (lockFd >= 0) return;
     const std::string path = file.string() + ".lock";
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return;
+    if (fd < 0) {
+      const int e = errno;
+      if (!storeWritable()) return;  // nothing will be written: no owner is needed
+      struct stat st {};
+      if ((e == ENOSPC || e == EDQUOT) && ::lstat(path.c_str(), &st) != 0) {
+        lockWaitsForRoom = true;  // taken once there is room, before anything is written
+        return;
+      }
+      lockProblem = lockTrouble(path, e);
+      return;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
       lockFd = fd;
       return;
     }
-    heldElsewhere = errno == EWOULDBLOCK;
+    const int e = errno;
     ::close(fd);
+    if (e == EWOULDBLOCK) heldElsewhere = true;
+    else lockProblem = errnoMessage(e);
+  }
+
+  // Whether this process could write the store file, or make it where it is absent.
+  bool storeWritable() const {
+    if (::access(file.c_str(), F_OK) == 0) return ::access(file.c_str(), W_OK) == 0;
+    const fs::path parent = file.parent_path();
+    return ::access(parent.empty() ? "." : parent.c_str(), W_OK) == 0;
+  }
+
+  static std::string lockTrouble(const std::string& path, int e) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+      if (S_ISLNK(st.st_mode)) return "it is a symbolic link";
+      if (S_ISDIR(st.st_mode)) return "it is a folder";
+    }
+    return errnoMessage(e);
   }
 
   void say(const std::string& line) {
@@ -523,10 +595,16 @@ struct PrefStore::Impl {
     if (!parent.empty() && !makeDirs(parent, reason)) return {Problem::kUnavailable, reason};
     takeLock();
     if (heldElsewhere) return {Problem::kUnavailable, "in use by another game"};
+    if (!lockProblem.empty()) return {Problem::kUnavailable, lockProblem};
+    if (lockWaitsForRoom) {
+      lockWaitsForRoom = false;
+      return {Problem::kUnavailable, "no room to make " + file.filename().string() + ".lock", true};
+    }
     std::error_code ec;
     fs::file_status st = fs::status(file, ec);
     if (ec && st.type() != fs::file_type::not_found) return {Problem::kUnavailable, ec.message()};
     if (fs::exists(st) && !fs::is_regular_file(st)) return {Problem::kUnavailable, "not a regular file"};
+    if (Outcome o = judgeHeader(file); !o.ok()) return o;
     if (!fs::exists(st)) {
       for (const char* side : {"-wal", "-shm", "-journal"})
         if (!fs::exists(file.string() + side, ec)) created.push_back(file.string() + side);
@@ -595,6 +673,12 @@ struct PrefStore::Impl {
           "game; one game owns a store at a time");
       return;
     }
+    if (!lockProblem.empty()) {
+      reported = true;
+      say("prefs: cannot lock " + file.string() + ".lock (" + lockProblem + "); one game owns a store at a time, " +
+          "and without its lock none can");
+      return;
+    }
     if (o.problem == Problem::kDamaged) {
       closeDb();
       cache.clear();
@@ -616,9 +700,38 @@ struct PrefStore::Impl {
         Cache readable;
         if (readOnly(file, readable, &dropped).ok()) cache = std::move(readable);
       }
-      goInMemory(o.reason);
+      if (o.full || noRoomBeside(file)) waitForRoom(o.reason);
+      else goInMemory(o.reason);
     }
     if (!dropped.empty()) say("prefs: " + file.string() + ": " + droppedLine(dropped));
+  }
+
+  // A disk full at the start is a disk that filled mid-game: what is written
+  // waits in `unsaved` and goes to the file once it opens with room.
+  void waitForRoom(const std::string& reason) {
+    waitingForRoom = true;
+    fullReason = reason.empty() ? "the disk is full" : reason;
+    tellFull(fullReason);
+  }
+
+  // Tries the file again while waiting for room; the values held here win
+  // over what it holds, since every change since the start waits in `unsaved`.
+  void reattach() {
+    if (db || !waitingForRoom) return;
+    Cache held = std::move(cache);
+    Outcome o = attach();
+    cache = std::move(held);
+    if (o.ok()) {
+      created.clear();
+      waitingForRoom = false;
+      return;
+    }
+    closeDb();
+    removeCreated();
+    if (!o.full && !noRoomBeside(file)) {
+      waitingForRoom = false;
+      goInMemory(o.reason);
+    }
   }
 
   // A full disk keeps the store: the value waits in `unsaved` for space.
@@ -690,7 +803,11 @@ struct PrefStore::Impl {
 
   // True when the value reached the disk.
   bool persist(std::string_view key, const int* i, const std::string_view* s) {
-    if (!db) return false;
+    reattach();
+    if (!db) {
+      if (waitingForRoom) unsaved.emplace(key);
+      return false;
+    }
     if (put(key, i, s)) {
       forget(key);
       committed();
@@ -702,7 +819,12 @@ struct PrefStore::Impl {
 
   // One transaction for every pair: a kill keeps all of them or none.
   bool persistAll(const std::vector<std::pair<std::string_view, int>>& pairs) {
-    if (!db) return false;
+    reattach();
+    if (!db) {
+      if (waitingForRoom)
+        for (const auto& pair : pairs) unsaved.emplace(pair.first);
+      return false;
+    }
     if (Outcome o = exec(db.get(), "BEGIN IMMEDIATE"); !o.ok()) {
       goInMemory(o.reason);
       return false;
@@ -780,6 +902,7 @@ struct PrefStore::Impl {
   }
 
   void flush() {
+    reattach();
     writeUnsaved();
     if (db) {
       StmtPtr st;
@@ -922,15 +1045,20 @@ void PrefStore::setObserver(std::function<void(const std::string& key, const Val
 
 void PrefStore::setCommitHook(std::function<void()> onCommit) { impl_->onCommit = std::move(onCommit); }
 
-bool PrefStore::persistent() const { return impl_->db != nullptr; }
+bool PrefStore::persistent() const { return impl_->db != nullptr || impl_->waitingForRoom; }
 
 bool PrefStore::heldElsewhere() const { return impl_->heldElsewhere; }
+
+bool PrefStore::refused() const { return impl_->heldElsewhere || !impl_->lockProblem.empty(); }
 
 std::vector<std::string> PrefStore::unsavedKeys() const {
   return {impl_->unsaved.begin(), impl_->unsaved.end()};
 }
 
-void PrefStore::setProblemHook(std::function<void()> onProblem) { impl_->onProblem = std::move(onProblem); }
+void PrefStore::setProblemHook(std::function<void()> onProblem) {
+  impl_->onProblem = std::move(onProblem);
+  if (impl_->toldFull && impl_->onProblem) impl_->onProblem();  // the disk was full at the start
+}
 
 std::uint64_t PrefStore::diskWrites() const { return impl_->writes; }
 

@@ -10,8 +10,8 @@
 // Nothing here throws on a bad file or a failing disk: a damaged or foreign
 // regular file is moved aside and a fresh store is made; anything that is not
 // a regular file is never moved; a store that cannot be written is reported
-// once and goes on in memory only; on a full disk it keeps the values it
-// could not write and writes them when there is space again.
+// once and goes on in memory only; on a full disk (also one full at open) it
+// keeps the values it could not write and writes them when there is space again.
 //
 // Not thread-safe: use one PrefStore from one thread.
 #pragma once
@@ -90,15 +90,19 @@ class PrefStore {
   // (a browser's), the hook copies them to lasting storage. May be empty.
   void setCommitHook(std::function<void()> onCommit);
 
-  bool persistent() const;  // false when running in memory only
+  bool persistent() const;  // false when running in memory only (true while it waits for room)
   // True when another process owned the file at open (one line on `err`): the
   // store is then in memory only and empty.
   bool heldElsewhere() const;
+  // True when the store may not be used at all: held elsewhere, or its
+  // "<file>.lock" is there but cannot be opened and locked (a folder, a
+  // symbolic link, another user's file; one line on `err`). In memory and empty.
+  bool refused() const;
   // Keys whose value could not be written for want of space (sorted): they
   // are held here and written with the next write or flush that finds room.
   std::vector<std::string> unsavedKeys() const;
   // Called once, when a write first waits for space (the player is told);
-  // may be empty.
+  // at once if the disk was full at open. May be empty.
   void setProblemHook(std::function<void()> onProblem);
   // Write transactions this instance committed to disk (for tests and diagnostics).
   std::uint64_t diskWrites() const;

@@ -2,6 +2,8 @@
 // in a fixed order because later ones read what earlier ones wrote.
 #include "game/menu/MenuStartUp.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/store/PrefStore.h"
@@ -47,7 +49,11 @@ void MenuStartUp::writeFirstRunDefaults() {
   store.setInt(prefs::kNotFirstTime, 1);
   store.setInt(prefs::kPlayClicked, 1);
   store.setInt(prefs::kCurrentMap, 1);
-  store.setInt(prefs::kAllTimeScore, store.getInt(prefs::kCoinBalance));
+  // The total is the leaderboard's and only grows: a start on a map may have
+  // stored one already, above what the balance is after continues were paid.
+  const int balance = store.getInt(prefs::kCoinBalance);
+  const bool stored = store.hasKey(prefs::kAllTimeScore);
+  store.setInt(prefs::kAllTimeScore, stored ? std::max(store.getInt(prefs::kAllTimeScore), balance) : balance);
 }
 
 void MenuStartUp::repairMapNumber() {

@@ -5,11 +5,16 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
+
+#include "sdk/games/FileHeader.h"
 
 namespace games {
 
@@ -45,7 +50,50 @@ GamesFile::Verdict failed(sqlite3* db, std::string& why) {
   return code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? GamesFile::Verdict::Foreign : GamesFile::Verdict::Unreadable;
 }
 
+// "file:" URI of an absolute path read as it lies: no journal or log is
+// looked at, nothing is written.
+std::string immutableUri(const std::filesystem::path& file) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file://";
+  for (unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0xf];
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+bool isPlainFile(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 }  // namespace
+
+GamesFile::Verdict GamesFile::judge(const std::filesystem::path& file, std::string& why) {
+  const FileHeader h = FileHeader::read(file);
+  if (h.kind == FileHeader::Kind::Missing || h.kind == FileHeader::Kind::Empty) return Verdict::Empty;
+  if (h.kind == FileHeader::Kind::NotSqlite) {
+    why = "file is not a database";
+    return Verdict::Foreign;
+  }
+  if (h.applicationId == static_cast<std::uint32_t>(kApplicationId)) return Verdict::Ours;
+  if (h.applicationId != 0) {
+    why = "an SQLite database of another program";
+    return Verdict::Foreign;
+  }
+  std::error_code ec;
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(immutableUri(std::filesystem::absolute(file, ec)).c_str(), &db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  const Verdict verdict = rc == SQLITE_OK ? check(db, why) : Verdict::Unreadable;
+  sqlite3_close_v2(db);
+  return verdict == Verdict::Foreign ? verdict : Verdict::Empty;
+}
 
 GamesFile::Verdict GamesFile::check(sqlite3* db, std::string& why) {
   std::string verdict, appId, objects, scores, achievements, bad;
@@ -90,8 +138,10 @@ bool GamesFile::moveAside(const std::filesystem::path& file, std::string& aside,
     const std::string candidate = n == 0 ? base : base + "-" + std::to_string(n);
     if (renameNoReplace(from, candidate)) {
       aside = candidate;
-      if (!renameNoReplace(from + "-wal", candidate + "-wal")) ::unlink((from + "-wal").c_str());
-      ::unlink((from + "-shm").c_str());
+      // Its companions go with it byte for byte; one left would be replayed
+      // into the fresh file.
+      for (const char* side : {"-wal", "-journal", "-shm"})
+        if (isPlainFile(from + side) && !renameNoReplace(from + side, candidate + side)) ::unlink((from + side).c_str());
       return true;
     }
     if (errno != EEXIST) {

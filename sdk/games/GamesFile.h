@@ -19,7 +19,13 @@ class GamesFile {
   // which says nothing of what it holds; Foreign: anything else. `why` for the
   // last two.
   static Verdict check(sqlite3* db, std::string& why);
-  // Renames `file` (and its -wal) to "<file>.damaged-YYYYMMDDTHHMMSS[-N]";
+  // The same verdict from the file alone, never opened for writing (a hot
+  // journal or log beside another program's file would be replayed into
+  // it): its header, and for a file without an id its main file's tables
+  // read as they lie. Ours and Empty say only that it may be ours; the
+  // caller still checks it open.
+  static Verdict judge(const std::filesystem::path& file, std::string& why);
+  // Renames `file` (and its -wal, -journal and -shm) to "<file>.damaged-YYYYMMDDTHHMMSS[-N]";
   // false with `why` when it cannot.
   static bool moveAside(const std::filesystem::path& file, std::string& aside, std::string& why);
 };

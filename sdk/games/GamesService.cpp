@@ -44,7 +44,7 @@ GamesService::GamesService(GamesConfig config)
     : config_(std::move(config)),
       relay_(config_.recorder),
       dispatcher_(std::make_unique<sdk::Dispatcher>(config_.delivery)),
-      book_(ScoreBook::open(config_.file, config_.problem)) {}
+      book_(ScoreBook::open(config_.file, config_.problem, config_.committed)) {}
 
 GamesService::~GamesService() { dispatcher_.reset(); }
 

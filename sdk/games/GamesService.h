@@ -29,6 +29,7 @@ struct GamesConfig {
   std::filesystem::path file;      // the ScoreBook; empty: memory only
   std::function<void(const GamesEvent&)> recorder;   // called on the app thread
   std::function<void(const std::string&)> problem;   // a file it cannot use
+  std::function<void()> committed;                   // after each write the file committed
   std::function<void(const std::string&)> debug;     // the service's own debug lines, when switched on
 };
 

@@ -26,10 +26,12 @@ constexpr const char* kPutProgress =
 }  // namespace
 
 std::unique_ptr<ScoreBook> ScoreBook::open(const std::filesystem::path& file,
-                                           const std::function<void(const std::string&)>& problem) {
+                                           const std::function<void(const std::string&)>& problem,
+                                           std::function<void()> committed) {
   std::unique_ptr<ScoreBook> book(new ScoreBook());
   book->file_ = file;
   book->problem_ = problem;
+  book->committed_ = std::move(committed);
   std::string why;
   if (!file.empty() && !book->attach(file, why)) {
     if (book->db_) sqlite3_close_v2(book->db_);
@@ -49,6 +51,11 @@ bool ScoreBook::attach(const std::filesystem::path& file, std::string& why) {
   std::error_code ec;
   const std::filesystem::path path = std::filesystem::absolute(file, ec);  // "file:x.db" is a name, not a URI
   for (int attempt = 0;; ++attempt) {
+    std::string foreign;
+    if (attempt == 0 && GamesFile::judge(path, foreign) == GamesFile::Verdict::Foreign) {
+      if (!moveForeign(path, file, foreign, why)) return false;
+      continue;
+    }
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
       why = db_ ? sqlite3_errmsg(db_) : "out of memory";
       return false;
@@ -59,7 +66,6 @@ bool ScoreBook::attach(const std::filesystem::path& file, std::string& why) {
       why = "it is read-only";
       return false;
     }
-    std::string foreign, aside, moveWhy;
     const GamesFile::Verdict verdict = GamesFile::check(db_, foreign);
     if (verdict == GamesFile::Verdict::Unreadable) {
       why = "cannot read it (" + foreign + ")";
@@ -68,13 +74,11 @@ bool ScoreBook::attach(const std::filesystem::path& file, std::string& why) {
     if (verdict != GamesFile::Verdict::Foreign) break;
     sqlite3_close_v2(db_);
     db_ = nullptr;
-    if (attempt > 0 || !GamesFile::moveAside(path, aside, moveWhy)) {
-      why = "it is not a games file (" + foreign + ") and cannot be moved aside (" + moveWhy + ")";
+    if (attempt > 0) {
+      why = "it is not a games file (" + foreign + ")";  // not even the fresh one
       return false;
     }
-    if (problem_)
-      problem_("games: " + file.string() + " is not a games file (" + foreign + "); moved it aside to " + aside +
-               " and started a fresh one");
+    if (!moveForeign(path, file, foreign, why)) return false;
   }
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   const std::string schema = std::string(kSchema) + "PRAGMA application_id = " + std::to_string(GamesFile::kApplicationId) + ";";
@@ -83,6 +87,19 @@ bool ScoreBook::attach(const std::filesystem::path& file, std::string& why) {
     return false;
   }
   load();
+  return true;
+}
+
+bool ScoreBook::moveForeign(const std::filesystem::path& path, const std::filesystem::path& named,
+                            const std::string& foreign, std::string& why) {
+  std::string aside, moveWhy;
+  if (!GamesFile::moveAside(path, aside, moveWhy)) {
+    why = "it is not a games file (" + foreign + ") and cannot be moved aside (" + moveWhy + ")";
+    return false;
+  }
+  if (problem_)
+    problem_("games: " + named.string() + " is not a games file (" + foreign + "); moved it aside to " + aside +
+             " and started a fresh one");
   return true;
 }
 
@@ -110,6 +127,7 @@ void ScoreBook::write(const char* sql, const std::string& key, const std::int64_
   else sqlite3_bind_double(st, 2, *d);
   const int rc = sqlite3_step(st);  // autocommit: durable against a kill once it returns
   sqlite3_finalize(st);
+  if (rc == SQLITE_DONE && committed_) committed_();  // a page's copy to lasting storage
   if (rc != SQLITE_DONE && !writeFailed_ && problem_) {
     writeFailed_ = true;  // one line, not one a write
     problem_("games: cannot write to " + file_.string() + ": " + sqlite3_errmsg(db_) +

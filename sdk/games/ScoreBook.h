@@ -20,8 +20,10 @@ class ScoreBook {
  public:
   // An empty path keeps everything in memory. A file that cannot be used is
   // reported through `problem` (one line naming it) and the book runs in memory.
+  // `committed` (may be empty) follows every write that reached the file.
   static std::unique_ptr<ScoreBook> open(const std::filesystem::path& file,
-                                         const std::function<void(const std::string&)>& problem);
+                                         const std::function<void(const std::string&)>& problem,
+                                         std::function<void()> committed = {});
   ~ScoreBook();
   ScoreBook(const ScoreBook&) = delete;
   ScoreBook& operator=(const ScoreBook&) = delete;
@@ -37,11 +39,15 @@ class ScoreBook {
  private:
   ScoreBook() = default;
   bool attach(const std::filesystem::path& file, std::string& why);
+  // Moves another program's file at `path` aside with one line; false with `why`.
+  bool moveForeign(const std::filesystem::path& path, const std::filesystem::path& named, const std::string& foreign,
+                   std::string& why);
   void load();
   void write(const char* sql, const std::string& key, const std::int64_t* i, const double* d);
 
   std::filesystem::path file_;
   std::function<void(const std::string&)> problem_;
+  std::function<void()> committed_;
   bool writeFailed_ = false;
   sqlite3* db_ = nullptr;
   std::map<std::string, std::int64_t> scores_;

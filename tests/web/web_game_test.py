@@ -111,10 +111,11 @@ class WebGame(OnPhone):
             query = {"script": "@1 quit\n", "args": "--set OverallScore=0 --set-string zorv_note=x --seed 3"}
             self.browser.open("http://127.0.0.2:%d/index.html?%s" % (other.server_address[1],
                                                                      urllib.parse.urlencode(query)))
-            self.wait_event("prefs", "true", 60, "the prefs at the run's end")
-            values = self.events("prefs")[-1]["values"]
-            self.assertNotIn("OverallScore", values)
-            self.assertNotIn("zorv_note", values)
+            # (a link's script is refused too: the game starts and plays on)
+            self.wait_event("scene", "true", 60, "the first scene")
+            written = [e.get("key") for e in self.events("store")]
+            self.assertNotIn("OverallScore", written)
+            self.assertNotIn("zorv_note", written)
             notices = self.browser.evaluate("Module.notices")
             self.assertTrue(any("ignored in a link: --set, --set-string" in n for n in notices), notices)
         finally:
