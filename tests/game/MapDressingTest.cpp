@@ -16,8 +16,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/server/ImageFile.h"
 #include "game/menu/MapList.h"
-#include "tests/EngineFixture.h"
-#include "tests/ShippedMap.h"
+#include "tests/engine/EngineFixture.h"
+#include "tests/game/ShippedMap.h"
 
 using namespace game;
 

@@ -8,7 +8,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/RigidBody.h"
-#include "tests/EngineFixture.h"
+#include "tests/engine/EngineFixture.h"
 
 using namespace engine;
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/store/PrefStore.h"
-#include "tests/AppRun.h"
+#include "tests/support/AppRun.h"
 
 extern char** environ;
 

@@ -15,7 +15,7 @@
 #include <sstream>
 
 #include "engine/store/PrefStore.h"
-#include "tests/AppRun.h"
+#include "tests/support/AppRun.h"
 
 namespace {
 

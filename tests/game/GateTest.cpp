@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/actors/Gate.h"
-#include "tests/GameFixture.h"
+#include "tests/game/GameFixture.h"
 
 using namespace game;
 

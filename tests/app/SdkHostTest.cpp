@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "AppRun.h"
+#include "tests/support/AppRun.h"
 #include "app/App.h"
 #include "app/SdkHost.h"
 #include "app/ZorvikaGame.h"

@@ -15,7 +15,7 @@
 #include "engine/core/SceneFile.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/ui/Text.h"
-#include "tests/EngineFixture.h"
+#include "tests/engine/EngineFixture.h"
 
 using namespace engine;
 

@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/physics/RigidBody.h"
-#include "tests/GameFixture.h"
+#include "tests/game/GameFixture.h"
 
 using namespace game;
 

@@ -14,7 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "game/hud/StepAnnouncer.h"
 #include "game/hud/SpeedGauge.h"
-#include "tests/GameFixture.h"
+#include "tests/game/GameFixture.h"
 
 using namespace game;
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "AppRun.h"
+#include "tests/support/AppRun.h"
 #include "app/App.h"
 #include "app/GameModule.h"
 #include "app/Version.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/ContentResolver.h"
-#include "tests/AppRun.h"
+#include "tests/support/AppRun.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/ui/Button.h"
-#include "tests/EngineFixture.h"
+#include "tests/engine/EngineFixture.h"
 
 using namespace engine;
 

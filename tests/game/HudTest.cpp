@@ -7,7 +7,7 @@
 #include "game/hud/StepAnnouncer.h"
 #include "game/hud/SpeedGauge.h"
 #include "game/hud/RewardText.h"
-#include "tests/GameFixture.h"
+#include "tests/game/GameFixture.h"
 
 using namespace game;
 

@@ -9,7 +9,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
-#include "tests/GameFixture.h"
+#include "tests/game/GameFixture.h"
 
 using namespace game;
 

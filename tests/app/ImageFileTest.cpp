@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "AppRun.h"
+#include "tests/support/AppRun.h"
 #include "engine/render/server/ImageFile.h"
 
 namespace fs = std::filesystem;

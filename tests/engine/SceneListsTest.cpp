@@ -11,7 +11,7 @@
 
 #include "engine/core/SceneLists.h"
 #include "engine/ui/UiSystem.h"
-#include "tests/EngineFixture.h"
+#include "tests/engine/EngineFixture.h"
 
 using namespace engine;
 
