@@ -1,6 +1,8 @@
 // Golden replays: a seeded run of every map, with the built-in player in each
 // mode and left alone, hashed and compared with the hash committed under
-// tests/golden/. ZORVIKA_REWRITE_GOLDEN=1 writes the hashes anew instead.
+// tests/golden/, beside one readable line per dump (time, coins, step, live
+// balls) so that a failure names the first dump where two runs part.
+// ZORVIKA_REWRITE_GOLDEN=1 writes them anew instead.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,6 +15,9 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "game/maps/MapTable.h"
 
@@ -76,11 +81,55 @@ std::string replay(int map, const ReplayMode& mode) {
   return events;
 }
 
-std::map<std::string, std::string> readHashes(const fs::path& file) {
-  std::map<std::string, std::string> hashes;
+// One line a dump: the clock, the balance, the ramp's step and the live balls.
+std::vector<std::string> dumpLines(const std::string& events) {
+  std::vector<std::string> lines;
+  std::istringstream in(events);
+  for (std::string line; std::getline(in, line);) {
+    const auto e = nlohmann::json::parse(line, nullptr, false);
+    if (e.is_discarded() || e.value("event", "") != "dump") continue;
+    int coins = 0, step = 0, balls = 0;
+    for (const auto& o : e["objects"]) {
+      const std::string tag = o.value("tag", "");
+      if (tag.size() == 6 && tag.rfind("Enemy", 0) == 0 && o.value("active", false) && o.value("layer", 0) == 8) ++balls;
+      const auto c = o["components"].find("PlayerManager");
+      if (c == o["components"].end()) continue;
+      coins = c->value("ballCountScore", 0);
+      step = c->value("difficultyNo", 0);
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "@%g coins %d step %d balls %d", e.value("t", 0.0), coins, step, balls);
+    lines.push_back(text);
+  }
+  return lines;
+}
+
+struct Golden {
+  std::string hash;
+  std::vector<std::string> dumps;
+};
+
+// "MODE HASH" lines, each followed by its "MODE @T ..." dump lines.
+std::map<std::string, Golden> readGolden(const fs::path& file) {
+  std::map<std::string, Golden> golden;
   std::ifstream in(file);
-  for (std::string mode, hash; in >> mode >> hash;) hashes[mode] = hash;
-  return hashes;
+  for (std::string line; std::getline(in, line);) {
+    const auto space = line.find(' ');
+    if (space == std::string::npos) continue;
+    const std::string mode = line.substr(0, space), rest = line.substr(space + 1);
+    if (rest.rfind("@", 0) == 0) golden[mode].dumps.push_back(rest);
+    else golden[mode].hash = rest;
+  }
+  return golden;
+}
+
+// Where two runs part: the first dump line that differs, or that one run lacks.
+std::string firstParting(const std::vector<std::string>& was, const std::vector<std::string>& now) {
+  for (std::size_t i = 0; i < std::max(was.size(), now.size()); ++i) {
+    const std::string a = i < was.size() ? was[i] : "(none)", b = i < now.size() ? now[i] : "(none)";
+    if (a != b) return "first parting dump: committed " + a + ", now " + b;
+  }
+  return "every dump line agrees: the runs part in events between dumps";
 }
 
 class GoldenReplay : public ::testing::TestWithParam<int> {};
@@ -89,19 +138,22 @@ TEST_P(GoldenReplay, EventsMatchTheCommittedHash) {
   const int map = GetParam();
   const MapRow& row = MapTable::at(map);
   const bool rewrite = std::getenv("ZORVIKA_REWRITE_GOLDEN") != nullptr;
-  const std::map<std::string, std::string> committed = readHashes(goldenFile(row));
+  const std::map<std::string, Golden> committed = readGolden(goldenFile(row));
   std::ostringstream written;
   for (const ReplayMode& mode : kModes) {
     const std::string events = replay(map, mode);
     ASSERT_FALSE(events.empty()) << row.name << " " << mode.name << ": the run failed or wrote no events";
     const std::string hash = fnv1a(events);
+    const std::vector<std::string> dumps = dumpLines(events);
     written << mode.name << " " << hash << "\n";
+    for (const std::string& d : dumps) written << mode.name << " " << d << "\n";
     if (rewrite) continue;
     auto it = committed.find(mode.name);
     ASSERT_NE(it, committed.end()) << goldenFile(row) << " has no hash for '" << mode.name << "'";
-    EXPECT_EQ(hash, it->second) << row.name << " " << mode.name
-                                << ": the game played differently (ZORVIKA_REWRITE_GOLDEN=1 rewrites the hashes when "
-                                   "the change of behaviour is meant)";
+    EXPECT_EQ(hash, it->second.hash) << row.name << " " << mode.name << ": the game played differently; "
+                                     << firstParting(it->second.dumps, dumps)
+                                     << " (ZORVIKA_REWRITE_GOLDEN=1 rewrites the golden files when the change of "
+                                        "behaviour is meant)";
   }
   if (rewrite) std::ofstream(goldenFile(row)) << written.str();
 }
