@@ -53,9 +53,10 @@ TEST(ColourMarkTable, EveryColourHasItsOwnMarkAndPicture) {
     sprites.insert(sprite);
     EXPECT_TRUE(fs::exists(fs::path(ZORVIKA_SOURCE_DIR) / "content/images" / (sprite + ".png"))) << sprite;
   }
-  EXPECT_EQ(marks.size(), 6u);
-  EXPECT_EQ(sprites.size(), 6u);
-  for (int outside : {-1, 6, 99}) EXPECT_EQ(ColourMark::markOf(outside), 0) << outside;
+  const auto colours = static_cast<std::size_t>(ColourMark::kColours);
+  EXPECT_EQ(marks.size(), colours);
+  EXPECT_EQ(sprites.size(), colours);
+  for (int outside : {-1, ColourMark::kColours, 99}) EXPECT_EQ(ColourMark::markOf(outside), 0) << outside;
   EXPECT_STREQ(ColourMark::spriteOf(0), "");
 }
 

@@ -9,7 +9,9 @@
 #include "engine/core/Engine.h"
 #include "engine/store/PrefStore.h"
 #include "game/GameClasses.h"
+#include "game/actors/BallTable.h"
 #include "game/actors/ColourTable.h"
+#include "game/maps/RampTable.h"
 
 using namespace game;
 
@@ -24,7 +26,8 @@ struct Contract {
 
 TEST(GameClasses, ScenesSeeTheDeclaredFieldsAndHandlers) {
   const Contract contracts[] = {
-      {"PlayerManager", 87,
+      // Four fields a ball template, three a colour, one a ramp step, and 39 of its own.
+      {"PlayerManager", 4 * BallTable::kBalls + 3 * ColourTable::kColours + RampTable::kSteps + 39,
        {"cameraPause", "camera", "cameraEnd", "iniTime", "isKilled", "enemyDestroyEnabled", "greenBallMat",
         "redBallMat", "blueBallMat", "orangeBallMat", "yellowBallMat", "pinkBallMat"},
        {"GameOver", "SaveStats", "PauseGame", "ResumeGame", "PauseEnemies", "ResumeEnemies", "DestroyEnemies",

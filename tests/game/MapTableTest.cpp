@@ -15,22 +15,32 @@ namespace {
 
 std::string str(const char* s) { return s ? s : "-"; }
 
-TEST(MapTable, LevelsDialogListsEightMapsInMapOrder) {
-  std::vector<std::string> rows;
-  for (const game::MapEntry& m : game::kMapList)
-    rows.push_back(std::to_string(m.map) + " " + str(m.button) + " " + str(m.label) + " " + str(m.lockImage) + " " +
-                   str(m.unlockKey));
-  const std::vector<std::string> expected = {
-      "1 BiohazardButton BiohazardText - -",
-      "2 RoadButton RoadText RoadLockedImage RoadUnLocked",
-      "3 DesertButton DesertText DesertLockedImage DesertUnLocked",
-      "4 CityButton CityText CityLockedImage CityUnLocked",
-      "6 RiverButton RiverText RiverLockedImage RiverUnLocked",
-      "7 ParkingButton ParkingText ParkingLockedImage ParkingUnLocked",
-      "8 TubeButton TubeText TubeLockedImage TubeUnLocked",
-      "9 HillButton HillText HillLockedImage HillUnLocked",
-  };
-  EXPECT_EQ(rows, expected);
+// The levels dialog's rows follow from the map table: each map's widgets are
+// named after it, the first has no lock, and each row's map is opened by the
+// one before it (Rock, outside the chain, has no row).
+TEST(MapTable, LevelsDialogListsTheChainInMapOrder) {
+  int previous = 0;
+  for (const game::MapEntry& m : game::kMapList) {
+    ASSERT_TRUE(MapTable::has(m.map)) << m.map;
+    const std::string name = MapTable::at(m.map).name;
+    EXPECT_EQ(str(m.button), name + "Button");
+    EXPECT_EQ(str(m.label), name + "Text");
+    if (previous == 0) {
+      EXPECT_EQ(str(m.lockImage), "-") << name << " is open from the start";
+      EXPECT_EQ(str(m.unlockKey), "-");
+    } else {
+      EXPECT_EQ(str(m.lockImage), name + "LockedImage");
+      EXPECT_EQ(str(m.unlockKey), name + "UnLocked");
+      const Unlock* u = MapTable::unlock(previous);
+      ASSERT_NE(u, nullptr) << "winning map " << previous << " opens nothing";
+      EXPECT_EQ(u->nextMap, m.map);
+      EXPECT_EQ(str(u->key), str(m.unlockKey));
+    }
+    EXPECT_GT(m.map, previous) << "in map order";
+    previous = m.map;
+  }
+  EXPECT_EQ(MapTable::unlock(previous), nullptr) << "the last map opens nothing";
+  EXPECT_EQ(std::size(game::kMapList), static_cast<std::size_t>(MapTable::kMaps - 1)) << "every map but Rock";
 }
 
 TEST(MapTable, RockAndRiverShareAScene) {
