@@ -6,8 +6,6 @@
 #include <climits>
 #include <cstdint>
 #include <string>
-#include <string_view>
-#include <utility>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
@@ -92,16 +90,19 @@ void GameController::describe(engine::ClassBuilder<GameController>& b) {
       .field("randomMatMin", &PM::randomMatMin, Private)
       .field("randomMatMax", &PM::randomMatMax, Private);
   // forceX .. velocityZInit: four launch vectors, axis by axis.
-  for (auto [name, vector] : {std::pair{"force", &PM::force}, std::pair{"velocity", &PM::velocity},
-                              std::pair{"forceInit", &PM::forceInit}, std::pair{"velocityInit", &PM::velocityInit}}) {
-    const std::string_view stem(name);
-    const bool init = stem.ends_with("Init");
-    const std::string base(stem.substr(0, init ? stem.size() - 4 : stem.size()));
+  struct Launch {
+    const char* stem;
+    const char* suffix;
+    Vec3 PM::*vector;
+  };
+  for (const Launch& l : {Launch{"force", "", &PM::force}, Launch{"velocity", "", &PM::velocity},
+                          Launch{"force", "Init", &PM::forceInit}, Launch{"velocity", "Init", &PM::velocityInit}})
     for (int axis = 0; axis < 3; ++axis)
-      b.fieldAt(base + kLaunchAxes[static_cast<std::size_t>(axis)] + (init ? "Init" : ""),
-                [vector, axis](auto& g) -> auto& { return axis == 0 ? (g.*vector).x : axis == 1 ? (g.*vector).y : (g.*vector).z; },
+      b.fieldAt(std::string(l.stem) + kLaunchAxes[static_cast<std::size_t>(axis)] + l.suffix,
+                [vector = l.vector, axis](auto& g) -> auto& {
+                  return axis == 0 ? (g.*vector).x : axis == 1 ? (g.*vector).y : (g.*vector).z;
+                },
                 Private);
-  }
   for (int n = 1; n <= BallTable::kBalls; ++n)
     b.fieldAt(numbered("clonesCountEnemy", n, ""), [n](auto& g) -> auto& { return g.round_.spawner(n).live; }, Private);
   b.field("clonesLimit", &PM::clonesLimit, Private).field("clonesLimitInit", &PM::clonesLimitInit, Private);
