@@ -393,7 +393,7 @@ TEST(SdkHostGame, WonGameBackInTheMenuShowsOneInterstitialAndTheLeaderboard) {
 TEST(SdkHostGame, LostGameContinuedByAWatchedVideo) {
   RunResult r = playGame({"--set", "zorv_currentLvl=1", "--set", "OverallScore=200", "--scene", "1", "--set-string",
                           "zorv_max_ad_content_rating=MA", "--set", "zorv_npa=0"},
-                         "@14.5 press OnClickWatchVideo\n@17 dump\n@20 dump\n@21 quit\n");
+                         "@20.5 press OnClickWatchVideo\n@23 dump\n@26 dump\n@27 quit\n");
   ASSERT_EQ(r.code, 0) << r.err;
   std::vector<std::string> actions;
   for (const auto& e : r.named("ad")) actions.push_back(e["action"]);

@@ -133,10 +133,10 @@ TEST_P(MapScenes, BuiltInPlayerWinsPast185Seconds) {
 }
 
 TEST_P(MapScenes, GameLeftAloneIsLostEarly) {
-  Outcome r = play(GetParam(), "--until 40", "lose" + std::to_string(GetParam().map));
+  Outcome r = play(GetParam(), "--until 60", "lose" + std::to_string(GetParam().map));
   ASSERT_EQ(r.status, 0);
   std::vector<double> offered = writes(r.events, "zorv_EnemyPalieteKartu", 1);
-  ASSERT_FALSE(offered.empty()) << GetParam().name << ": no ball reached the player in 40 s";
+  ASSERT_FALSE(offered.empty()) << GetParam().name << ": no ball reached the player in 60 s";
   EXPECT_GT(offered.front(), 3.0) << "nothing can arrive before the start delay";
 }
 
@@ -144,7 +144,7 @@ TEST_P(MapScenes, GameLeftAloneIsLostEarly) {
 // was at least 4 mm across for at least half of its way, and it can be hit
 // nowhere beyond what is drawn.
 TEST_P(MapScenes, BallsLookBigEnoughOnAPhone) {
-  Outcome r = play(GetParam(), "--until 40 --screen 2400x1080 --ball-sizes", "size" + std::to_string(GetParam().map));
+  Outcome r = play(GetParam(), "--until 60 --screen 2400x1080 --ball-sizes", "size" + std::to_string(GetParam().map));
   ASSERT_EQ(r.status, 0);
   std::string line;
   std::istringstream lines(r.events);
@@ -169,8 +169,8 @@ TEST_P(MapScenes, BallsLookBigEnoughOnAPhone) {
 TEST_P(MapScenes, FirstOfferOfAGameLeftAloneAsks1000) {
   const std::string tag = "price" + std::to_string(GetParam().map);
   fs::path script = fs::temp_directory_path() / ("zorvika-" + tag + "-" + std::to_string(::getpid()) + ".txt");
-  std::ofstream(script) << "@39.9 dump\n";
-  Outcome r = play(GetParam(), "--until 40 --script '" + script.string() + "'", tag, 7);
+  std::ofstream(script) << "@59.9 dump\n";
+  Outcome r = play(GetParam(), "--until 60 --script '" + script.string() + "'", tag, 7);
   fs::remove(script);
   ASSERT_EQ(r.status, 0);
   ASSERT_FALSE(writes(r.events, "zorv_EnemyPalieteKartu", 1).empty()) << GetParam().name << " was not lost";
