@@ -14,7 +14,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "sdk/games/FileHeader.h"
+#include "engine/store/SqliteHeader.h"
 
 namespace games {
 
@@ -75,9 +75,10 @@ bool isPlainFile(const std::string& path) {
 }  // namespace
 
 GamesFile::Verdict GamesFile::judge(const std::filesystem::path& file, std::string& why) {
-  const FileHeader h = FileHeader::read(file);
-  if (h.kind == FileHeader::Kind::Missing || h.kind == FileHeader::Kind::Empty) return Verdict::Empty;
-  if (h.kind == FileHeader::Kind::NotSqlite) {
+  using engine::SqliteHeader;
+  const SqliteHeader h = SqliteHeader::read(file);
+  if (h.kind == SqliteHeader::Kind::Missing || h.kind == SqliteHeader::Kind::Empty) return Verdict::Empty;
+  if (h.kind == SqliteHeader::Kind::NotSqlite) {
     why = "file is not a database";
     return Verdict::Foreign;
   }
