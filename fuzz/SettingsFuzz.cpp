@@ -18,11 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                 static_cast<std::streamsize>(size));
   std::vector<std::string> problems;
-  ServiceSettings settings = ServiceSettings::read(file, problems);
+  game::ServiceSettings settings = game::ServiceSettings::read(file, problems);
   // What the game would use of it: every id's form was checked on reading.
   if (settings.gamesService)
     for (const std::string& id : settings.games.achievements)
-      if (!id.empty() && !GamesIds::wellFormed(id)) __builtin_trap();
-  if (settings.gamesService && !GamesIds::wellFormed(settings.games.leaderboard)) __builtin_trap();
+      if (!id.empty() && !game::GamesIds::wellFormed(id)) __builtin_trap();
+  if (settings.gamesService && !game::GamesIds::wellFormed(settings.games.leaderboard)) __builtin_trap();
   return 0;
 }
