@@ -22,11 +22,12 @@ void ZorvikaGame::registerClasses(engine::Registry& registry) { game::registerCl
 
 namespace {
 
-// One number of a mode, or "-" to keep `slot` as it is; false for anything else.
-bool readWord(const std::string& word, float& slot, double least, bool above) {
+// One number of a mode, 0 or more (above 0 with `above0`), or "-" to keep `slot`
+// as it is; false for anything else.
+bool readWord(const std::string& word, float& slot, bool above0) {
   if (word == "-") return true;
   double value = 0.0;
-  if (!readDecimal(word, value) || !std::isfinite(value) || value < least || (above && value == least)) return false;
+  if (!readDecimal(word, value) || !std::isfinite(value) || value < 0.0 || (above0 && value == 0.0)) return false;
   slot = static_cast<float>(value);
   return true;
 }
@@ -45,7 +46,7 @@ bool readSwipe(std::string_view mode, game::SwipeHand::Settings& out) {
   float reactionMs = out.reaction * 1000.0f;
   float* slots[] = {&out.speed, &out.jitter, &reactionMs};
   for (std::size_t i = 0; i < std::size(slots); ++i) {
-    if (!readWord(word, *slots[i], 0.0, i == 0)) return false;
+    if (!readWord(word, *slots[i], i == 0)) return false;
     if (!(words >> word)) break;
     if (i + 1 == std::size(slots)) return false;  // a word too many
   }
@@ -61,7 +62,7 @@ bool readSweep(std::string_view mode, game::SweepHand::Settings& out) {
   float* slots[] = {&out.height, &out.speed};
   for (std::size_t i = 0; i < std::size(slots); ++i) {
     if (!(words >> word)) return true;
-    if (!readWord(word, *slots[i], 0.0, i == 1)) return false;
+    if (!readWord(word, *slots[i], i == 1)) return false;
   }
   return !(words >> word) && out.height <= 1.0f;
 }

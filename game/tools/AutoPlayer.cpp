@@ -1,5 +1,6 @@
 // AutoPlayer: choice of the ball to tap; a frame without a tap releases the
 // finger so that a tap is a press followed by a release.
+#include "game/tools/LiveBall.h"
 #include "game/tools/AutoPlayer.h"
 
 #include <algorithm>
@@ -165,9 +166,8 @@ std::optional<engine::Vec3> AutoPlayer::target(engine::Engine& engine, const eng
   // distance goes to the earlier tag, then the earlier object, as before.
   for (const auto& object : scene.objects()) {
     engine::GameObject* ball = object.get();
-    if (ball->layer() != BallTable::kLayer) continue;
+    if (!LiveBall::is(*ball)) continue;
     const int tag = BallTable::number(ball->tag());
-    if (tag == 0 || ball->removalPending() || !ball->activeInHierarchy()) continue;
     engine::Vec3 at = ball->transform().position();
     if (auto* body = ball->getComponent<engine::RigidBody>()) at += body->velocity() * lead;
     float distance = (at - home).length();

@@ -1,5 +1,6 @@
 // BallSizeMeter: sizes through the game camera's own projection; a ball has
 // reached the player when it touches the player's (switched off) trigger box.
+#include "game/tools/LiveBall.h"
 #include "game/tools/BallSizeMeter.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/actors/BallTable.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/RoundEvents.h"
 
@@ -71,8 +71,7 @@ void BallSizeMeter::follow(engine::Engine& engine, const engine::Camera& camera,
   const int w = engine.screen().width(), h = engine.screen().height();
   for (const auto& object : engine.scene().objects()) {
     engine::GameObject* ball = object.get();
-    if (ball->layer() != BallTable::kLayer || BallTable::number(ball->tag()) == 0) continue;
-    if (ball->removalPending() || !ball->activeInHierarchy()) continue;
+    if (!LiveBall::is(*ball)) continue;
     const auto* mesh = ball->getComponent<engine::MeshRenderer>();
     if (!mesh || !mesh->enabled()) continue;
     const engine::Vec3 at = ball->transform().position();

@@ -1,6 +1,7 @@
 // BallView: one line of sight per ball, through the camera to the ball's
 // near side, tested against every drawn object's box (a sphere for round
 // meshes) in its own space, after a cheap test against its world bounds.
+#include "game/tools/LiveBall.h"
 #include "game/tools/BallView.h"
 
 #include <algorithm>
@@ -136,8 +137,7 @@ void BallView::look(engine::Scene& scene, const engine::Screen& screen, const en
   const int w = screen.width(), h = screen.height();
   for (const auto& object : scene.objects()) {
     engine::GameObject* ball = object.get();
-    if (ball->layer() != BallTable::kLayer || BallTable::number(ball->tag()) == 0) continue;
-    if (ball->removalPending() || !ball->activeInHierarchy()) continue;
+    if (!LiveBall::is(*ball)) continue;
     const engine::Vec3 at = ball->transform().position();
     const float radius = 0.5f * ball->transform().lossyScale().x;
     if (BallSizeMeter::acrossMm(camera, at, radius, w, h) < kLeastMm) continue;

@@ -1,5 +1,6 @@
 // RoundFeel: a ball's share of its way is one minus its distance to the
 // player's box over that distance when it appeared.
+#include "game/tools/LiveBall.h"
 #include "game/tools/RoundFeel.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "game/actors/BallTable.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/RoundEvents.h"
 #include "game/tools/BallSizeMeter.h"
@@ -31,8 +31,7 @@ float RoundFeel::deepest(const engine::GameObject& player) {
   float most = 0.0f;
   for (const auto& object : player.scene().objects()) {
     const engine::GameObject& ball = *object;
-    if (ball.layer() != BallTable::kLayer || BallTable::number(ball.tag()) == 0) continue;
-    if (ball.removalPending() || !ball.activeInHierarchy()) continue;
+    if (!LiveBall::is(ball)) continue;
     const float left = BallSizeMeter::outsideBox(player, ball.transform().position());
     auto it = std::find_if(tracks_.begin(), tracks_.end(), [&](const Track& t) { return t.id == ball.id(); });
     if (it == tracks_.end()) {
