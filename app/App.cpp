@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/ContentDir.h"
+#include "app/GameModule.h"
 #include "app/Options.h"
 #include "app/PathCheck.h"
 #include "app/SceneIndex.h"
@@ -47,8 +48,12 @@ int App::run(int argc, const char* const* argv, const AppExtensions& extensions)
     case Options::Action::HelpScript: out_ << Script::reference(); return 0;
     case Options::Action::Version: out_ << "zorvika " << productVersion() << "\n"; return 0;
     case Options::Action::Prefs: return engine::printPrefsJson(options.prefsFile, out_, err_, productName());
+    case Options::Action::ListMaps:
+      if (extensions.game) out_ << extensions.game->maps().list();
+      return 0;
     case Options::Action::Run: break;
   }
+  if (!chooseMap(options, extensions)) return 2;
   return runGame(options, argc > 0 ? argv[0] : nullptr, extensions);
 }
 
@@ -76,6 +81,21 @@ int App::runGame(const Options& options, const char* argv0, const AppExtensions&
   }
   auto session = std::make_unique<Session>(options, std::move(config), std::move(commands), extensions, out_, err_);
   return runner_ ? runner_(std::move(session)) : session->run();
+}
+
+bool App::chooseMap(Options& options, const AppExtensions& extensions) {
+  if (!options.map) return true;
+  const MapChoice maps = extensions.game ? extensions.game->maps() : MapChoice();
+  const MapChoice::Map* map = maps.find(*options.map);
+  if (!map) {
+    err_ << "zorvika: bad value '" << *options.map << "' for --map: expected "
+         << (maps.maps().empty() ? "a map of the game, which has none" : maps.spoken()) << " (see --list-maps)\n";
+    return false;
+  }
+  // After every --set, so the map named here is the one stored.
+  options.writes.push_back({maps.key(), map->number});
+  if (!options.sceneGiven) options.scene = map->scene;
+  return true;
 }
 
 bool App::readScript(const Options& options, std::vector<ScriptCommand>& out) {

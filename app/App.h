@@ -33,6 +33,8 @@ class App {
 
  private:
   int runGame(const Options& options, const char* argv0, const AppExtensions& extensions);
+  // Turns --map into its store write and its scene; false (it said why) for an unknown map.
+  bool chooseMap(Options& options, const AppExtensions& extensions);
   bool readScript(const Options& options, std::vector<ScriptCommand>& out);
   bool findScenes(const Options& options, const char* argv0, engine::EngineConfig& config);
 

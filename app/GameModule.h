@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/MapChoice.h"
+
 namespace engine {
 class Engine;
 class Registry;
@@ -52,6 +54,11 @@ class GameModule {
   // --feel: from now on the game logs how close each game came when it
   // first ends. False when the game cannot.
   virtual bool watchFeel(engine::Engine& /*engine*/) { return false; }
+  // The game's maps, for --map and --list-maps; empty: it has none.
+  virtual MapChoice maps() const { return {}; }
+  // The game in the current scene has ended, won or lost (a headless
+  // --report run with neither --until nor --script stops there).
+  virtual bool gameOver(engine::Engine& /*engine*/) { return false; }
   // The game's result in one line for --report; none: nothing is printed.
   virtual std::optional<std::string> report(engine::Engine& /*engine*/) { return std::nullopt; }
 };

@@ -132,7 +132,16 @@ const char* readFps(Options& o, V v) {
 }
 
 const char* readScene(Options& o, V v) {
-  return parseInteger(v, 0, std::numeric_limits<int>::max(), o.scene) ? nullptr : "a scene index from 0";
+  if (!parseInteger(v, 0, std::numeric_limits<int>::max(), o.scene)) return "a scene index from 0";
+  o.sceneGiven = true;
+  return nullptr;
+}
+
+// The game's map table judges the name or number, once the game is known.
+const char* readMap(Options& o, V v) {
+  if (v.empty()) return "a map name or number";
+  o.map = v;
+  return nullptr;
 }
 
 const char* readUntil(Options& o, V v) {
@@ -191,6 +200,8 @@ constexpr OptionRow kOptions[] = {
      [](Options& o, V) { return act(o, Options::Action::HelpScript); }},
     {"--version", Takes::Nothing, "", "show the version",
      [](Options& o, V) { return act(o, Options::Action::Version); }},
+    {"--list-maps", Takes::Nothing, "", "show the maps: number, name, scene, what a win opens",
+     [](Options& o, V) { return act(o, Options::Action::ListMaps); }},
     {"--headless", Takes::Nothing, "", "run without a window or sound device",
      [](Options& o, V) { return flag(o.headless); }},
     {"--fullscreen", Takes::Nothing, "", "start the window full screen",
@@ -231,12 +242,16 @@ constexpr OptionRow kOptions[] = {
     {"--fps", Takes::Value, "N", "frames per second of the headless clock (default 60)", readFps},
     {"--script", Takes::Value, "FILE|-", "run a script (- reads stdin)",
      [](Options& o, V v) { return path(o.script, v); }},
-    {"--until", Takes::Value, "SECONDS", "stop once the engine clock reaches SECONDS", readUntil},
+    {"--until", Takes::Value, "SECONDS", "stop once the engine clock reaches SECONDS (default: run on;\na headless --report run without --script ends with its game)", readUntil},
     {"--events", Takes::Value, "FILE", "write events as JSON lines to FILE (default stdout)",
      [](Options& o, V v) { return path(o.events, v); }},
     {"--max-events-bytes", Takes::Value, "BYTES",
      "end the run, with exit 1, when its events would pass BYTES\n(default 100000000, 100 MB)", readMaxEventsBytes},
-    {"--scene", Takes::Value, "N", "start at scene index N (default 0)", readScene},
+    {"--map", Takes::Value, "NAME|NUMBER",
+     "play that map (biohazard or 1 ... hill or 9, see --list-maps):\n"
+     "store it as the chosen map and start in its scene",
+     readMap},
+    {"--scene", Takes::Value, "N", "start at scene index N (default 0; a map scene plays the\nstored map, which --map sets)", readScene},
     {"--set", Takes::Value, "KEY=INT", "write an int to the store before the first scene", readSetInt},
     {"--set-string", Takes::Value, "KEY=TEXT", "write a string to the store before the first scene", readSetString},
     {"--screen", Takes::Value, "WxH", "screen size a headless run reports (default 1280x720)", readScreen},

@@ -16,7 +16,7 @@ namespace app {
 
 class Options {
  public:
-  enum class Action { Run, Help, HelpScript, Version, Prefs };
+  enum class Action { Run, Help, HelpScript, Version, Prefs, ListMaps };
   // One --set or --set-string, kept in command-line order.
   struct StoreWrite {
     std::string key;
@@ -47,6 +47,8 @@ class Options {
   std::optional<std::filesystem::path> events;
   std::uint64_t maxEventsBytes = 100'000'000;  // the most a run's events may take, 100 MB
   int scene = 0;
+  bool sceneGiven = false;            // --scene was on the command line
+  std::optional<std::string> map;     // --map NAME|NUMBER, as typed: the game's map table reads it
   std::vector<StoreWrite> writes;
   int screenWidth = 1280;
   int screenHeight = 720;

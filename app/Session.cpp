@@ -50,6 +50,7 @@ bool Session::start() {
   if (!buildEngine(config_)) return false;
   wireEvents();
   applyWrites();
+  warnOfSceneAndMap();
   if (!openFrontend() || !loadFirstScene()) return false;
   GameModule* game = extensions_.game;
   script_runner_ = std::make_unique<ScriptRunner>(*engine_, *events_, std::move(script_), game);
@@ -70,7 +71,16 @@ bool Session::start() {
 
 // A run whose events reached their cap ends, as a quit would: a script of
 // endless dumps must not fill the disk or run on for hours.
-bool Session::step() { return loop_ && !events_->capped() && loop_->step(); }
+bool Session::step() {
+  if (!loop_ || events_->capped() || !loop_->step()) return false;
+  return !(stopsAtGameOver() && extensions_.game->gameOver(*engine_));
+}
+
+// `zorvika --map 1 --headless --autoplay --report` ends with its game
+// instead of running on for ever with nothing more to report.
+bool Session::stopsAtGameOver() const {
+  return options_.headless && options_.report && !options_.until && !options_.script && extensions_.game;
+}
 
 bool Session::openEvents() {
   if (!options_.events) {
@@ -141,6 +151,14 @@ void Session::applyWrites() {
     if (const int* n = std::get_if<int>(&w.value)) engine_->store().setInt(w.key, *n);
     else engine_->store().setString(w.key, std::get<std::string>(w.value));
   }
+}
+
+void Session::warnOfSceneAndMap() {
+  if (!extensions_.game) return;
+  const MapChoice maps = extensions_.game->maps();
+  if (maps.key().empty()) return;
+  const std::string warning = maps.disagreement(options_.scene, engine_->store().getInt(maps.key()));
+  if (!warning.empty()) err_ << "zorvika: warning: " << warning << "\n";
 }
 
 bool Session::openFrontend() {

@@ -53,6 +53,8 @@ class Session {
   bool buildEngine(engine::EngineConfig config);
   void wireEvents();
   void applyWrites();
+  void warnOfSceneAndMap();
+  bool stopsAtGameOver() const;
   bool openFrontend();
   bool loadFirstScene();
   void printError(const std::string& text);

@@ -13,6 +13,8 @@
 #include "engine/core/Engine.h"
 
 #include "game/GameClasses.h"
+#include "game/maps/MapTable.h"
+#include "game/state/PrefKeys.h"
 #include "game/services/GameSettings.h"
 #include "game/tools/GameReport.h"
 
@@ -107,6 +109,17 @@ void ZorvikaGame::attach(engine::Engine& engine) {
   game::GameSettings::of(engine).services = settings_;
   engine.sounds().setPressClip("click");  // content/sounds/click.wav: every button press clicks
 }
+
+MapChoice ZorvikaGame::maps() const {
+  std::vector<MapChoice::Map> maps;
+  for (int n = 1; n <= game::MapTable::kMaps; ++n) {
+    const game::MapRow& row = game::MapTable::at(n);
+    maps.push_back({n, row.name, row.scene, row.opens, row.menu.button != nullptr});
+  }
+  return MapChoice(game::prefs::kCurrentMap, std::move(maps));
+}
+
+bool ZorvikaGame::gameOver(engine::Engine& engine) { return game::gameIsOver(engine); }
 
 std::optional<std::string> ZorvikaGame::report(engine::Engine& engine) { return game::gameReport(engine); }
 

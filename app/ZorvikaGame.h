@@ -22,6 +22,8 @@ class ZorvikaGame : public GameModule {
   void attach(engine::Engine& engine) override;
   bool watchBallSizes(engine::Engine& engine) override;
   bool watchFeel(engine::Engine& engine) override;
+  MapChoice maps() const override;
+  bool gameOver(engine::Engine& engine) override;
   std::optional<std::string> report(engine::Engine& engine) override;
 
  private:

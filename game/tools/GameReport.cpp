@@ -37,12 +37,22 @@ const char* unlockKeyOf(int map) {
   return row ? row->unlockKey : nullptr;
 }
 
+const engine::Component* controller(engine::Engine& engine) {
+  if (!engine.hasScene()) return nullptr;
+  engine::GameObject* player = RoundEvents::of(engine.scene()).controllerObject();
+  return player ? player->findComponent("PlayerManager") : nullptr;
+}
+
 }  // namespace
+
+bool gameIsOver(engine::Engine& engine) {
+  const engine::Component* pm = controller(engine);
+  return pm && (fieldOf(*pm, "isKilled", false) || fieldOf(*pm, "isLost", false) || fieldOf(*pm, "isWon", false));
+}
 
 std::string gameReport(engine::Engine& engine) {
   if (!engine.hasScene()) return "no scene";
-  engine::GameObject* player = RoundEvents::of(engine.scene()).controllerObject();
-  const engine::Component* pm = player ? player->findComponent("PlayerManager") : nullptr;
+  const engine::Component* pm = controller(engine);
   if (!pm) return "scene " + std::to_string(engine.scene().index()) + ": no game here";
   const int map = fieldOf(*pm, "currentLvl", 0);
   // The time played: the game's clock stands while it waits for the player.

@@ -11,5 +11,7 @@ class Engine;
 namespace game {
 
 std::string gameReport(engine::Engine& engine);
+// The game of the current map scene is won or lost; false with none.
+bool gameIsOver(engine::Engine& engine);
 
 }  // namespace game

@@ -90,6 +90,11 @@ TEST(Options, StoreWritesKeepCommandLineOrder) {
 TEST(Options, ActionsAndSubcommand) {
   EXPECT_EQ(parsed({"--help"}).action, Options::Action::Help);
   EXPECT_EQ(parsed({"--headless", "--version"}).action, Options::Action::Version);
+  EXPECT_EQ(parsed({"--list-maps"}).action, Options::Action::ListMaps);
+  Options m = parsed({"--map", "Hill"});
+  EXPECT_EQ(*m.map, "Hill");
+  EXPECT_FALSE(m.sceneGiven);
+  EXPECT_TRUE(parsed({"--scene", "0"}).sceneGiven);
   Options p = parsed({"prefs", "store.db"});
   EXPECT_EQ(p.action, Options::Action::Prefs);
   EXPECT_EQ(p.prefsFile.string(), "store.db");
@@ -106,6 +111,7 @@ TEST(Options, HelpTextIsTheTableInColumns) {
       "  --help                   show this text\n"
       "  --help-script            show the script commands (--script)\n"
       "  --version                show the version\n"
+      "  --list-maps              show the maps: number, name, scene, what a win opens\n"
       "  --headless               run without a window or sound device\n"
       "  --fullscreen             start the window full screen\n"
       "  --autoplay [human|swipe|sweep]\n"
@@ -132,12 +138,16 @@ TEST(Options, HelpTextIsTheTableInColumns) {
       "  --seed N                 random seed (default 1)\n"
       "  --fps N                  frames per second of the headless clock (default 60)\n"
       "  --script FILE|-          run a script (- reads stdin)\n"
-      "  --until SECONDS          stop once the engine clock reaches SECONDS\n"
+      "  --until SECONDS          stop once the engine clock reaches SECONDS (default: run on;\n"
+      "                           a headless --report run without --script ends with its game)\n"
       "  --events FILE            write events as JSON lines to FILE (default stdout)\n"
       "  --max-events-bytes BYTES\n"
       "                           end the run, with exit 1, when its events would pass BYTES\n"
       "                           (default 100000000, 100 MB)\n"
-      "  --scene N                start at scene index N (default 0)\n"
+      "  --map NAME|NUMBER        play that map (biohazard or 1 ... hill or 9, see --list-maps):\n"
+      "                           store it as the chosen map and start in its scene\n"
+      "  --scene N                start at scene index N (default 0; a map scene plays the\n"
+      "                           stored map, which --map sets)\n"
       "  --set KEY=INT            write an int to the store before the first scene\n"
       "  --set-string KEY=TEXT    write a string to the store before the first scene\n"
       "  --screen WxH             screen size a headless run reports (default 1280x720)\n"

@@ -741,3 +741,61 @@ TEST(ZorvikaBinary, EventsThatCannotBeWrittenStopWithOneLineAndTheGameGoesOn) {
     EXPECT_EQ(Json::parse(out.str()).dump(), R"({"kept":42})") << c.name;
   }
 }
+
+// --map stores the map and starts in its scene; a --scene that is not the
+// stored map's is named with it on stderr and still runs.
+TEST(ZorvikaBinary, MapByNameOrNumberSetsTheMapAndItsScene) {
+  struct Case {
+    const char* args;
+    int code;
+    int scene;          // of the first scene event; -1: none
+    int stored;         // zorv_currentLvl at exit
+    const char* err;    // a part of stderr; empty: stderr is empty
+  } cases[] = {
+      {"--map 1", 0, 1, 1, ""},
+      {"--map Hill", 0, 8, 9, ""},
+      {"--map river", 0, 5, 6, ""},
+      {"--map 5", 0, 5, 5, ""},
+      {"--set zorv_currentLvl=3 --map road", 0, 2, 2, ""},
+      {"--map 7 --scene 6", 0, 6, 7, ""},
+      {"--scene 6 --set zorv_currentLvl=6", 0, 6, 6, "the scene of 7 Parking, but the stored map (zorv_currentLvl) is 6 River"},
+      {"--map 7 --scene 5", 0, 5, 7, "is 7 Parking, whose scene is 6"},
+      {"--map 0", 2, -1, 0, "bad value '0' for --map: expected 1 biohazard, 2 road"},
+      {"--map sea", 2, -1, 0, "or 9 hill (see --list-maps)"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const fs::path store = dir / "p.db", events = dir / "e.jsonl";
+    Process p = runBinary("--headless --content '" + std::string(ZORVIKA_SOURCE_DIR) + "/content' --store '" +
+                              store.string() + "' --until 0.1 --events '" + events.string() + "' " + c.args,
+                          dir);
+    EXPECT_EQ(p.code, c.code) << c.args << "\n" << p.err;
+    if (*c.err == '\0') EXPECT_EQ(p.err, "") << c.args;
+    else EXPECT_NE(p.err.find(c.err), std::string::npos) << c.args << "\n" << p.err;
+    if (c.code != 0) continue;
+    int scene = -1, stored = 0;
+    std::istringstream lines(readFile(events));
+    for (std::string line; std::getline(lines, line);) {
+      const auto e = nlohmann::json::parse(line);
+      if (e["event"] == "scene" && scene < 0) scene = e["index"];
+      if (e["event"] == "prefs") stored = e["values"].value("zorv_currentLvl", 0);
+    }
+    EXPECT_EQ(scene, c.scene) << c.args;
+    EXPECT_EQ(stored, c.stored) << c.args;
+  }
+}
+
+TEST(ZorvikaBinary, ListMapsAndAReportRunThatEndsWithItsGame) {
+  TempDir dir;
+  Process list = runBinary("--list-maps", dir);
+  EXPECT_EQ(list.code, 0);
+  EXPECT_EQ(list.out.rfind("1 Biohazard scene 1, a win opens 2 Road, in the map list\n", 0), 0u) << list.out;
+  EXPECT_NE(list.out.find("\n5 Rock scene 5, a win opens nothing, not in the map list\n"), std::string::npos);
+  // No --until and no script: the run ends once the game is won or lost.
+  Process played = runBinary("--headless --content '" + std::string(ZORVIKA_SOURCE_DIR) + "/content' --store '" +
+                                 (dir / "p.db").string() + "' --events /dev/null --map 1 --autoplay --report",
+                             dir);
+  EXPECT_EQ(played.code, 0) << played.err;
+  EXPECT_EQ(played.out.rfind("Biohazard: ", 0), 0u) << played.out;
+  EXPECT_NE(played.out.find(", won, unlocked Road"), std::string::npos) << played.out;
+}
