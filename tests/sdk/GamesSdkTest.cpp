@@ -160,7 +160,10 @@ TEST_F(GamesSdk, UnusableFileIsReportedAndTheServiceRunsInMemory) {
   svc().postScore(5, "board", {});
   EXPECT_EQ(svc().best("board"), 5);
   games::GamesService::stop();
-  fs::remove(file);
+  // The unusable file went aside under a name of its own: remove that too.
+  const std::string stem = file.filename().string();
+  for (const auto& entry : fs::directory_iterator(file.parent_path()))
+    if (entry.path().filename().string().rfind(stem, 0) == 0) fs::remove(entry.path());
 }
 
 }  // namespace
