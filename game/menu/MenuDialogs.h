@@ -67,6 +67,8 @@ inline constexpr MenuDialog kMenuDialogs[] = {
        {"BackAdWarningButton", detail::W::ButtonThenImage},
        {"BackAdWarningText", detail::W::Text},
        {"AdWarningText", detail::W::Text},
+       {"AdWarningDetail1", detail::W::Text},
+       {"AdWarningDetail2", detail::W::Text},
        {"BackAdWarningText", detail::W::Text}}}},
     {{"ShowRate",
       "OnRateNoClick",
