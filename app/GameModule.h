@@ -56,8 +56,9 @@ class GameModule {
   virtual bool watchFeel(engine::Engine& /*engine*/) { return false; }
   // The game's maps, for --map and --list-maps; empty: it has none.
   virtual MapChoice maps() const { return {}; }
-  // The game in the current scene has ended, won or lost (a headless
-  // --report run with neither --until nor --script stops there).
+  // Nothing more will happen to report: the game in the current scene is won
+  // or lost, or there is none (a headless --report run with neither --until
+  // nor --script stops there).
   virtual bool gameOver(engine::Engine& /*engine*/) { return false; }
   // The game's result in one line for --report; none: nothing is printed.
   virtual std::optional<std::string> report(engine::Engine& /*engine*/) { return std::nullopt; }

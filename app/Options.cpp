@@ -242,7 +242,7 @@ constexpr OptionRow kOptions[] = {
     {"--fps", Takes::Value, "N", "frames per second of the headless clock (default 60)", readFps},
     {"--script", Takes::Value, "FILE|-", "run a script (- reads stdin)",
      [](Options& o, V v) { return path(o.script, v); }},
-    {"--until", Takes::Value, "SECONDS", "stop once the engine clock reaches SECONDS (default: run on;\na headless --report run without --script ends with its game)", readUntil},
+    {"--until", Takes::Value, "SECONDS", "stop once the engine clock reaches SECONDS (default: run on;\na headless --report run without --script ends with its game,\nat once where there is none)", readUntil},
     {"--events", Takes::Value, "FILE", "write events as JSON lines to FILE (default stdout)",
      [](Options& o, V v) { return path(o.events, v); }},
     {"--max-events-bytes", Takes::Value, "BYTES",

@@ -47,13 +47,13 @@ const engine::Component* controller(engine::Engine& engine) {
 
 bool gameIsOver(engine::Engine& engine) {
   const engine::Component* pm = controller(engine);
-  return pm && (fieldOf(*pm, "isKilled", false) || fieldOf(*pm, "isLost", false) || fieldOf(*pm, "isWon", false));
+  return !pm || (fieldOf(*pm, "isKilled", false) || fieldOf(*pm, "isLost", false) || fieldOf(*pm, "isWon", false));
 }
 
 std::string gameReport(engine::Engine& engine) {
   if (!engine.hasScene()) return "no scene";
   const engine::Component* pm = controller(engine);
-  if (!pm) return "scene " + std::to_string(engine.scene().index()) + ": no game here";
+  if (!pm) return "scene " + std::to_string(engine.scene().index()) + ": no game here (--map NAME or NUMBER starts one)";
   const int map = fieldOf(*pm, "currentLvl", 0);
   // The time played: the game's clock stands while it waits for the player.
   const float clock = fieldOf(*pm, "isHalted", false) ? fieldOf(*pm, "haltedAt", 0.0f) : engine.clock().now();

@@ -11,7 +11,8 @@ class Engine;
 namespace game {
 
 std::string gameReport(engine::Engine& engine);
-// The game of the current map scene is won or lost; false with none.
+// Nothing more will happen to report: the game of the current scene is won
+// or lost, or the scene holds none (the menu).
 bool gameIsOver(engine::Engine& engine);
 
 }  // namespace game

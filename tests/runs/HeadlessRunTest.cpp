@@ -798,4 +798,10 @@ TEST(ZorvikaBinary, ListMapsAndAReportRunThatEndsWithItsGame) {
   EXPECT_EQ(played.code, 0) << played.err;
   EXPECT_EQ(played.out.rfind("Biohazard: ", 0), 0u) << played.out;
   EXPECT_NE(played.out.find(", won, unlocked Road"), std::string::npos) << played.out;
+  // In the menu there is no game to wait for: the run ends at once and says how to start one.
+  Process menu = runBinary("--headless --content '" + std::string(ZORVIKA_SOURCE_DIR) + "/content' --store '" +
+                               (dir / "m.db").string() + "' --events /dev/null --autoplay --report",
+                           dir);
+  EXPECT_EQ(menu.code, 0) << menu.err;
+  EXPECT_EQ(menu.out, "scene 0: no game here (--map NAME or NUMBER starts one)\n");
 }
