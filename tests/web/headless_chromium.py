@@ -35,8 +35,11 @@ class HeadlessChromium:
                  "--user-data-dir=" + self.profile, "--remote-debugging-port=0"]
         if os.geteuid() == 0:
             flags.append("--no-sandbox")  # chromium refuses to run as root with it
+        # Chromium's own scratch files go inside the profile, and with it.
+        scratch = os.path.join(self.profile, "tmp")
+        os.makedirs(scratch)
         self.process = subprocess.Popen([binary] + flags + ["about:blank"], stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+                                        stderr=subprocess.DEVNULL, env=dict(os.environ, TMPDIR=scratch))
         self.next_id = 0
         self.console = []  # the page's warnings, errors and uncaught exceptions, as text
         self.socket = websocket.create_connection(self._page_socket(), timeout=120, suppress_origin=True)
@@ -148,4 +151,10 @@ class HeadlessChromium:
                 self.process.wait(timeout=10)
             except subprocess.TimeoutExpired:
                 self.process.kill()
-            shutil.rmtree(self.profile, ignore_errors=True)
+                self.process.wait(timeout=10)
+            # Its helper processes may still write as they go: try a few times.
+            for _ in range(10):
+                shutil.rmtree(self.profile, ignore_errors=True)
+                if not os.path.exists(self.profile):
+                    break
+                time.sleep(0.2)

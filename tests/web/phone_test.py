@@ -118,6 +118,13 @@ class Phone(OnPhone):
         cls.shots = SHOT_DIR or tempfile.mkdtemp(prefix="zorvika-phone-shots-")
         os.makedirs(cls.shots, exist_ok=True)
 
+    @classmethod
+    def tearDownClass(cls):
+        # Kept only in a SHOT_DIR asked for: nothing is left in the temporary folder.
+        if not SHOT_DIR:
+            shutil.rmtree(cls.shots, ignore_errors=True)
+        super().tearDownClass()
+
     def url(self, args, script=DUMPS):
         return self.base + "?" + urllib.parse.urlencode({"args": args, "script": script})
 

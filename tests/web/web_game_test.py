@@ -7,6 +7,7 @@ import functools
 import http.server
 import json
 import os
+import shutil
 import sys
 import tempfile
 import threading
@@ -73,6 +74,13 @@ class WebGame(OnPhone):
         super().setUpClass()
         cls.shots = SHOT_DIR or tempfile.mkdtemp(prefix="zorvika-web-shots-")
         os.makedirs(cls.shots, exist_ok=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        # Kept only in a SHOT_DIR asked for: nothing is left in the temporary folder.
+        if not SHOT_DIR:
+            shutil.rmtree(cls.shots, ignore_errors=True)
+        super().tearDownClass()
 
     def url(self, script, args=""):
         query = {"script": script}

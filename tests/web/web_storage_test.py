@@ -60,15 +60,15 @@ class OnPhoneStorage(OnPhone):
         return {side: base64.b64decode(data) for side, data in found.items()}
 
     def best(self, path):
-        folder = tempfile.mkdtemp(prefix="zorvika-games-")
-        for side, data in self.files(path).items():
-            with open(os.path.join(folder, "g.db" + side), "wb") as f:
-                f.write(data)
-        db = sqlite3.connect(os.path.join(folder, "g.db"))
-        try:
-            return dict(db.execute("SELECT leaderboard, best FROM scores").fetchall())
-        finally:
-            db.close()
+        with tempfile.TemporaryDirectory(prefix="zorvika-games-") as folder:
+            for side, data in self.files(path).items():
+                with open(os.path.join(folder, "g.db" + side), "wb") as f:
+                    f.write(data)
+            db = sqlite3.connect(os.path.join(folder, "g.db"))
+            try:
+                return dict(db.execute("SELECT leaderboard, best FROM scores").fetchall())
+            finally:
+                db.close()
 
 
 class PageStorage(OnPhoneStorage):
