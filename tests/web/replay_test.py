@@ -7,6 +7,7 @@ replay is offered as "save replay".
 Usage: replay_test.py PAGE_DIR [NATIVE_BINARY]"""
 import json
 import os
+import shutil
 import sqlite3
 import subprocess
 import sys
@@ -61,6 +62,7 @@ class PageReplay(OnPhone):
 
     def test_a_page_game_re_runs_natively_and_in_the_page_to_the_same_end(self):
         folder = tempfile.mkdtemp(prefix="zorvika-page-replay-")
+        self.addCleanup(shutil.rmtree, folder, True)
         lines = self.play({"args": GAME + " --until 16", "script": DUMPS})
         report = [line for line in lines if line.startswith("Biohazard: ")]
         self.assertEqual(len(report), 1, lines[-5:])
