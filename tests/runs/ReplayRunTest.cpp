@@ -101,7 +101,8 @@ TEST(ReplayRun, AWindowGameOnTheRealClockReRunsHeadlessToItsReportAndEvents) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
   TempDir dir;
   const std::string report = record(dir, "--autoplay swipe --until 12 " + mapArgs(1, dir / "p.db"),
-                                    "xvfb-run -a -s '-screen 0 1280x720x24' ");
+                                    // (the GL drivers' own leaks are no finding of ours, as in the other window runs)
+                                    "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' ");
   const Replay recorded = decoded(dir / "g.rpl");
   EXPECT_FALSE(recorded.clock.virtualClock);
   EXPECT_FALSE(recorded.deliveries.empty()) << "the continue video's load";
