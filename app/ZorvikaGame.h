@@ -25,6 +25,7 @@ class ZorvikaGame : public GameModule {
   MapChoice maps() const override;
   bool gameOver(engine::Engine& engine) override;
   std::optional<std::string> report(engine::Engine& engine) override;
+  std::optional<Result> result(engine::Engine& engine) override;
 
  private:
   game::AutoPlayer player_;

@@ -98,6 +98,22 @@ TEST(Options, ActionsAndSubcommand) {
   Options p = parsed({"prefs", "store.db"});
   EXPECT_EQ(p.action, Options::Action::Prefs);
   EXPECT_EQ(p.prefsFile.string(), "store.db");
+  Options list = parsed({"replays", "s.db"});
+  EXPECT_EQ(list.action, Options::Action::Replays);
+  EXPECT_EQ(list.prefsFile.string(), "s.db");
+  Options out = parsed({"replay-export", "s.db", "12", "g.rpl"});
+  EXPECT_EQ(out.action, Options::Action::ReplayExport);
+  EXPECT_EQ(out.replayId, 12);
+  EXPECT_EQ(out.replay->string(), "g.rpl");
+  EXPECT_EQ(parsed({"--headless", "--replay", "g.rpl"}).replay->string(), "g.rpl");
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+           {"replays"}, {"replays", "a", "b"}, {"replay-export", "s.db", "0", "g"}, {"replay-export", "s.db", "x", "g"},
+           {"replay-export", "s.db", "1"}}) {
+    Options o;
+    std::string error;
+    EXPECT_FALSE(Options::parse(bad, o, error)) << bad.size();
+    EXPECT_NE(error.find("(see --help)"), std::string::npos) << error;
+  }
   EXPECT_NE(Options::helpText().find("--set-string KEY=TEXT"), std::string::npos);
   EXPECT_NE(Options::helpText().find("--today YYYY-MM-DD"), std::string::npos);
 }
@@ -107,6 +123,9 @@ TEST(Options, HelpTextIsTheTableInColumns) {
   EXPECT_EQ(Options::helpText(),
       "usage: zorvika [options]\n"
       "       zorvika prefs FILE        print a preference store as JSON\n"
+      "       zorvika replays STORE     list the replays kept beside a store\n"
+      "       zorvika replay-export STORE ID FILE\n"
+      "                                 write replay ID out to FILE\n"
       "\n"
       "  --help                   show this text\n"
       "  --help-script            show the script commands (--script)\n"
@@ -132,6 +151,9 @@ TEST(Options, HelpTextIsTheTableInColumns) {
       "                           seconds since every ball was last at most half its way in, at a\n"
       "                           win how far in the nearest ball got in the last 30 s\n"
       "  --report                 print the game's result on stdout at the end\n"
+      "  --replay FILE            watch a recorded game in the window at real speed (space pauses, the\n"
+      "                           right arrow doubles the speed, Escape leaves); with --headless re-run it\n"
+      "                           (--report prints its report line); a refused replay exits with code 3\n"
       "  --ball-sizes             log how much of its way a ball that reaches the player was at least\n"
       "                           4 mm across on a 65 mm tall screen (give the phone's --screen)\n"
       "  --store FILE             preference store (default: the user's data folder)\n"
