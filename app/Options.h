@@ -16,7 +16,7 @@ namespace app {
 
 class Options {
  public:
-  enum class Action { Run, Help, HelpScript, Version, Prefs };
+  enum class Action { Run, Help, HelpScript, Version, Prefs, Replays, ReplayExport };
   // One --set or --set-string, kept in command-line order.
   struct StoreWrite {
     std::string key;
@@ -55,7 +55,12 @@ class Options {
   std::optional<std::filesystem::path> content;
   bool adFill = true;       // false: every ad load fails
   bool gamesSignIn = true;  // false: every games-service sign-in fails
-  std::filesystem::path prefsFile;  // for the prefs subcommand
+  std::filesystem::path prefsFile;  // for the prefs, replays and replay-export subcommands
+  // --replay FILE; for replay-export the file written.
+  std::optional<std::filesystem::path> replay;
+  std::int64_t replayId = 0;  // replay-export's ID
+  // A replay refused (other build or content, damaged, ending otherwise than it claims).
+  static constexpr int kReplayRefused = 3;
 
   // Reads the arguments after the program name. False with one line in
   // `error` (ready for stderr) for an unknown option or a bad value.

@@ -25,6 +25,16 @@ class RunLoop {
   RunLoop(const RunLoop&) = delete;
   RunLoop& operator=(const RunLoop&) = delete;
 
+  // Called at the end of each frame's input phase (after every feeder) and
+  // after its removals: where a replay is recorded or fed.
+  void setTaps(std::function<void()> afterInput, std::function<void()> afterFrame) {
+    afterInput_ = std::move(afterInput);
+    afterFrame_ = std::move(afterFrame);
+  }
+
+  // Quiet frames neither read the window nor draw (a replay watched at double speed).
+  void setQuiet(bool quiet) { quiet_ = quiet; }
+
   End run();
   // Runs one frame; false once the run has ended (then see end()).
   bool step();
@@ -40,6 +50,9 @@ class RunLoop {
   Frontend* frontend_;
   GameModule* game_;
   std::function<void(engine::Engine&)> services_;  // outside SDKs: before the script, so it can click their widgets
+  bool quiet_ = false;
+  std::function<void()> afterInput_;
+  std::function<void()> afterFrame_;
   engine::FrameHooks hooks_;
 };
 

@@ -3,11 +3,13 @@
 #include "app/Version.h"
 
 #include "engine/core/Engine.h"
+#include "Revision.h"  // generated at every build
 
 namespace app {
 const char* productName() { return "Zorvika"; }
 const char* productVersion() { return ZORVIKA_VERSION; }
 const char* programName() { return "zorvika"; }
+const char* buildId() { return ZORVIKA_VERSION "+" ZORVIKA_REVISION; }
 
 void identify(engine::EngineConfig& config) {
   config.productName = productName();

@@ -22,6 +22,9 @@ namespace {
 
 constexpr const char* kScores = "CREATE TABLE scores(leaderboard TEXT PRIMARY KEY NOT NULL, best INTEGER NOT NULL)";
 constexpr const char* kAchievements = "CREATE TABLE achievements(id TEXT PRIMARY KEY NOT NULL, progress REAL NOT NULL)";
+constexpr const char* kReplays =
+    "CREATE TABLE replays(id INTEGER PRIMARY KEY, map INTEGER NOT NULL, date TEXT NOT NULL, coins INTEGER NOT NULL, "
+    "seconds INTEGER NOT NULL, result TEXT NOT NULL, bytes BLOB NOT NULL)";
 
 // The first column of the first row as text; false when the query fails.
 bool queryText(sqlite3* db, const char* sql, std::string& out) {
@@ -97,7 +100,7 @@ GamesFile::Verdict GamesFile::judge(const std::filesystem::path& file, std::stri
 }
 
 GamesFile::Verdict GamesFile::check(sqlite3* db, std::string& why) {
-  std::string verdict, appId, objects, scores, achievements, bad;
+  std::string verdict, appId, objects, scores, achievements, replays, bad;
   if (!queryText(db, "PRAGMA quick_check", verdict)) return failed(db, why);
   if (verdict != "ok") {
     why = "integrity check failed";
@@ -113,7 +116,10 @@ GamesFile::Verdict GamesFile::check(sqlite3* db, std::string& why) {
   }
   queryText(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'scores'", scores);
   queryText(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'achievements'", achievements);
-  if (objects != "2" || scores != kScores || achievements != kAchievements) {
+  queryText(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'replays'", replays);
+  // A file from before replays were kept has the first two tables only.
+  const bool tables = objects == "2" || (objects == "3" && replays == kReplays);
+  if (!tables || scores != kScores || achievements != kAchievements) {
     why = appId == "0" ? "an SQLite database of another program" : "tables not as the games service makes them";
     return Verdict::Foreign;
   }
