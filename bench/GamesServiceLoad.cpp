@@ -6,10 +6,8 @@
 // Store: ZORVIKA_TEST_PG_URL when set (tools/pg-cluster), else a SQLite file.
 // Usage: GamesServiceLoad [--players N] [--games N] [--accounts N]
 //        [--board-queries N] [--verify-jobs N] [--game FILE] [--replay FILE]
+// (without --replay, the game records one won game to re-run)
 #include <httplib.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -27,7 +25,10 @@
 #include <thread>
 #include <vector>
 
+#include "RecordedGame.h"
+#include "ServerProcess.h"
 #include "online/Secrets.h"
+#include "online/Sha256.h"
 #include "online/StoreOpener.h"
 #include "online/Verifier.h"
 #include "online/VerifierWorker.h"
@@ -56,40 +57,6 @@ void figures(const char* what, std::vector<double> v) {
   std::printf("%-34s n=%zu  p50 %.2f ms  p99 %.2f ms  max %.2f ms\n", what, v.size(), at(0.5), at(0.99), v.back());
 }
 
-// The server as its own process on a free loopback port.
-struct Server {
-  pid_t pid = -1;
-  int port = 0;
-  explicit Server(const std::string& db) {
-    int out[2];
-    if (pipe(out) != 0) return;
-    pid = fork();
-    if (pid == 0) {
-      dup2(out[1], 1);
-      std::vector<std::string> args = {ZORVIKA_GAMES_SERVER, "serve", "--db", db, "--port", "0", "--threads", "64",
-                                       "--connections", "16", "--rate-address", "100000000", "--rate-account",
-                                       "100000000", "--rate-signup", "100000000"};
-      std::vector<char*> argv;
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(out[1]);
-    char buf[256] = {};
-    const ssize_t n = read(out[0], buf, sizeof buf - 1);  // "games server: listening on http://127.0.0.1:PORT"
-    close(out[0]);
-    const char* colon = n > 0 ? std::strrchr(buf, ':') : nullptr;
-    port = colon ? std::atoi(colon + 1) : 0;
-  }
-  ~Server() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-};
-
 httplib::Headers bearer(const std::string& token) { return {{"Authorization", "Bearer " + token}}; }
 
 void uploads(const Settings& s, int port) {
@@ -104,6 +71,7 @@ void uploads(const Settings& s, int port) {
       threads.emplace_back([&] {
         httplib::Client c("127.0.0.1", port);
         c.set_keep_alive(true);
+        c.set_tcp_nodelay(true);
         std::vector<double> mine;
         for (int i = next++; i < count; i = next++) {
           const auto t0 = Clock::now();
@@ -139,20 +107,30 @@ void uploads(const Settings& s, int port) {
   std::printf("%-34s %.1f s\n", "sign-in of all players", std::chrono::duration<double>(t1 - t0).count());
 }
 
-void verification(const Settings& s, const std::string& db) {
-  if (s.game.empty() || s.replay.empty()) {
-    std::printf("verification: skipped (give --game FILE and --replay FILE)\n");
+// On a store of its own, so no upload of the first part is in the queue.
+void verification(const Settings& s) {
+  if (s.game.empty()) {
+    std::printf("verification: skipped (give --game FILE, the game binary)\n");
     return;
   }
-  std::ifstream in(s.replay, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::unique_ptr<online::GamesStore> store = online::StoreOpener::open(db, 1);
+  std::string bytes;
+  if (!s.replay.empty()) {
+    std::ifstream in(s.replay, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } else {
+    bytes = onlinetest::recordWonGame(s.game);
+  }
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("zorvika-verify-" + online::Secrets::randomHex(4) + ".db")).string();
+  std::unique_ptr<online::GamesStore> store = online::StoreOpener::open("sqlite:" + file, 1);
   online::AccountRow a{online::Secrets::randomHex(8), "Verify", 0, online::Secrets::hashSecret("x")};
   store->createAccount(a, 0);
+  std::string firstJob;
   for (int i = 0; i < s.verifyJobs; ++i) {
     bool created = false;
-    store->addJob({a.id, "verify-job-" + std::to_string(i), online::Secrets::randomHex(16), bytes,
-                   online::Secrets::randomHex(32)}, 0, created);
+    const online::JobRow job = store->addJob({a.id, "verify-job-" + std::to_string(i), online::Secrets::randomHex(16),
+                                              bytes, online::Sha256::hex(bytes)}, 0, created);
+    if (i == 0) firstJob = job.id;
   }
   online::Verifier verifier(online::VerifierSettings{{s.game}, 600, 65536});
   auto wall = [] { return std::int64_t(0); };
@@ -162,8 +140,16 @@ void verification(const Settings& s, const std::string& db) {
   const auto t0 = Clock::now();
   const int done = worker.run(stop);
   const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-  std::printf("%-34s %d jobs in %.1f s: %.2f jobs/s per worker core (%.2f s a game)\n", "verification", done, seconds,
+  std::printf("%-34s %d jobs in %.1f s: %.2f jobs/s per worker core (%.3f s a game)\n", "verification", done, seconds,
               done / seconds, seconds / std::max(1, done));
+  // Every re-run must have reached the verdict of a real game, not an error.
+  const std::optional<online::BoardRow> me = store->rankOf(a.id);
+  const std::optional<online::JobRow> first = store->job(a.id, firstJob);
+  // The same game every time: counted once, the others refused after their re-run.
+  std::printf("%-34s %s, total %lld coins %s\n", "verification: first job", first ? first->state.c_str() : "?",
+              static_cast<long long>(me ? me->total : -1), first ? first->reason.c_str() : "");
+  store.reset();
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file + suffix);
 }
 
 void board(const Settings& s, const std::string& db, int port) {
@@ -178,10 +164,14 @@ void board(const Settings& s, const std::string& db, int port) {
     // Totals skewed as a real board's are: most players low, a few high.
     w.exec_params(
         "INSERT INTO accounts (seq, id, name, token_hash, total, created_ms) "
-        "SELECT nextval('accounts_seq_gen'), lpad(to_hex(g), 16, 'e'), 'Player ' || (1000 + g % 9000), "
+        "SELECT nextval('accounts_seq_gen'), lpad(to_hex(g), 16, '0'), 'Player ' || (1000 + g % 9000), "
         "encode(sha256(convert_to(lpad(to_hex(g), 32, 'a'), 'UTF8')), 'hex'), floor(power(random(), 3) * 200000)::bigint, 0 "
         "FROM generate_series(1, $1) AS g",
         s.accounts);
+    // The rank buckets, as the server keeps them when it counts a game.
+    w.exec("UPDATE accounts SET bucket = board_bucket(total)");
+    w.exec("DELETE FROM board_buckets");
+    w.exec("INSERT INTO board_buckets SELECT bucket, COUNT(*) FROM accounts GROUP BY bucket");
     w.commit();
     pqxx::nontransaction v(c);
     v.exec("VACUUM ANALYZE accounts");
@@ -195,15 +185,16 @@ void board(const Settings& s, const std::string& db, int port) {
     threads.emplace_back([&, t] {
       httplib::Client c("127.0.0.1", port);
       c.set_keep_alive(true);
+      c.set_tcp_nodelay(true);
       std::vector<double> a, b;
       unsigned seed = 1234u + unsigned(t);
       for (int i = next++; i < s.boardQueries; i = next++) {
         const long g = 1 + long(rand_r(&seed)) % s.accounts;
-        // The token the load gave account g: lpad(to_hex(g), 16, 'e') "." lpad(to_hex(g), 32, 'a').
+        // The token the load gave account g: lpad(to_hex(g), 16, '0') "." lpad(to_hex(g), 32, 'a').
         char hex[32];
         std::snprintf(hex, sizeof hex, "%lx", g);
         const std::string token =
-            std::string(16 - std::strlen(hex), 'e') + hex + "." + std::string(32 - std::strlen(hex), 'a') + hex;
+            std::string(16 - std::strlen(hex), '0') + hex + "." + std::string(32 - std::strlen(hex), 'a') + hex;
         const auto t0 = Clock::now();
         httplib::Result r = (i % 4 == 0) ? c.Get("/v1/board") : c.Get("/v1/board", bearer(token));
         if (!r || r->status != 200 || (i % 4 != 0 && nlohmann::json::parse(r->body)["me"].is_null())) ++failed;
@@ -236,16 +227,19 @@ int main(int argc, char** argv) {
   const char* pg = std::getenv("ZORVIKA_TEST_PG_URL");
   const std::string file = (std::filesystem::temp_directory_path() / ("zorvika-load-" + online::Secrets::randomHex(4) + ".db")).string();
   const std::string db = pg && *pg ? std::string(pg) : "sqlite:" + file;
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::printf("store: %s\n", pg && *pg ? "PostgreSQL" : "SQLite");
   {
-    Server server(db);
-    if (server.port <= 0) {
+    std::vector<std::string> args = onlinetest::serveArgs(db);
+    for (const char* a : {"--threads", "64", "--connections", "16"}) args.emplace_back(a);
+    onlinetest::ServerProcess server(args);
+    if (server.port() <= 0) {
       std::fprintf(stderr, "GamesServiceLoad: the server did not start\n");
       return 1;
     }
-    uploads(s, server.port);
-    verification(s, db);
-    board(s, db, server.port);
+    uploads(s, server.port());
+    verification(s);
+    board(s, db, server.port());
   }
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file + suffix);
   return 0;

@@ -4,6 +4,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <cctype>
 #include <nlohmann/json.hpp>
 
@@ -46,6 +48,17 @@ bool HttpFront::serve(const std::function<void(int)>& ready) {
   s.set_read_timeout(10, 0);
   s.set_write_timeout(10, 0);
   s.set_keep_alive_timeout(2);
+  s.set_keep_alive_max_count(1000);
+  s.set_tcp_nodelay(true);  // an answer is one small write: never hold it for an ACK
+  // The library listens with a backlog of 5: a burst of players connecting
+  // at once would have their SYNs dropped and wait a second for the retry.
+  // The listening socket is kept so its backlog can be raised after binding.
+  int listening = -1;
+  s.set_socket_options([&listening](int fd) {
+    int yes = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listening = fd;
+  });
   auto handler = [this](const httplib::Request& req, httplib::Response& res) { toHttp(api_.handle(fromHttp(req)), res); };
   s.Get(".*", handler);
   s.Post(".*", handler);
@@ -63,6 +76,7 @@ bool HttpFront::serve(const std::function<void(int)>& ready) {
   if (port == 0) port = s.bind_to_any_port(settings_.host.c_str());
   else if (!s.bind_to_port(settings_.host.c_str(), port)) port = -1;
   if (port <= 0) return false;
+  if (listening >= 0) ::listen(listening, 1024);
   ready(port);
   return s.listen_after_bind();
 }

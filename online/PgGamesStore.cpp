@@ -1,6 +1,6 @@
 // PgGamesStore: every statement goes through exec_params (bound, never
-// spliced). The rank is two index range counts rather than one OR, which
-// PostgreSQL would answer with a scan of the whole table.
+// spliced). Board queries are index ranges, never one OR over two of them,
+// which PostgreSQL would answer with a scan of the whole table.
 #include "online/PgGamesStore.h"
 
 #include <condition_variable>
@@ -23,6 +23,18 @@ JobRow jobRow(const pqxx::row& r) {
 }
 
 constexpr const char* kBoardColumns = "SELECT id, name, total, seq FROM accounts ";
+
+// A rank counted row by row costs a scan of every account above it (about
+// 60 ms at the middle of a million). Accounts are grouped in buckets by
+// total, about 23 a doubling, and each bucket's size kept: a rank is the
+// sizes of the buckets above plus one index range inside the account's own.
+constexpr const char* kRankTables[] = {
+    "CREATE OR REPLACE FUNCTION board_bucket(t BIGINT) RETURNS INT IMMUTABLE LANGUAGE SQL "
+    "AS 'SELECT floor(ln(t + 1) * 23)::int'",
+    "ALTER TABLE accounts ADD COLUMN IF NOT EXISTS bucket INT NOT NULL DEFAULT 0",
+    "CREATE INDEX IF NOT EXISTS accounts_bucket ON accounts (bucket, total)",
+    "CREATE TABLE IF NOT EXISTS board_buckets (bucket INT PRIMARY KEY, n BIGINT NOT NULL)",
+};
 
 }  // namespace
 
@@ -71,6 +83,7 @@ PgGamesStore::PgGamesStore(const std::string& url, int connections) : pool_(std:
       if (at != std::string::npos) sql.replace(at, 13, "BYTEA");
       w.exec(sql);
     }
+    for (const char* sql : kRankTables) w.exec(sql);
     w.commit();
   } catch (const std::exception& e) {
     throw std::runtime_error(std::string("games store (PostgreSQL): ") + e.what());
@@ -86,8 +99,10 @@ bool PgGamesStore::createAccount(const AccountRow& a, std::int64_t nowMs) {
         "INSERT INTO accounts (seq, id, name, token_hash, total, created_ms) "
         "VALUES (nextval('accounts_seq_gen'), $1, $2, $3, 0, $4) ON CONFLICT (id) DO NOTHING",
         a.id, a.name, a.tokenHash, nowMs);
+    if (r.affected_rows() != 1) return false;
+    w.exec("INSERT INTO board_buckets VALUES (0, 1) ON CONFLICT (bucket) DO UPDATE SET n = board_buckets.n + 1");
     w.commit();
-    return r.affected_rows() == 1;
+    return true;
   });
 }
 
@@ -185,7 +200,16 @@ bool PgGamesStore::finishJob(const std::string& jobId, const Verdict& v, std::in
                       std::string(verdict.counted ? "counted" : "refused"), verdict.counted ? verdict.coins : 0,
                       verdict.counted ? std::string() : verdict.reason, jobId);
         if (verdict.counted) {
-          w.exec_params("UPDATE accounts SET total = total + $1 WHERE id = $2", verdict.coins, accountId);
+          const pqxx::row moved = w.exec_params1(
+              "UPDATE accounts SET total = total + $1, bucket = board_bucket(total + $1) WHERE id = $2 "
+              "RETURNING board_bucket(total - $1), bucket",
+              verdict.coins, accountId);
+          if (moved[0].as<int>() != moved[1].as<int>()) {
+            w.exec_params("UPDATE board_buckets SET n = n - 1 WHERE bucket = $1", moved[0].as<int>());
+            w.exec_params(
+                "INSERT INTO board_buckets VALUES ($1, 1) ON CONFLICT (bucket) DO UPDATE SET n = board_buckets.n + 1",
+                moved[1].as<int>());
+          }
           if (!verdict.achievement.empty())
             w.exec_params(
                 "INSERT INTO achievements (account_id, achievement, job_id) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING",
@@ -219,7 +243,8 @@ std::optional<BoardRow> PgGamesStore::rankOf(const std::string& accountId) {
     BoardRow row = boardRow(me[0], 0);
     const std::int64_t seq = me[0][3].as<std::int64_t>();
     const pqxx::result n = w.exec_params(
-        "SELECT (SELECT COUNT(*) FROM accounts WHERE total > $1) + "
+        "SELECT (SELECT COALESCE(SUM(n), 0) FROM board_buckets WHERE bucket > board_bucket($1)) + "
+        "(SELECT COUNT(*) FROM accounts WHERE bucket = board_bucket($1) AND total > $1) + "
         "(SELECT COUNT(*) FROM accounts WHERE total = $1 AND seq < $2)",
         row.total, seq);
     row.rank = n[0][0].as<std::int64_t>() + 1;
@@ -233,15 +258,19 @@ std::vector<BoardRow> PgGamesStore::around(const BoardRow& me, int reach) {
     const pqxx::result seqOf = w.exec_params("SELECT seq FROM accounts WHERE id = $1", me.id);
     if (seqOf.empty()) return std::vector<BoardRow>{};
     const std::int64_t seq = seqOf[0][0].as<std::int64_t>();
+    // Each side as two index ranges (ties, then the other totals): one
+    // OR over both would be answered by a scan of the whole table.
     const pqxx::result up = w.exec_params(
-        std::string(kBoardColumns) +
-            "WHERE total > $1 OR (total = $1 AND seq < $2) ORDER BY total ASC, seq DESC LIMIT $3",
+        "SELECT * FROM ((" + std::string(kBoardColumns) + "WHERE total = $1 AND seq < $2 ORDER BY seq DESC LIMIT $3) "
+        "UNION ALL (" + kBoardColumns + "WHERE total > $1 ORDER BY total ASC, seq DESC LIMIT $3)) AS near "
+        "ORDER BY total ASC, seq DESC LIMIT $3",
         me.total, seq, reach);
     std::vector<BoardRow> out;
     for (int i = int(up.size()) - 1; i >= 0; --i) out.push_back(boardRow(up[i], me.rank - i - 1));
     const pqxx::result down = w.exec_params(
-        std::string(kBoardColumns) +
-            "WHERE total < $1 OR (total = $1 AND seq > $2) ORDER BY total DESC, seq ASC LIMIT $3",
+        "SELECT * FROM ((" + std::string(kBoardColumns) + "WHERE total = $1 AND seq > $2 ORDER BY seq ASC LIMIT $3) "
+        "UNION ALL (" + kBoardColumns + "WHERE total < $1 ORDER BY total DESC, seq ASC LIMIT $3)) AS near "
+        "ORDER BY total DESC, seq ASC LIMIT $3",
         me.total, seq, reach);
     for (std::size_t i = 0; i < down.size(); ++i) out.push_back(boardRow(down[i], me.rank + std::int64_t(i) + 1));
     return out;

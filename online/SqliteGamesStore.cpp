@@ -271,17 +271,21 @@ std::vector<BoardRow> SqliteGamesStore::around(const BoardRow& me, int reach) {
   seqOf.bind(1, me.id);
   if (!seqOf.step()) return {};
   const std::int64_t seq = seqOf.integer(0);
-  Stmt up(db_, (std::string(kBoardColumns) +
-                "WHERE total > ? OR (total = ? AND seq < ?) ORDER BY total ASC, seq DESC LIMIT ?")
+  // Each side as two index ranges (ties, then the other totals), as one OR
+  // over both would scan the table.
+  Stmt up(db_, ("SELECT * FROM (SELECT * FROM (" + std::string(kBoardColumns) +
+                "WHERE total = ?1 AND seq < ?2 ORDER BY seq DESC LIMIT ?3) UNION ALL SELECT * FROM (" + kBoardColumns +
+                "WHERE total > ?1 ORDER BY total ASC, seq DESC LIMIT ?3)) ORDER BY total ASC, seq DESC LIMIT ?3")
                    .c_str());
-  up.bind(1, me.total).bind(2, me.total).bind(3, seq).bind(4, std::int64_t(reach));
+  up.bind(1, me.total).bind(2, seq).bind(3, std::int64_t(reach));
   std::vector<BoardRow> above;
   // Nearest first from the query; listed best first.
   while (up.step()) above.insert(above.begin(), boardRow(up, me.rank - std::int64_t(above.size()) - 1));
-  Stmt down(db_, (std::string(kBoardColumns) +
-                  "WHERE total < ? OR (total = ? AND seq > ?) ORDER BY total DESC, seq ASC LIMIT ?")
+  Stmt down(db_, ("SELECT * FROM (SELECT * FROM (" + std::string(kBoardColumns) +
+                  "WHERE total = ?1 AND seq > ?2 ORDER BY seq ASC LIMIT ?3) UNION ALL SELECT * FROM (" + kBoardColumns +
+                  "WHERE total < ?1 ORDER BY total DESC, seq ASC LIMIT ?3)) ORDER BY total DESC, seq ASC LIMIT ?3")
                      .c_str());
-  down.bind(1, me.total).bind(2, me.total).bind(3, seq).bind(4, std::int64_t(reach));
+  down.bind(1, me.total).bind(2, seq).bind(3, std::int64_t(reach));
   std::vector<BoardRow> out = above;
   std::int64_t rank = me.rank;
   while (down.step()) out.push_back(boardRow(down, ++rank));

@@ -129,6 +129,31 @@ TEST_P(ApiTest, TwoAccountsSeeEachOtherOnTheBoard) {
   EXPECT_EQ(call("GET", "/v1/board", "nonsense.token").status, 401);
 }
 
+TEST_P(ApiTest, RanksHoldForNearTotalsTiesAndAGameThatMovesAPlayerUp) {
+  // 100 and 101 fall together, 5000 far above: ranks must not depend on how totals are grouped.
+  const std::vector<std::int64_t> games = {101, 100, 100, 5000, 0, 1, 2};
+  std::vector<Player> players;
+  for (std::size_t i = 0; i < games.size(); ++i) {
+    players.push_back(signUp());
+    const std::string tag = std::to_string(i) + "-rank";
+    bool created = false;
+    store->addJob({players[i].id, "key-" + tag, "job-" + tag, "replay-" + tag, "hash-" + tag}, now, created);
+    ASSERT_TRUE(store->claimJob(now, 1000));
+    ASSERT_TRUE(store->finishJob("job-" + tag, online::Verdict{true, games[i], "", ""}, now));
+  }
+  const int expected[] = {2, 3, 4, 1, 7, 6, 5};
+  for (std::size_t i = 0; i < games.size(); ++i)
+    EXPECT_EQ(json(call("GET", "/v1/board", players[i].token))["me"]["rank"], expected[i]) << games[i];
+  // The last player's second game lifts them from 5th to the top.
+  bool created = false;
+  store->addJob({players[6].id, "rank-key-up", "rank-job-up", "up", "rank-h-up"}, now, created);
+  ASSERT_TRUE(store->claimJob(now, 1000));
+  ASSERT_TRUE(store->finishJob("rank-job-up", online::Verdict{true, 9000, "", ""}, now));
+  EXPECT_EQ(json(call("GET", "/v1/board", players[6].token))["me"]["rank"], 1);
+  EXPECT_EQ(json(call("GET", "/v1/board", players[3].token))["me"]["rank"], 2);
+  EXPECT_EQ(json(call("GET", "/v1/board", players[4].token))["me"]["rank"], 7);
+}
+
 TEST_P(ApiTest, EqualTotalsRankByAge) {
   const Player a = signUp();
   const Player b = signUp();

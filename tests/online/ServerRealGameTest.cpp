@@ -5,41 +5,21 @@
 #include <httplib.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "RecordedGame.h"
 #include "ServerProcess.h"
 #include "StoreBackend.h"
-#include "online/Secrets.h"
 
 namespace onlinetest {
 namespace {
 
 using nlohmann::json;
 
-// One won game on Biohazard, recorded and exported by the game (once per run).
+// Recorded once per run: a whole game takes the built-in player a moment.
 const std::string& recordedGame() {
-  static const std::string bytes = [] {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("zorvika-recorded-" + online::Secrets::randomHex(4));
-    std::filesystem::create_directories(dir);
-    const std::string store = (dir / "game.db").string();
-    const std::string file = (dir / "game.replay").string();
-    const std::string game = ZORVIKA_GAME;
-    const std::string play = game + " --headless --store " + store +
-                             " --set zorv_currentLvl=1 --scene 1 --autoplay --until 190 --events /dev/null >/dev/null";
-    const std::string exportIt = game + " replay-export " + store + " 1 " + file + " >/dev/null";
-    std::string out;
-    if (std::system(play.c_str()) == 0 && std::system(exportIt.c_str()) == 0) {
-      std::ifstream in(file, std::ios::binary);
-      out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    std::filesystem::remove_all(dir);
-    return out;
-  }();
+  static const std::string bytes = recordWonGame(ZORVIKA_GAME);
   return bytes;
 }
 
