@@ -76,8 +76,8 @@ ApiResponse GamesApi::handle(const ApiRequest& request) {
 }
 
 ApiResponse GamesApi::route(const ApiRequest& request) {
-  if (request.method == "OPTIONS") return preflight(request);
   if (int wait = perAddress_.take(request.address, clock_())) return tooMany(wait);
+  if (request.method == "OPTIONS") return preflight(request);
   const std::string& path = request.path;
   const std::string& m = request.method;
   if (path == "/v1/health") return m == "GET" ? answer(200, json{{"ok", true}}) : error(405, "use GET");
