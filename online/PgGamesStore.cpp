@@ -29,8 +29,8 @@ constexpr const char* kBoardColumns = "SELECT id, name, total, seq FROM accounts
 // total, about 23 a doubling, and each bucket's size kept: a rank is the
 // sizes of the buckets above plus one index range inside the account's own.
 constexpr const char* kRankTables[] = {
-    "CREATE OR REPLACE FUNCTION board_bucket(t BIGINT) RETURNS INT IMMUTABLE LANGUAGE SQL "
-    "AS 'SELECT floor(ln(t + 1) * 23)::int'",
+    ("CREATE OR REPLACE FUNCTION board_bucket(t BIGINT) RETURNS INT IMMUTABLE LANGUAGE SQL "
+     "AS 'SELECT floor(ln(t + 1) * 23)::int'"),
     "ALTER TABLE accounts ADD COLUMN IF NOT EXISTS bucket INT NOT NULL DEFAULT 0",
     "CREATE INDEX IF NOT EXISTS accounts_bucket ON accounts (bucket, total)",
     "CREATE TABLE IF NOT EXISTS board_buckets (bucket INT PRIMARY KEY, n BIGINT NOT NULL)",
