@@ -66,7 +66,8 @@ std::optional<Verdict> Verifier::verify(const std::string& replay) const {
     const std::string prefix = "replay refused: ";
     const std::size_t at = run.err.find(prefix);
     if (at != std::string::npos) return refused(cleanReason(std::string_view(run.err).substr(at + prefix.size())));
-    if (run.exitCode < 0) return std::nullopt;  // killed from outside: try again
+    // A crash is refused, not retried: the same replay would crash every worker in turn.
+    if (run.exitCode < 0) return refused("re-run crashed");
     return refused("re-run failed (exit " + std::to_string(run.exitCode) + ")");
   }
   const std::optional<ReportResult> report = ReportLine::parse(lastLine(run.out));

@@ -49,11 +49,12 @@ TEST_P(VerificationTest, OnlyWhatTheReRunEarnsCounts) {
       {tampered, "refused", 0, "replay damaged"},
       {"not a replay at all", "refused", 0, "replay damaged"},
       {FakeReplay{.sleepSeconds = 5, .nonce = "4"}.bytes(), "refused", 0, "replay over the time cap"},
+      {FakeReplay{.crash = true, .nonce = "5"}.bytes(), "refused", 0, "re-run crashed"},
   };
   std::vector<std::string> jobs;
   for (const Case& c : cases) jobs.push_back(upload(p, "upload-" + std::to_string(jobs.size()) + "xyz", c.bytes));
   std::atomic<bool> stop{false};
-  EXPECT_EQ(worker->run(stop), 5);
+  EXPECT_EQ(worker->run(stop), 6);
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     const nlohmann::json s = state(p, jobs[i]);
     EXPECT_EQ(s["state"], cases[i].state) << i;

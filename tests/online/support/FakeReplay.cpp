@@ -13,6 +13,7 @@ std::string FakeReplay::bytes() const {
   body << "fake-replay " << nonce << "\nmap " << map << "\ncoins " << coins << "\nclaim " << claim << "\noutcome "
        << (won ? "won" : "lost") << "\nunlocked " << unlocked << "\n";
   if (sleepSeconds > 0) body << "sleep " << sleepSeconds << "\n";
+  if (crash) body << "crash yes\n";
   const std::string text = body.str();
   return text + "sum " + online::Sha256::hex(text) + "\n";
 }

@@ -13,6 +13,7 @@ struct FakeReplay {
   bool won = false;
   std::string unlocked = "Road";
   double sleepSeconds = 0;
+  bool crash = false;  // the re-run dies of a signal
   std::string nonce = "1";  // makes two otherwise equal games two replays
 
   std::string bytes() const;
