@@ -36,6 +36,7 @@ class GameModule {
   struct Services {
     bool ads = false;
     bool games = false;
+    std::string gamesServer;  // the online games server's address; empty: none
   };
   // Reads the game's account settings from the content folder once, before
   // the engine starts; each missing or malformed setting adds one line naming

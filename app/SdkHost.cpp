@@ -68,6 +68,8 @@ SdkHost::SdkHost(const Options& options, const std::filesystem::path& contentDir
     c.recorder = [&events](const games::GamesEvent& e) { events.write("games", gamesEvent(e)); };
     c.problem = [&err](const std::string& line) { err << "zorvika: " << line << "\n"; };
     c.committed = std::move(onCommit);
+    c.server = options.gamesServer.value_or(services.gamesServer);
+    if (!c.server.empty()) err << "zorvika: games service online at " << c.server << "\n";
     games::GamesService::start(std::move(c));
   }
 }

@@ -100,7 +100,7 @@ bool ZorvikaGame::watchFeel(engine::Engine&) {
 GameModule::Services ZorvikaGame::readSettings(const std::filesystem::path& contentDir,
                                                std::vector<std::string>& problems) {
   settings_ = game::ServiceSettings::read(contentDir / "settings.json", problems);
-  return {settings_.ads.has_value(), settings_.gamesService};
+  return {settings_.ads.has_value(), settings_.gamesService, settings_.gamesServer};
 }
 
 void ZorvikaGame::attach(engine::Engine& engine) {
