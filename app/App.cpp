@@ -10,6 +10,8 @@
 #include "app/ContentDir.h"
 #include "app/Options.h"
 #include "app/PathCheck.h"
+#include "app/ContentHash.h"
+#include "app/ReplayFiles.h"
 #include "app/SceneIndex.h"
 #include "app/Script.h"
 #include "app/Session.h"
@@ -47,6 +49,9 @@ int App::run(int argc, const char* const* argv, const AppExtensions& extensions)
     case Options::Action::HelpScript: out_ << Script::reference(); return 0;
     case Options::Action::Version: out_ << "zorvika " << productVersion() << "\n"; return 0;
     case Options::Action::Prefs: return engine::printPrefsJson(options.prefsFile, out_, err_, productName());
+    case Options::Action::Replays: return ReplayFiles::list(options.prefsFile, out_, err_);
+    case Options::Action::ReplayExport:
+      return ReplayFiles::exportOne(options.prefsFile, options.replayId, *options.replay, err_);
     case Options::Action::Run: break;
   }
   return runGame(options, argc > 0 ? argv[0] : nullptr, extensions);
@@ -74,7 +79,17 @@ int App::runGame(const Options& options, const char* argv0, const AppExtensions&
          << config.scenes.size() - 1 << " (the scene list has " << config.scenes.size() << ")\n";
     return 2;
   }
+  std::optional<Replay> replay;
+  if (options.replay) {
+    std::string reason;
+    replay = ReplayFiles::load(*options.replay, buildId(), ContentHash::of(config.contentDir), reason);
+    if (!replay) {
+      err_ << "replay refused: " << reason << "\n";
+      return Options::kReplayRefused;
+    }
+  }
   auto session = std::make_unique<Session>(options, std::move(config), std::move(commands), extensions, out_, err_);
+  if (replay) session->playReplay(std::move(*replay));
   return runner_ ? runner_(std::move(session)) : session->run();
 }
 

@@ -55,6 +55,18 @@ class GameModule {
   virtual bool watchFeel(engine::Engine& /*engine*/) { return false; }
   // The game's result in one line for --report; none: nothing is printed.
   virtual std::optional<std::string> report(engine::Engine& /*engine*/) { return std::nullopt; }
+  // The game under way as numbers, read after every frame while a replay
+  // records; none outside a game (no replay is recorded there).
+  struct Result {
+    int map = 0;
+    int coins = 0;
+    int seconds = 0;
+    int step = 0;
+    bool lost = false;
+    bool won = false;
+    bool over = false;  // given up or won: the game's record is complete
+  };
+  virtual std::optional<Result> result(engine::Engine& /*engine*/) { return std::nullopt; }
 };
 
 }  // namespace app

@@ -234,6 +234,11 @@ constexpr OptionRow kOptions[] = {
      [](Options& o, V) { return flag(o.feel); }},
     {"--report", Takes::Nothing, "", "print the game's result on stdout at the end",
      [](Options& o, V) { return flag(o.report); }},
+    {"--replay", Takes::Value, "FILE",
+     "watch a recorded game in the window at real speed (space pauses, 2\n"
+     "doubles the speed, Escape leaves); with --headless re-run it (--report\n"
+     "prints its report line); a refused replay exits with code 3",
+     [](Options& o, V v) { return path(o.replay, v); }},
     {"--ball-sizes", Takes::Nothing, "",
      "log how much of its way a ball that reaches the player was at least\n"
      "4 mm across on a 65 mm tall screen (give the phone's --screen)",
@@ -371,6 +376,28 @@ std::string Options::autoplayMode() const {
 
 bool Options::parse(const std::vector<std::string>& args, Options& out, std::string& error) {
   out = Options{};
+  if (!args.empty() && args[0] == "replays") {
+    if (args.size() != 2 || args[1].empty() || args[1][0] == '-') {
+      error = std::string("zorvika: replays takes one STORE") + kSeeHelp;
+      return false;
+    }
+    out.action = Action::Replays;
+    out.prefsFile = args[1];
+    return true;
+  }
+  if (!args.empty() && args[0] == "replay-export") {
+    std::int64_t id = 0;
+    if (args.size() != 4 || args[1].empty() || args[1][0] == '-' || args[3].empty() ||
+        !parseInteger<std::int64_t>(args[2], 1, std::numeric_limits<std::int64_t>::max(), id)) {
+      error = std::string("zorvika: replay-export takes STORE ID FILE (ID a whole number from 1)") + kSeeHelp;
+      return false;
+    }
+    out.action = Action::ReplayExport;
+    out.prefsFile = args[1];
+    out.replayId = id;
+    out.replay = args[3];
+    return true;
+  }
   if (!args.empty() && args[0] == "prefs") {
     if (args.size() != 2 || args[1].empty() || args[1][0] == '-') {
       error = std::string("zorvika: prefs takes one FILE") + kSeeHelp;
@@ -399,6 +426,9 @@ std::string Options::helpText() {
   std::string out =
       "usage: zorvika [options]\n"
       "       zorvika prefs FILE        print a preference store as JSON\n"
+      "       zorvika replays STORE     list the replays kept beside a store\n"
+      "       zorvika replay-export STORE ID FILE\n"
+      "                                 write replay ID out to FILE\n"
       "\n";
   for (const auto& row : kOptions) out += helpLines(row);
   return out;

@@ -16,7 +16,7 @@ namespace app {
 
 class Options {
  public:
-  enum class Action { Run, Help, HelpScript, Version, Prefs };
+  enum class Action { Run, Help, HelpScript, Version, Prefs, Replays, ReplayExport };
   // One --set or --set-string, kept in command-line order.
   struct StoreWrite {
     std::string key;
@@ -58,7 +58,12 @@ class Options {
   // --games-server: the online games server instead of content/settings.json's;
   // "none" (empty here, set) plays alone.
   std::optional<std::string> gamesServer;
-  std::filesystem::path prefsFile;  // for the prefs subcommand
+  std::filesystem::path prefsFile;  // for the prefs, replays and replay-export subcommands
+  // --replay FILE; for replay-export the file written.
+  std::optional<std::filesystem::path> replay;
+  std::int64_t replayId = 0;  // replay-export's ID
+  // A replay refused (other build or content, damaged, ending otherwise than it claims).
+  static constexpr int kReplayRefused = 3;
 
   // Reads the arguments after the program name. False with one line in
   // `error` (ready for stderr) for an unknown option or a bad value.

@@ -27,9 +27,13 @@ engine::FrameHooks RunLoop::makeHooks() {
     if (services_) services_(engine_);
     script_.onInput();
     if (game_) game_->feedInput(engine_);
+    if (afterInput_) afterInput_();
   };
   if (frontend_) hooks.render = [this] { frontend_->render(engine_); };
-  hooks.afterRemovals = [this] { script_.afterRemovals(); };
+  hooks.afterRemovals = [this] {
+    script_.afterRemovals();
+    if (afterFrame_) afterFrame_();
+  };
   return hooks;
 }
 

@@ -25,6 +25,13 @@ class RunLoop {
   RunLoop(const RunLoop&) = delete;
   RunLoop& operator=(const RunLoop&) = delete;
 
+  // Called at the end of each frame's input phase (after every feeder) and
+  // after its removals: where a replay is recorded or fed.
+  void setTaps(std::function<void()> afterInput, std::function<void()> afterFrame) {
+    afterInput_ = std::move(afterInput);
+    afterFrame_ = std::move(afterFrame);
+  }
+
   End run();
   // Runs one frame; false once the run has ended (then see end()).
   bool step();
@@ -40,6 +47,8 @@ class RunLoop {
   Frontend* frontend_;
   GameModule* game_;
   std::function<void(engine::Engine&)> services_;  // outside SDKs: before the script, so it can click their widgets
+  std::function<void()> afterInput_;
+  std::function<void()> afterFrame_;
   engine::FrameHooks hooks_;
 };
 

@@ -51,13 +51,19 @@ SdkHost::SdkHost(const Options& options, const std::filesystem::path& contentDir
   const auto delivery = sdk::Dispatcher::Mode::Inline;
   (void)options.headless;
 #else
-  const auto delivery = options.headless ? sdk::Dispatcher::Mode::WorkerInStep : sdk::Dispatcher::Mode::Worker;
+  // The window too delivers in step with its frames: a replay of a window
+  // game must see each ad arrive at the frame it did.
+  const auto delivery = sdk::Dispatcher::Mode::WorkerInStep;
+  (void)options.headless;
 #endif
   if (services.ads) {
     ads::AdConfig c;
     c.delivery = delivery;
     c.fill = options.adFill;
-    c.recorder = [&events](const ads::AdEvent& e) { events.write("ad", adEvent(e)); };
+    c.recorder = [this, &events](const ads::AdEvent& e) {
+      events.write("ad", adEvent(e));
+      if (adListener_) adListener_(static_cast<int>(e.placement), static_cast<int>(e.action));
+    };
     ads::AdService::start(std::move(c));
   }
   if (services.games) {

@@ -32,6 +32,8 @@ class SdkHost {
   SdkHost& operator=(const SdkHost&) = delete;
 
   static void registerClasses(engine::Registry& registry);
+  // Told of every ad event as it is recorded (placement and action as AdEvent numbers them).
+  void setAdListener(std::function<void(int placement, int action)> listener) { adListener_ = std::move(listener); }
   // Where the games service keeps its file, beside the preference store.
   static std::filesystem::path gamesFile(const std::filesystem::path& storeFile);
 
@@ -43,6 +45,7 @@ class SdkHost {
 
  private:
   SdkOverlayView view_;
+  std::function<void(int, int)> adListener_;
 };
 
 }  // namespace app

@@ -11,6 +11,10 @@
 #include "app/RunLoop.h"
 #include "app/ScriptRunner.h"
 #include "app/SdkHost.h"
+#include "app/ContentHash.h"
+#include "app/Version.h"
+#include "sdk/ads/AdEvent.h"
+#include "sdk/games/ScoreBook.h"
 #include "engine/audio/server/AudioDevice.h"
 #include "engine/store/PrefStore.h"
 
@@ -28,6 +32,19 @@ Session::Session(Options options, engine::EngineConfig config, std::vector<Scrip
                  const AppExtensions& extensions, std::ostream& out, std::ostream& err)
     : options_(std::move(options)), config_(std::move(config)), script_(std::move(script)), extensions_(extensions),
       out_(out), err_(err) {}
+
+void Session::playReplay(Replay replay) {
+  // What the recorded game read from the command line comes from the replay.
+  options_.scene = replay.scene;
+  options_.seed = replay.seed;
+  options_.fps = replay.clock.fps;
+  options_.adFill = replay.adFill;
+  options_.gamesSignIn = replay.gamesSignIn;
+  options_.today = engine::Date{replay.year, replay.month, replay.day};
+  options_.writes.clear();
+  options_.autoplay.clear();
+  player_ = std::make_unique<ReplayPlayer>(std::move(replay), extensions_.game);
+}
 
 Session::~Session() {
   if (sdk_) sdk_->halt();  // no SDK callback may reach the game while it goes
@@ -64,13 +81,16 @@ bool Session::start() {
                                       sdk_->frame(engine);
                                       storeNotice_.frame(engine);
                                     });
+  if (recorder_) loop_->setTaps([this] { recorder_->frameInput(); }, [this] { recorder_->frameEnd(); });
+  if (player_)
+    loop_->setTaps([this] { player_->frameInput(*engine_); }, [this] { player_->frameEnd(*engine_); });
   failed_ = false;
   return true;
 }
 
 // A run whose events reached their cap ends, as a quit would: a script of
 // endless dumps must not fill the disk or run on for hours.
-bool Session::step() { return loop_ && !events_->capped() && loop_->step(); }
+bool Session::step() { return loop_ && !events_->capped() && !(player_ && player_->done()) && loop_->step(); }
 
 bool Session::openEvents() {
   if (!options_.events) {
@@ -89,13 +109,16 @@ bool Session::openEvents() {
 }
 
 bool Session::buildEngine(engine::EngineConfig config) {
-  config.virtualClock = options_.headless;
+  config.virtualClock = player_ ? player_->replay().clock.virtualClock : options_.headless;
+  config.drivenClock = player_ != nullptr;
   config.fps = options_.fps;
   config.seed = options_.seed;
   config.today = options_.today;
   config.errors = &err_;
-  const std::filesystem::path storeFile = options_.store ? *options_.store : engine::PrefStore::defaultPath(config.storeFolder);
-  auto store = engine::PrefStore::open(storeFile, err_, config.productName);
+  // A replay's run keeps nothing: its store and games file live in memory.
+  const std::filesystem::path storeFile =
+      player_ ? std::filesystem::path() : options_.store ? *options_.store : engine::PrefStore::defaultPath(config.storeFolder);
+  auto store = player_ ? engine::PrefStore::inMemory() : engine::PrefStore::open(storeFile, err_, config.productName);
   if (store->refused()) return false;  // it said so; two games would overwrite each other
   // After the store, which makes its folder: the games file goes beside it.
   sdk_ = std::make_unique<SdkHost>(options_, config.contentDir, storeFile, extensions_.game, *events_, err_,
@@ -111,8 +134,46 @@ bool Session::buildEngine(engine::EngineConfig config) {
   }
   SdkHost::registerClasses(engine_->registry());
   sdk_->attach(*engine_);
+  sdk_->setAdListener([this](int placement, int action) { adDelivered(placement, action); });
   storeNotice_.attach(*engine_);
+  if (player_) player_->restore(*engine_);
+  else startReplays(storeFile);
   return true;
+}
+
+void Session::startReplays(const std::filesystem::path& storeFile) {
+  GameModule* game = extensions_.game;
+  if (!game) return;
+  auto keep = [this, storeFile](const Replay& replay, const std::string& bytes, std::int64_t row) -> std::int64_t {
+    if (storeFile.empty()) return 0;
+    if (!replayBook_)
+      replayBook_ = games::ScoreBook::open(
+          SdkHost::gamesFile(storeFile), [this](const std::string& line) { err_ << "zorvika: " << line << "\n"; },
+          storeCommitHook_);
+    games::ScoreBook::Replay entry;
+    entry.map = replay.claim.map;
+    entry.coins = replay.claim.coins;
+    entry.seconds = replay.claim.seconds;
+    entry.result = replay.claim.outcome == Replay::Outcome::Won    ? "won"
+                   : replay.claim.outcome == Replay::Outcome::Lost ? "lost"
+                                                                   : "not over";
+    entry.bytes = bytes;
+    return replayBook_->keepReplay(entry, row);
+  };
+  recorder_ = std::make_unique<ReplayRecorder>(*engine_, *game, options_, buildId(), ContentHash::of(config_.contentDir),
+                                               std::move(keep));
+  engine_->addSceneBuildListener([this](int) { recorder_->sceneBuilding(); });
+  engine_->addSceneListener([this](int) { recorder_->sceneLoaded(); });
+}
+
+// Only what reaches the game from outside counts: a load's end and a reward.
+void Session::adDelivered(int placement, int action) {
+  using A = ads::AdEvent::Action;
+  const auto a = static_cast<A>(action);
+  if (a != A::Loaded && a != A::Failed && a != A::Rewarded) return;
+  const auto p = static_cast<std::uint8_t>(placement);
+  if (recorder_) recorder_->delivery(p, static_cast<std::uint8_t>(action));
+  if (player_) player_->delivery(p, static_cast<std::uint8_t>(action));
 }
 
 void Session::wireEvents() {
@@ -163,6 +224,7 @@ int Session::finish() {
     printError(engine_->error());
     return 1;
   }
+  if (recorder_) recorder_->finish();
   engine_->store().flush();
   nlohmann::ordered_json values = nlohmann::ordered_json::object();
   // Keys come sorted and unique: append, as the ordered object's [] searches every key.
@@ -172,8 +234,15 @@ int Session::finish() {
   // Only when a full disk kept some back, so a sound run's event is as it was.
   if (std::vector<std::string> unsaved = engine_->store().unsavedKeys(); !unsaved.empty()) fields["unsaved"] = unsaved;
   events_->write("prefs", fields);
-  if (options_.report && game)
+  if (player_ && player_->done()) {
+    if (!player_->refusal().empty()) {
+      err_ << "replay refused: " << player_->refusal() << "\n";
+      return Options::kReplayRefused;
+    }
+    if (options_.report && player_->report()) out_ << *player_->report() << "\n";
+  } else if (options_.report && game) {
     if (std::optional<std::string> line = game->report(*engine_)) out_ << *line << "\n";
+  }
   return events_->stopped() ? 1 : 0;  // the run went on, but its record is incomplete
 }
 

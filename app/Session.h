@@ -15,8 +15,15 @@
 #include "app/EventWriter.h"
 #include "app/StoreNotice.h"
 #include "app/Options.h"
+#include "app/Replay.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
 #include "app/ScriptCommand.h"
 #include "engine/core/Engine.h"
+
+namespace games {
+class ScoreBook;
+}
 
 namespace app {
 
@@ -45,6 +52,10 @@ class Session {
   // Set before start(): called after every store write committed to disk.
   // The same for the games file.
   void setStoreCommitHook(std::function<void()> hook) { storeCommitHook_ = std::move(hook); }
+  // Set before start(): this run plays `replay` again instead of a new game.
+  void playReplay(Replay replay);
+  // The recorder of this run's games (null in a replay's run or without a game).
+  const ReplayRecorder* recorder() const { return recorder_.get(); }
   // Tells the player, in the game, that saved progress waits for room.
   void storeWaits() { storeNotice_.raise(); }
 
@@ -56,6 +67,8 @@ class Session {
   bool openFrontend();
   bool loadFirstScene();
   void printError(const std::string& text);
+  void startReplays(const std::filesystem::path& storeFile);
+  void adDelivered(int placement, int action);
 
   Options options_;
   engine::EngineConfig config_;
@@ -75,6 +88,9 @@ class Session {
   std::unique_ptr<RunLoop> loop_;
   StoreNotice storeNotice_;
   std::function<void()> storeCommitHook_;
+  std::unique_ptr<ReplayPlayer> player_;
+  std::unique_ptr<ReplayRecorder> recorder_;
+  std::unique_ptr<games::ScoreBook> replayBook_;  // opened at the first replay kept
   bool failed_ = false;
 };
 

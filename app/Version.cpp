@@ -8,6 +8,7 @@ namespace app {
 const char* productName() { return "Zorvika"; }
 const char* productVersion() { return ZORVIKA_VERSION; }
 const char* programName() { return "zorvika"; }
+const char* buildId() { return ZORVIKA_VERSION "+" ZORVIKA_REVISION; }
 
 void identify(engine::EngineConfig& config) {
   config.productName = productName();

@@ -23,6 +23,7 @@ class ZorvikaGame : public GameModule {
   bool watchBallSizes(engine::Engine& engine) override;
   bool watchFeel(engine::Engine& engine) override;
   std::optional<std::string> report(engine::Engine& engine) override;
+  std::optional<Result> result(engine::Engine& engine) override;
 
  private:
   game::AutoPlayer player_;

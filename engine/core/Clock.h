@@ -1,6 +1,7 @@
 // Clock: the engine clock in single-precision seconds since start, read once
 // per frame, and the last frame's duration. Virtual (fixed 1/fps steps, for
-// headless runs and tests) or real (wall time).
+// headless runs and tests), real (wall time, in whole milliseconds) or driven
+// (steps handed in, to run a recorded real-clock game again).
 #pragma once
 
 #include <chrono>
@@ -13,6 +14,24 @@ class Clock {
   // Virtual clock advancing exactly 1/fps per frame.
   static Clock virtualClock(int fps);
   static Clock realClock();
+  // A real clock whose steps come from stepBy(): the same times, bit for bit,
+  // as the real clock that recorded them.
+  static Clock drivenClock();
+
+  // Where a clock stands between two frames; restore() carries a game's start
+  // into another run.
+  struct State {
+    bool virtualClock = true;
+    int fps = 60;
+    std::uint64_t frames = 0;
+    std::int64_t millis = 0;  // real and driven clocks only
+  };
+  State state() const { return {virtual_, fps_, frames_, millis_}; }
+  void restore(const State& state);
+  // Driven clock: the next tick() advances by `millis`.
+  void stepBy(std::uint32_t millis) { nextStep_ = millis; }
+  // The last tick's step in whole milliseconds (real and driven clocks).
+  std::uint32_t lastStepMillis() const { return lastStep_; }
 
   // Advances to the next frame; call once at the start of each frame.
   void tick();
@@ -28,6 +47,10 @@ class Clock {
  private:
   Clock() = default;
   bool virtual_ = true;
+  bool driven_ = false;
+  std::int64_t millis_ = 0;
+  std::uint32_t nextStep_ = 0;
+  std::uint32_t lastStep_ = 0;
   int fps_ = 60;
   std::uint64_t frames_ = 0;
   double nowPrecise_ = 0.0;

@@ -47,6 +47,7 @@ bool Engine::loadSceneText(const std::string& json, std::string& error) {
 bool Engine::build(int index, const std::function<bool(SceneLoader&, Scene&)>& fill, std::string& error) {
   // Nothing but the store survives a load: the old scene goes entirely first.
   scene_.reset();
+  for (auto& listener : buildListeners_) listener(index);
   auto next = std::make_unique<Scene>(*this, index);
   SceneLoader loader(registry());
   if (!config().contentDir.empty()) loader.setContentRoot(config().contentDir);

@@ -60,6 +60,9 @@ class Engine : public EngineServices {
   // refused and that loadScene() is the way.
   bool outsideHooks(const std::string& action, std::string& error) const;
   void addSceneListener(std::function<void(int)> listener) { sceneListeners_.push_back(std::move(listener)); }
+  // Called once the old scene is gone and before the next one's objects are
+  // made (a replay takes the state the new scene starts from here).
+  void addSceneBuildListener(std::function<void(int)> listener) { buildListeners_.push_back(std::move(listener)); }
 
   // Runs one frame. False once the app should stop (quit, or a scene failed to load).
   bool frame(const FrameHooks& hooks = {});
@@ -69,6 +72,8 @@ class Engine : public EngineServices {
 
   // Fixed physics steps taken since start (0.02 s each).
   std::uint64_t physicsSteps() const { return stepsTaken_; }
+  // A replay's run takes up the recorded game's count, with its clock.
+  void restorePhysicsSteps(std::uint64_t steps) { stepsTaken_ = steps; }
   // Widgets the layout had to place again since start: a widget moved or
   // resized, or the screen changed (the benches watch that play moves none).
   std::uint64_t widgetsPlaced() const { return widgetsPlaced_; }
@@ -87,6 +92,7 @@ class Engine : public EngineServices {
   bool quitRequested_ = false;
   std::string error_;
   std::uint64_t stepsTaken_ = 0;
+  std::vector<std::function<void(int)>> buildListeners_;
   std::uint64_t widgetsPlaced_ = 0;
 };
 

@@ -14,7 +14,9 @@ namespace engine {
 
 EngineServices::EngineServices(EngineConfig config, std::unique_ptr<PrefStore> store)
     : config_(std::move(config)),
-      clock_(config_.virtualClock ? Clock::virtualClock(config_.fps) : Clock::realClock()),
+      clock_(config_.virtualClock  ? Clock::virtualClock(config_.fps)
+             : config_.drivenClock ? Clock::drivenClock()
+                                   : Clock::realClock()),
       random_(config_.seed),
       effectsRandom_(config_.seed ^ 0x5EEDull),
       content_(config_.contentDir),

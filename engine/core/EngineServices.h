@@ -22,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
+#include "engine/core/ReplayShelf.h"
 #include "engine/core/Screen.h"
 #include "engine/core/ServiceSlots.h"
 
@@ -32,6 +33,8 @@ class PrefStore;
 
 struct EngineConfig {
   bool virtualClock = true;
+  // With virtualClock false: a clock driven by the steps a replay hands in.
+  bool drivenClock = false;
   int fps = 60;
   std::uint64_t seed = 1;
   std::filesystem::path contentDir;
@@ -63,6 +66,8 @@ class EngineServices {
   Random& random() { return random_; }
   // A separate stream for looks (particles) so effects never shift game draws.
   Random& effectsRandom() { return effectsRandom_; }
+  // The finished games' records, for whoever sends them on.
+  ReplayShelf& replays() { return replays_; }
   Input& input() { return input_; }
   Log& log() { return log_; }
   PrefStore& store() { return *store_; }
@@ -122,6 +127,7 @@ class EngineServices {
   Clock clock_;
   Random random_;
   Random effectsRandom_;
+  ReplayShelf replays_;
   Input input_;
   Log log_;
   Screen screen_;

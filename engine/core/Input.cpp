@@ -3,6 +3,7 @@
 #include "engine/core/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -14,6 +15,12 @@ void Input::setTouch(bool down, float x, float y) {
   began_ = down && !wasDown_;
   released_ = !down && wasDown_;
   if (began_) ++touchId_;
+}
+
+void Input::roundPointer() {
+  if (touches_ == 0) return;
+  pointer_.x = std::round(pointer_.x);
+  pointer_.y = std::round(pointer_.y);
 }
 
 void Input::beginFrame() {

@@ -30,6 +30,10 @@ class Input {
   void setTouch(bool down, float x, float y);
   void pressKey(Key key) { keys_.push_back(key); }
   void addText(const std::string& utf8) { typed_ += utf8; }
+  // Rounds a touch down this frame to whole pixels: what a replay records is
+  // then exactly what the game saw.
+  void roundPointer();
+  const std::vector<Key>& keysDown() const { return keys_; }
   // Called at the start of every frame, before the feeders.
   void beginFrame();
 

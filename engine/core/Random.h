@@ -15,6 +15,8 @@ class Random {
   // Uniform integer in [min, max).
   int rangeInt(int min, int max);
   std::uint32_t nextU32();
+  // The whole state: reseed(state()) goes on with the same draws (replays).
+  std::uint64_t state() const { return state_; }
   // The mapping range() uses: 24 random bits onto [min, max]; 0 and 2^24-1 hit the ends.
   static float fromBits(std::uint32_t bits24, float min, float max);
 

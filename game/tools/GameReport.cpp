@@ -39,21 +39,34 @@ const char* unlockKeyOf(int map) {
 
 }  // namespace
 
-std::string gameReport(engine::Engine& engine) {
-  if (!engine.hasScene()) return "no scene";
+std::optional<GameResult> gameResult(engine::Engine& engine) {
+  if (!engine.hasScene()) return std::nullopt;
   engine::GameObject* player = RoundEvents::of(engine.scene()).controllerObject();
   const engine::Component* pm = player ? player->findComponent("PlayerManager") : nullptr;
-  if (!pm) return "scene " + std::to_string(engine.scene().index()) + ": no game here";
-  const int map = fieldOf(*pm, "currentLvl", 0);
+  if (!pm) return std::nullopt;
+  GameResult r;
+  r.map = fieldOf(*pm, "currentLvl", 0);
   // The time played: the game's clock stands while it waits for the player.
   const float clock = fieldOf(*pm, "isHalted", false) ? fieldOf(*pm, "haltedAt", 0.0f) : engine.clock().now();
-  const int seconds = static_cast<int>(clock - fieldOf(*pm, "iniTime", 0.0f));
-  const bool lost = fieldOf(*pm, "isKilled", false) || fieldOf(*pm, "isLost", false);
-  const bool won = fieldOf(*pm, "isWon", false);
+  r.seconds = static_cast<int>(clock - fieldOf(*pm, "iniTime", 0.0f));
+  const bool killed = fieldOf(*pm, "isKilled", false);
+  r.lost = killed || fieldOf(*pm, "isLost", false);
+  r.won = fieldOf(*pm, "isWon", false);
+  r.over = killed || r.won;
+  r.coins = fieldOf(*pm, "sessionScore", 0);
+  r.step = fieldOf(*pm, "difficultyNo", 0);
+  return r;
+}
+
+std::string gameReport(engine::Engine& engine) {
+  if (!engine.hasScene()) return "no scene";
+  const std::optional<GameResult> result = gameResult(engine);
+  if (!result) return "scene " + std::to_string(engine.scene().index()) + ": no game here";
+  const int map = result->map;
+  const bool won = result->won;
   std::ostringstream out;
-  out << mapName(map) << ": " << fieldOf(*pm, "sessionScore", 0) << " coins, " << seconds << " s, difficulty "
-      << fieldOf(*pm, "difficultyNo", 0);
-  out << (lost ? ", lost" : won ? ", won" : ", not over");
+  out << mapName(map) << ": " << result->coins << " coins, " << result->seconds << " s, difficulty " << result->step;
+  out << (result->lost ? ", lost" : won ? ", won" : ", not over");
   const int next = engine.store().getInt(prefs::kCurrentMap);
   const char* nextKey = unlockKeyOf(next);
   const bool unlocked = won && next != map && nextKey && engine.store().getInt(nextKey) == 1;

@@ -18,13 +18,18 @@ class GamesFile {
     const char* sql;  // as SQLite keeps it in its schema
     const char* wrongRows;  // a condition no row of ours meets
   };
-  // The first two every games file has; the online service's come later, so
-  // a file without them is still ours (they are added when it is opened).
+  // The first two every games file has; the replays and the online
+  // service's came later, so a file without them is still ours (they are
+  // added when it is opened).
   static constexpr Table kTables[] = {
       {"scores", "CREATE TABLE scores(leaderboard TEXT PRIMARY KEY NOT NULL, best INTEGER NOT NULL)",
        "typeof(leaderboard) != 'text' OR typeof(best) != 'integer'"},
       {"achievements", "CREATE TABLE achievements(id TEXT PRIMARY KEY NOT NULL, progress REAL NOT NULL)",
        "typeof(id) != 'text' OR typeof(progress) NOT IN ('real', 'integer')"},
+      {"replays",
+       "CREATE TABLE replays(id INTEGER PRIMARY KEY, map INTEGER NOT NULL, date TEXT NOT NULL, coins INTEGER NOT NULL, "
+       "seconds INTEGER NOT NULL, result TEXT NOT NULL, bytes BLOB NOT NULL)",
+       "0"},
       {"online",
        "CREATE TABLE online(server TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL, PRIMARY KEY(server, key))",
        "typeof(server) != 'text' OR typeof(key) != 'text' OR typeof(value) != 'text'"},

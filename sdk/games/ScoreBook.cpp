@@ -19,6 +19,13 @@ std::string schema() {
     out += "CREATE TABLE IF NOT EXISTS " + std::string(t.sql).substr(sizeof "CREATE TABLE " - 1) + ";";
   return out + "PRAGMA application_id = " + std::to_string(GamesFile::kApplicationId) + ";";
 }
+constexpr const char* kPutReplay =
+    "INSERT OR REPLACE INTO replays(id, map, date, coins, seconds, result, bytes) "
+    "VALUES(nullif(?1, 0), ?2, datetime('now'), ?3, ?4, ?5, ?6)";
+constexpr const char* kTrimReplays =
+    "DELETE FROM replays WHERE id NOT IN (SELECT id FROM replays ORDER BY id DESC LIMIT ?1) AND id NOT IN "
+    "(SELECT (SELECT b.id FROM replays b WHERE b.map = m.map ORDER BY b.coins DESC, b.seconds DESC, b.id LIMIT 1) "
+    "FROM (SELECT DISTINCT map FROM replays) m)";
 // The file compares too: another process may have stored more than this one read.
 constexpr const char* kPutScore =
     "INSERT INTO scores(leaderboard, best) VALUES(?1, ?2) ON CONFLICT(leaderboard) DO UPDATE SET best = max(best, excluded.best)";
@@ -84,6 +91,7 @@ bool ScoreBook::attach(const std::filesystem::path& file, std::string& why) {
     if (!moveForeign(path, file, foreign, why)) return false;
   }
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  sqlite3_busy_timeout(db_, 2000);  // the app keeps replays through a connection of its own
   if (sqlite3_exec(db_, schema().c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
     why = sqlite3_errmsg(db_);
     return false;
@@ -165,6 +173,72 @@ void ScoreBook::reportProgress(const std::string& achievement, double percent) {
 double ScoreBook::progress(const std::string& achievement) const {
   auto it = achievements_.find(achievement);
   return it == achievements_.end() ? 0.0 : it->second;
+}
+
+std::int64_t ScoreBook::keepReplay(const Replay& replay, std::int64_t replaces) {
+  if (!db_) return 0;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, kPutReplay, -1, &st, nullptr) != SQLITE_OK) return 0;
+  sqlite3_bind_int64(st, 1, replaces);
+  sqlite3_bind_int(st, 2, replay.map);
+  sqlite3_bind_int(st, 3, replay.coins);
+  sqlite3_bind_int(st, 4, replay.seconds);
+  sqlite3_bind_text(st, 5, replay.result.c_str(), static_cast<int>(replay.result.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_blob(st, 6, replay.bytes.data(), static_cast<int>(replay.bytes.size()), SQLITE_TRANSIENT);
+  const bool ok = sqlite3_step(st) == SQLITE_DONE;
+  sqlite3_finalize(st);
+  if (!ok) {
+    if (!writeFailed_ && problem_) problem_("games: cannot keep a replay in " + file_.string() + ": " + sqlite3_errmsg(db_));
+    writeFailed_ = true;
+    return 0;
+  }
+  const std::int64_t id = sqlite3_last_insert_rowid(db_);
+  if (sqlite3_prepare_v2(db_, kTrimReplays, -1, &st, nullptr) == SQLITE_OK) {
+    sqlite3_bind_int(st, 1, kRecentReplays);
+    sqlite3_step(st);
+  }
+  sqlite3_finalize(st);
+  if (committed_) committed_();
+  return id;
+}
+
+std::vector<ScoreBook::Replay> ScoreBook::replays() const {
+  std::vector<Replay> out;
+  if (!db_) return out;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT id, map, date, coins, seconds, result FROM replays ORDER BY id DESC", -1, &st,
+                         nullptr) == SQLITE_OK)
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      Replay r;
+      r.id = sqlite3_column_int64(st, 0);
+      r.map = sqlite3_column_int(st, 1);
+      const unsigned char* date = sqlite3_column_text(st, 2);
+      r.date = date ? reinterpret_cast<const char*>(date) : "";
+      r.coins = sqlite3_column_int(st, 3);
+      r.seconds = sqlite3_column_int(st, 4);
+      const unsigned char* result = sqlite3_column_text(st, 5);
+      r.result = result ? reinterpret_cast<const char*>(result) : "";
+      out.push_back(std::move(r));
+    }
+  sqlite3_finalize(st);
+  return out;
+}
+
+std::optional<ScoreBook::Replay> ScoreBook::replay(std::int64_t id) const {
+  for (Replay r : replays()) {
+    if (r.id != id) continue;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT bytes FROM replays WHERE id = ?1", -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_int64(st, 1, id);
+      if (sqlite3_step(st) == SQLITE_ROW) {
+        const void* blob = sqlite3_column_blob(st, 0);
+        r.bytes.assign(static_cast<const char*>(blob), static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
+      }
+    }
+    sqlite3_finalize(st);
+    return r;
+  }
+  return std::nullopt;
 }
 
 }  // namespace games

@@ -1,5 +1,5 @@
 // ScoreBook: the games service's own file: the player's best score per
-// leaderboard and progress per achievement. SQLite in WAL mode, every write
+// leaderboard, progress per achievement and the replays of recent and best games. SQLite in WAL mode, every write
 // its own committed transaction, so a killed app keeps what was posted.
 // Not thread-safe: the service serialises its calls.
 #pragma once
@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sdk/games/OnlineBook.h"
 
@@ -39,6 +40,26 @@ class ScoreBook {
   bool persistent() const { return db_ != nullptr; }
   // The online server's part of the file.
   OnlineBook& online() { return *online_; }
+
+  // A replay and what it claims. `id` is the row's (0 until kept).
+  struct Replay {
+    std::int64_t id = 0;
+    int map = 0;
+    std::string date;  // UTC, "2027-01-04 13:34:48"
+    int coins = 0;
+    int seconds = 0;
+    std::string result;  // "won", "lost" or "not over"
+    std::string bytes;
+  };
+  static constexpr int kRecentReplays = 20;
+  // Keeps `replay` (replacing row `replaces` when it is not 0, as a game's
+  // record grows), then drops every replay that is neither among the last 20
+  // nor the best (most coins, then longest) of its map. The row's id; 0 when
+  // the book is in memory or the write failed.
+  std::int64_t keepReplay(const Replay& replay, std::int64_t replaces);
+  // Newest first, without their bytes.
+  std::vector<Replay> replays() const;
+  std::optional<Replay> replay(std::int64_t id) const;
 
  private:
   ScoreBook() = default;

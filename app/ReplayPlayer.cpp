@@ -1,0 +1,73 @@
+// ReplayPlayer: the next frame's clock step is handed over at the end of the
+// one before, because the clock ticks before any input is fed.
+#include "app/ReplayPlayer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/store/PrefStore.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::size_t kTrail = 24;  // frames of finger drawn behind it
+
+Replay::Claim claimOf(const GameModule::Result& r) {
+  const Replay::Outcome outcome = r.won ? Replay::Outcome::Won : r.lost ? Replay::Outcome::Lost : Replay::Outcome::NotOver;
+  return {r.map, r.coins, r.seconds, r.step, outcome};
+}
+
+}  // namespace
+
+void ReplayPlayer::restore(engine::Engine& engine) {
+  engine.clock().restore(replay_.clock);
+  engine.restorePhysicsSteps(replay_.physicsSteps);
+  engine.random().reseed(replay_.random);
+  engine.effectsRandom().reseed(replay_.effectsRandom);
+  engine.screen().setSize(replay_.screenWidth, replay_.screenHeight);
+  engine.screen().setOrientation(static_cast<engine::Orientation>(replay_.orientation));
+  for (const auto& [key, value] : replay_.store) {
+    if (const int* n = std::get_if<int>(&value)) engine.store().setInt(key, *n);
+    else engine.store().setString(key, std::get<std::string>(value));
+  }
+  if (!replay_.frames.empty()) engine.clock().stepBy(replay_.frames.front().stepMillis);
+}
+
+void ReplayPlayer::frameInput(engine::Engine& engine) {
+  if (next_ >= replay_.frames.size()) return;
+  const Replay::Frame& f = replay_.frames[next_];
+  engine.input().setTouch(f.down, static_cast<float>(f.x), static_cast<float>(f.y));
+  for (std::uint8_t k : f.keys) engine.input().pressKey(static_cast<engine::Key>(k));
+  if (f.down) trail_.push_back(f);
+  if (trail_.size() > kTrail || (!f.down && !trail_.empty())) trail_.erase(trail_.begin());
+}
+
+void ReplayPlayer::frameEnd(engine::Engine& engine) {
+  if (next_ >= replay_.frames.size()) return;
+  ++next_;
+  if (next_ < replay_.frames.size()) engine.clock().stepBy(replay_.frames[next_].stepMillis);
+  else check(engine);
+}
+
+void ReplayPlayer::delivery(std::uint8_t placement, std::uint8_t action) {
+  if (next_ < replay_.frames.size()) seen_.push_back({static_cast<std::uint32_t>(next_), placement, action});
+}
+
+void ReplayPlayer::check(engine::Engine& engine) {
+  checked_ = true;
+  const std::optional<GameModule::Result> result = game_ ? game_->result(engine) : std::nullopt;
+  if (game_) report_ = game_->report(engine);
+  if (!result) {
+    refusal_ = "re-run ends differently: it claims " + replay_.claim.text() + ", the re-run has no game";
+    return;
+  }
+  const Replay::Claim got = claimOf(*result);
+  if (!(got == replay_.claim)) {
+    refusal_ = "re-run ends differently: it claims " + replay_.claim.text() + ", the re-run gives " + got.text();
+    return;
+  }
+  if (seen_ != replay_.deliveries)
+    refusal_ = "re-run ends differently: " + std::to_string(replay_.deliveries.size()) + " ad deliveries recorded, " +
+               std::to_string(seen_.size()) + " in the re-run or at other frames";
+}
+
+}  // namespace app
