@@ -56,6 +56,7 @@ GamesService::GamesService(GamesConfig config)
   };
   hooks.complete = [this](const char* call, bool ok, Done done) { complete(call, ok, std::move(done)); };
   hooks.debug = [this](const std::string& line) { debug(line); };
+  hooks.achievementNames = config_.achievementNames;
   hooks.wallClock = config_.wallClock ? config_.wallClock : [] {
     return static_cast<std::int64_t>(
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
@@ -205,10 +206,7 @@ std::optional<std::int64_t> GamesService::best(const std::string& leaderboard) c
 }
 
 double GamesService::progress(const std::string& achievement) const {
-  if (online_) {
-    const auto have = online_->achievements();
-    return std::find(have.begin(), have.end(), achievement) != have.end() ? 100.0 : 0.0;
-  }
+  if (online_) return online_->has(achievement) ? 100.0 : 0.0;
   std::lock_guard lock(mutex_);
   return book_->progress(achievement);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -40,6 +41,9 @@ struct GamesConfig {
   // Makes the client that reaches `server` (tests give their own); empty: the build's.
   std::function<std::unique_ptr<HttpClient>(const std::string&)> http;
   std::function<std::int64_t()> wallClock;  // seconds since 1970; empty: the system's
+  // The server's name of each achievement, by the id the game reports it
+  // under ("ZvAch_road_0000001" -> "achievement_road"); an id not here is its own name.
+  std::map<std::string, std::string> achievementNames;
 };
 
 // The open leaderboard screen, for the app to draw.

@@ -185,9 +185,14 @@ void OnlineGames::achievement(const std::string& id, Done done) {
 void OnlineGames::answerAchievements() {
   auto waiting = std::move(achievementWaiters_);
   achievementWaiters_.clear();
-  const std::vector<std::string> have = achievements();
-  for (auto& [id, done] : waiting)
-    hooks_.complete("reportProgressResult", std::find(have.begin(), have.end(), id) != have.end(), done);
+  for (auto& [id, done] : waiting) hooks_.complete("reportProgressResult", has(id), done);
+}
+
+bool OnlineGames::has(const std::string& id) const {
+  const auto named = hooks_.achievementNames.find(id);
+  const std::string& name = named == hooks_.achievementNames.end() ? id : named->second;
+  std::lock_guard lock(viewMutex_);
+  return std::find(achievements_.begin(), achievements_.end(), name) != achievements_.end();
 }
 
 std::vector<std::string> OnlineGames::achievements() const {

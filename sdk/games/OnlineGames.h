@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,6 +36,7 @@ class OnlineGames {
     std::function<void(const char*, bool, Done)> complete;
     std::function<void(const std::string&)> debug;
     std::function<std::int64_t()> wallClock;  // seconds since 1970, for the board's time
+    std::map<std::string, std::string> achievementNames;  // the game's id -> the server's name
   };
 
   OnlineGames(std::string server, std::unique_ptr<HttpClient> http, sdk::Dispatcher& dispatcher, Hooks hooks);
@@ -44,9 +46,10 @@ class OnlineGames {
   void signIn(Done done);
   void signOut();
   bool signedIn() const { return signedIn_; }
-  // Done(true) when the server lists `id` among the player's achievements
-  // (its last list when it does not answer).
+  // Done(true) when the server lists `id` (by its name there) among the
+  // player's achievements (its last list when it does not answer).
   void achievement(const std::string& id, Done done);
+  bool has(const std::string& id) const;
   void refreshBoard();
   void rename(const std::string& raw);
   void upload(std::string replay);

@@ -46,6 +46,7 @@ class OnlineGamesTest : public ::testing::Test {
     c.file = file;
     c.callSeconds = 0.1;
     c.wallClock = [] { return kNow; };
+    c.achievementNames = {{"ZvAch_road_0000001", "achievement_road"}};
     c.recorder = [this](const games::GamesEvent& e) { events.push_back(e); };
     games::GamesService::start(std::move(c));
     svc().activate();
@@ -308,19 +309,20 @@ TEST_F(OnlineGamesTest, NameIsCheckedHereAndThereAndChangedOnTheBoard) {
   EXPECT_EQ(server.accounts().at("acc1").name, "Zo\xc3\xab");
 }
 
-TEST_F(OnlineGamesTest, AchievementsAreTheServers) {
+// The server names them by their settings key; the game reports the ids.
+TEST_F(OnlineGamesTest, AchievementsAreTheServersUnderItsNames) {
   FakeGamesServer server;
   start(server.base());
   ASSERT_TRUE(signIn());
   ASSERT_TRUE(until([&] { return server.count("GET", "/v1/me") == 1; }));
   until([&] { return false; }, 5);  // its answer is in
-  server.grant("acc1", "ZvAch_road_0000001");
+  server.grant("acc1", "achievement_road");
   clock += 20;  // past the last answer's freshness
   std::vector<std::pair<std::string, bool>> results;
-  for (const char* id : {"ZvAch_road_0000001", "ZvAch_desert_00002"})
+  for (const char* id : {"ZvAch_road_0000001", "ZvAch_city_0000003"})
     svc().reportProgress(id, 100.0, [&results, id](bool ok) { results.emplace_back(id, ok); });
   ASSERT_TRUE(until([&] { return results.size() == 2; }));
-  EXPECT_EQ(results, (std::vector<std::pair<std::string, bool>>{{"ZvAch_road_0000001", true}, {"ZvAch_desert_00002", false}}));
+  EXPECT_EQ(results, (std::vector<std::pair<std::string, bool>>{{"ZvAch_road_0000001", true}, {"ZvAch_city_0000003", false}}));
   EXPECT_EQ(svc().progress("ZvAch_road_0000001"), 100.0);
   EXPECT_EQ(server.count("GET", "/v1/me"), 2);  // one at sign-in, one for both reports
 }
