@@ -3,8 +3,10 @@
 // widgets are named so a script can read, type and press them.
 #include "app/OnlineBoardView.h"
 
+#include <algorithm>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "app/OverlayWidgets.h"
 #include "engine/core/Scene.h"
@@ -26,8 +28,8 @@ const Color kWhite{1, 1, 1, 1};
 const Color kMuted{0.7f, 0.75f, 0.85f, 1};
 const Color kGold{1.0f, 0.85f, 0.3f, 1};
 const Color kAlert{1.0f, 0.55f, 0.45f, 1};
-constexpr float kRowStep = 38.0f;
-constexpr float kTopRow = 200.0f;
+constexpr float kRowStep = 36.0f;
+constexpr float kTopRow = 130.0f;  // below the title, the time and the player's line
 constexpr int kNearRows = 5;
 
 engine::Text* textOf(engine::Engine& engine, const std::string& name) {
@@ -101,10 +103,17 @@ void OnlineBoardView::refresh(engine::Engine& engine, const games::BoardView& bo
     setText(engine, "GamesLeaderboardEntry" + std::to_string(i + 1), has ? rowText(board.top[i]) : "",
             has && board.top[i].player ? kGold : kWhite);
   }
+  // The server sends the neighbours; the player stands among them.
+  std::vector<games::BoardView::Row> near = board.around;
+  if (board.rank) {
+    games::BoardView::Row me{*board.rank, {}, board.name, board.total.value_or(0), true};
+    auto at = std::find_if(near.begin(), near.end(), [&](const auto& r) { return r.rank > me.rank; });
+    if (std::none_of(near.begin(), near.end(), [](const auto& r) { return r.player; })) near.insert(at, me);
+  }
   for (std::size_t i = 0; i < static_cast<std::size_t>(kNearRows); ++i) {
-    const bool has = i < board.around.size();
-    setText(engine, "GamesLeaderboardNear" + std::to_string(i + 1), has ? rowText(board.around[i]) : "",
-            has && board.around[i].player ? kGold : kWhite);
+    const bool has = i < near.size();
+    setText(engine, "GamesLeaderboardNear" + std::to_string(i + 1), has ? rowText(near[i]) : "",
+            has && near[i].player ? kGold : kWhite);
   }
   setText(engine, "GamesLeaderboardNameStatus", board.nameStatus, kAlert);
 }
