@@ -64,7 +64,7 @@ std::string DisplayName::shown(const std::string& text, int maxChars) {
     const auto b = static_cast<unsigned char>(text[i]);
     if (n == 0 || (n == 1 && (b < 0x20 || b == 0x7F)) || (n > 1 && invisible(text, i, n))) {
       out += '?';
-      i += 1;
+      i += n > 1 ? n : 1;  // a whole character stands for one mark
       continue;
     }
     out.append(text, i, n);

@@ -289,6 +289,18 @@ TEST_F(SdkHostRun, HostileSideFilesAreNamedAndTheGamePlays) {
       {"games foreign", [&](const fs::path& g) { sql(g, "PRAGMA application_id = 42; CREATE TABLE notes(body TEXT);"
                                                     "INSERT INTO notes VALUES ('mine');"); },
        "is not a games file (an SQLite database of another program); moved it aside to ", true},
+      {"games unknown table", [&](const fs::path& g) { sql(g, "PRAGMA application_id = 1514619213;"
+                                                    "CREATE TABLE scores(leaderboard TEXT PRIMARY KEY NOT NULL, best INTEGER NOT NULL);"
+                                                    "CREATE TABLE achievements(id TEXT PRIMARY KEY NOT NULL, progress REAL NOT NULL);"
+                                                    "CREATE TABLE extra(x);"); },
+       "is not a games file (tables not as the games service makes them); moved it aside to ", true},
+      {"games online row", [&](const fs::path& g) { sql(g, "PRAGMA application_id = 1514619213;"
+                                                    "CREATE TABLE scores(leaderboard TEXT PRIMARY KEY NOT NULL, best INTEGER NOT NULL);"
+                                                    "CREATE TABLE achievements(id TEXT PRIMARY KEY NOT NULL, progress REAL NOT NULL);"
+                                                    "CREATE TABLE online(server TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL, "
+                                                    "PRIMARY KEY(server, key));"
+                                                    "INSERT INTO online VALUES ('http://h', 'token', X'07');"); },
+       "is not a games file (rows without an id or with a value of the wrong type); moved it aside to ", true},
       {"games bytes", [&](const fs::path& g) { apprun::writeFile(g, std::string(8192, '\x5a')); },
        "is not a games file (file is not a database); moved it aside to ", true},
       {"games read-only", [&](const fs::path& g) {
