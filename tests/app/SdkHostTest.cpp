@@ -221,6 +221,33 @@ TEST_F(SdkHostRun, BadSettingsAreNamedAndTurnOnlyTheirServiceOff) {
   EXPECT_NE(adsOnly.err.find("running without the games service"), std::string::npos) << adsOnly.err;
 }
 
+// The server is a setting; the command line may point elsewhere or at none.
+TEST_F(SdkHostRun, GamesServerComesFromTheSettingsOrTheCommandLine) {
+  struct Case {
+    Json setting;  // null: absent
+    std::vector<std::string> args;
+    std::string says;  // empty: plays alone, nothing said
+  };
+  const Case cases[] = {
+      {nullptr, {}, ""},
+      {"", {}, ""},
+      {"http://127.0.0.1:9", {}, "zorvika: games service online at http://127.0.0.1:9\n"},
+      {"127.0.0.1:9", {}, "settings: gamesServer is malformed (expected an address like http://127.0.0.1:8080"},
+      {42, {}, "settings: gamesServer is malformed (expected text)"},
+      {"http://127.0.0.1:9", {"--games-server", "none"}, ""},
+      {nullptr, {"--games-server", "http://127.0.0.1:10/"}, "zorvika: games service online at http://127.0.0.1:10\n"},
+  };
+  for (const Case& c : cases) {
+    Json s = Json::parse(apprun::readFile(fs::path(ZORVIKA_SOURCE_DIR) / "content/settings.json"));
+    if (!c.setting.is_null()) s["gamesServer"] = c.setting;
+    settings(s.dump());
+    RunResult r = run("@0 quit\n", c.args);
+    EXPECT_EQ(r.code, 0) << c.setting << ": " << r.err;
+    if (c.says.empty()) EXPECT_EQ(r.err.find("gamesServer"), r.err.find("online at")) << c.setting << ": " << r.err;
+    else EXPECT_NE(r.err.find(c.says), std::string::npos) << c.setting << ": " << r.err;
+  }
+}
+
 TEST_F(SdkHostRun, SameScriptSameEvents) {
   const std::string script = "@0 press Banner\n@0 press Video\n@0 press SignIn\n@1.6 press ShowVideo\n@8 quit\n";
   auto sdkEvents = [](const RunResult& r) {
