@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -20,6 +22,9 @@ class Frontend {
   virtual void render(engine::Engine& engine) = 0;
   // Writes the last drawn frame as PNG; false with a reason when it cannot.
   virtual bool screenshot(const std::string& file, std::string& error) = 0;
+  // A watched replay's finger: its latest points in game pixels, oldest
+  // first, drawn over the next frames; and a line saying how it plays.
+  virtual void showTrail(const std::vector<std::pair<float, float>>& /*points*/, const std::string& /*caption*/) {}
 };
 
 }  // namespace app

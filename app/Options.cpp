@@ -235,9 +235,9 @@ constexpr OptionRow kOptions[] = {
     {"--report", Takes::Nothing, "", "print the game's result on stdout at the end",
      [](Options& o, V) { return flag(o.report); }},
     {"--replay", Takes::Value, "FILE",
-     "watch a recorded game in the window at real speed (space pauses, 2\n"
-     "doubles the speed, Escape leaves); with --headless re-run it (--report\n"
-     "prints its report line); a refused replay exits with code 3",
+     "watch a recorded game in the window at real speed (space pauses, the\n"
+     "right arrow doubles the speed, Escape leaves); with --headless re-run it\n"
+     "(--report prints its report line); a refused replay exits with code 3",
      [](Options& o, V v) { return path(o.replay, v); }},
     {"--ball-sizes", Takes::Nothing, "",
      "log how much of its way a ball that reaches the player was at least\n"

@@ -23,13 +23,16 @@ engine::FrameHooks RunLoop::makeHooks() {
   engine::FrameHooks hooks;
   hooks.input = [this] {
     // The script feeds after the window, so a scripted touch wins.
-    if (frontend_ && !frontend_->feedInput(engine_.input())) engine_.quit();
+    if (frontend_ && !quiet_ && !frontend_->feedInput(engine_.input())) engine_.quit();
     if (services_) services_(engine_);
     script_.onInput();
     if (game_) game_->feedInput(engine_);
     if (afterInput_) afterInput_();
   };
-  if (frontend_) hooks.render = [this] { frontend_->render(engine_); };
+  if (frontend_)
+    hooks.render = [this] {
+      if (!quiet_) frontend_->render(engine_);
+    };
   hooks.afterRemovals = [this] {
     script_.afterRemovals();
     if (afterFrame_) afterFrame_();

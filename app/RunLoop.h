@@ -32,6 +32,9 @@ class RunLoop {
     afterFrame_ = std::move(afterFrame);
   }
 
+  // Quiet frames neither read the window nor draw (a replay watched at double speed).
+  void setQuiet(bool quiet) { quiet_ = quiet; }
+
   End run();
   // Runs one frame; false once the run has ended (then see end()).
   bool step();
@@ -47,6 +50,7 @@ class RunLoop {
   Frontend* frontend_;
   GameModule* game_;
   std::function<void(engine::Engine&)> services_;  // outside SDKs: before the script, so it can click their widgets
+  bool quiet_ = false;
   std::function<void()> afterInput_;
   std::function<void()> afterFrame_;
   engine::FrameHooks hooks_;

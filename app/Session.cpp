@@ -43,6 +43,8 @@ void Session::playReplay(Replay replay) {
   options_.today = engine::Date{replay.year, replay.month, replay.day};
   options_.writes.clear();
   options_.autoplay.clear();
+  options_.screenWidth = replay.screenWidth;  // a watching window opens at the recorded size
+  options_.screenHeight = replay.screenHeight;
   player_ = std::make_unique<ReplayPlayer>(std::move(replay), extensions_.game);
 }
 
@@ -83,14 +85,58 @@ bool Session::start() {
                                     });
   if (recorder_) loop_->setTaps([this] { recorder_->frameInput(); }, [this] { recorder_->frameEnd(); });
   if (player_)
-    loop_->setTaps([this] { player_->frameInput(*engine_); }, [this] { player_->frameEnd(*engine_); });
+    loop_->setTaps(
+        [this] {
+          // Watched in the window: its keys steer the viewing, its touches never reach the game.
+          if (frontend_) {
+            watchKeys(engine_->input());
+            engine_->input().clearFrame();
+            engine_->screen().setSize(player_->replay().screenWidth, player_->replay().screenHeight);
+          }
+          player_->frameInput(*engine_);
+        },
+        [this] { player_->frameEnd(*engine_); });
   failed_ = false;
   return true;
 }
 
 // A run whose events reached their cap ends, as a quit would: a script of
 // endless dumps must not fill the disk or run on for hours.
-bool Session::step() { return loop_ && !events_->capped() && !(player_ && player_->done()) && loop_->step(); }
+bool Session::step() {
+  if (!loop_ || events_->capped()) return false;
+  if (player_ && frontend_) return watchStep();
+  return !(player_ && player_->done()) && loop_->step();
+}
+
+// A watched replay holds its last frame until the viewer leaves.
+bool Session::watchStep() {
+  if (watchPaused_ || player_->done()) {
+    engine::Input window;
+    if (!frontend_->feedInput(window)) return false;
+    watchKeys(window);
+    std::vector<std::pair<float, float>> trail;
+    frontend_->showTrail(trail, player_->done() ? "replay over: Escape leaves" : "paused: space plays on");
+    frontend_->render(*engine_);
+    return !engine_->quitRequested();
+  }
+  std::vector<std::pair<float, float>> trail;
+  for (const Replay::Frame& f : player_->recentTouches()) trail.emplace_back(float(f.x), float(f.y));
+  frontend_->showTrail(trail, watchFast_ ? "replay x2" : "replay");
+  if (watchFast_) {
+    loop_->setQuiet(true);
+    const bool going = loop_->step();
+    loop_->setQuiet(false);
+    if (!going) return false;
+    if (player_->done()) return true;
+  }
+  return loop_->step();
+}
+
+void Session::watchKeys(const engine::Input& input) {
+  if (input.keyDown(engine::Key::Escape)) engine_->quit();
+  if (input.keyDown(engine::Key::Space)) watchPaused_ = !watchPaused_;
+  if (input.keyDown(engine::Key::Right)) watchFast_ = !watchFast_;
+}
 
 bool Session::openEvents() {
   if (!options_.events) {

@@ -69,6 +69,8 @@ class Session {
   void printError(const std::string& text);
   void startReplays(const std::filesystem::path& storeFile);
   void adDelivered(int placement, int action);
+  bool watchStep();
+  void watchKeys(const engine::Input& input);
 
   Options options_;
   engine::EngineConfig config_;
@@ -89,6 +91,9 @@ class Session {
   StoreNotice storeNotice_;
   std::function<void()> storeCommitHook_;
   std::unique_ptr<ReplayPlayer> player_;
+  // A replay watched in the window: held still, or two frames a window frame.
+  bool watchPaused_ = false;
+  bool watchFast_ = false;
   std::unique_ptr<ReplayRecorder> recorder_;
   std::unique_ptr<games::ScoreBook> replayBook_;  // opened at the first replay kept
   bool failed_ = false;

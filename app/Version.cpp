@@ -3,6 +3,7 @@
 #include "app/Version.h"
 
 #include "engine/core/Engine.h"
+#include "Revision.h"  // generated at every build
 
 namespace app {
 const char* productName() { return "Zorvika"; }

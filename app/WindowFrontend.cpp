@@ -75,6 +75,7 @@ void WindowFrontend::render(engine::Engine& engine) {
   frame.outputWidth = screen.deviceWidth();
   frame.outputHeight = screen.deviceHeight();
   frame.showFps = showFps_;
+  drawTrail(frame);
   renderer_->render(frame);
   drawn_ = true;
   showTextEntry(engine);
@@ -99,6 +100,40 @@ void WindowFrontend::showTextEntry(engine::Engine& engine) {
   entry_.text = field->text;
   entry_.keypad = field->keypad;
   window_->setTextEntry(&entry_);
+}
+
+void WindowFrontend::showTrail(const std::vector<std::pair<float, float>>& points, const std::string& caption) {
+  trail_ = points;
+  caption_ = caption;
+}
+
+// The newest point largest and most opaque, so the finger's way reads at a glance.
+void WindowFrontend::drawTrail(engine::RenderFrame& frame) const {
+  const std::size_t n = trail_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const float share = float(i + 1) / float(n);
+    const float size = 10.0f + 22.0f * share;
+    engine::UiRect dot;
+    dot.x = trail_[i].first - size / 2;
+    dot.y = trail_[i].second - size / 2;
+    dot.w = dot.h = size;
+    dot.radius = size / 2;
+    dot.color = {1.0f, 1.0f, 1.0f, 0.15f + 0.6f * share};
+    dot.border = i + 1 == n ? 2.0f : 0.0f;
+    dot.borderColor = {0.1f, 0.3f, 0.9f, 0.9f};
+    frame.ui.emplace_back(dot);
+  }
+  if (caption_.empty()) return;
+  engine::UiText text;
+  text.text = caption_;
+  text.size = 22.0f;
+  text.color = {1.0f, 1.0f, 1.0f, 1.0f};
+  text.x = 0;
+  text.y = 8;
+  text.w = float(frame.width);
+  text.h = 30;
+  text.outline = true;
+  frame.ui.emplace_back(text);
 }
 
 bool WindowFrontend::screenshot(const std::string& file, std::string& error) {

@@ -30,8 +30,10 @@ class WindowFrontend : public Frontend {
   bool feedInput(engine::Input& input) override;
   void render(engine::Engine& engine) override;
   bool screenshot(const std::string& file, std::string& error) override;
+  void showTrail(const std::vector<std::pair<float, float>>& points, const std::string& caption) override;
 
  private:
+  void drawTrail(engine::RenderFrame& frame) const;
   WindowFrontend(engine::Engine& engine, std::unique_ptr<engine::Window> window, std::unique_ptr<engine::Renderer> renderer);
   // Tells the window where the focused input field is, for the system's text entry.
   void showTextEntry(engine::Engine& engine);
@@ -42,6 +44,8 @@ class WindowFrontend : public Frontend {
   engine::SceneRenderer scene_;
   engine::WindowInput input_;
   engine::TextEntry entry_;  // kept: its text is copied every frame a field has focus
+  std::vector<std::pair<float, float>> trail_;
+  std::string caption_;
   bool showFps_ = false;
   bool drawn_ = false;  // a frame waits in the back buffer
   PictureCache pictures_;

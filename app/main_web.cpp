@@ -12,6 +12,7 @@
 #include "app/ZorvikaGame.h"
 #include "game/tools/BallCrowd.h"
 #include "engine/core/Engine.h"
+#include "app/Replay.h"
 #include "engine/platform/BrowserStorage.h"
 
 namespace {
@@ -33,6 +34,19 @@ void keepCrowd(WebRun& run) {
   if (!engine.hasScene()) return;
   game::BallCrowd::disablePlayerTrigger(engine.scene());
   game::BallCrowd::topUp(engine.scene(), run.crowd, ++run.frames);
+}
+
+// A finished game's replay goes to the page, which offers it for download
+// while the map stays.
+void offerReplays(engine::Engine& engine) {
+  engine.replays().addListener([](const std::string& bytes) {
+    std::string reason;
+    const std::optional<app::Replay> replay = app::Replay::decode(bytes, reason);
+    const int map = replay ? replay->claim.map : 0;
+    EM_ASM({ if (Module.replayReady) Module.replayReady(HEAPU8.subarray($0, $0 + $1), $2); }, bytes.data(),
+           bytes.size(), map);
+  });
+  engine.addSceneListener([](int) { EM_ASM({ if (Module.replayGone) Module.replayGone(); }); });
 }
 
 void ended(int code) {
@@ -74,6 +88,7 @@ int main(int argc, char** argv) {
     ended(run.session->finish());
     return 1;
   }
+  offerReplays(run.session->engine());
   emscripten_set_main_loop_arg(frame, &run, 0, false);
   return 0;
 }

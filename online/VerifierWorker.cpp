@@ -27,7 +27,15 @@ bool VerifierWorker::runOne() {
 int VerifierWorker::run(const std::atomic<bool>& stop) {
   int done = 0;
   while (!stop && (settings_.maxJobs < 0 || done < settings_.maxJobs)) {
-    if (runOne()) {
+    bool worked = false;
+    try {
+      worked = runOne();
+    } catch (const std::exception& e) {
+      // The store went away for a moment (a restart, a lost connection):
+      // the job, if one was taken, comes back when its lease ends.
+      std::cerr << "games worker: " << e.what() << "\n";
+    }
+    if (worked) {
       ++done;
       continue;
     }

@@ -1,6 +1,7 @@
 // zorvika-games-server: the online games service (serve) or one of its
 // verifier workers (worker); both stop cleanly on SIGINT or SIGTERM.
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +44,7 @@ pid_t startWorker(const online::ServerOptions& o) {
     std::vector<char*> c;
     for (std::string& a : argv) c.push_back(a.data());
     c.push_back(nullptr);
+    prctl(PR_SET_PDEATHSIG, SIGTERM);  // a worker started here ends with its server
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -1,6 +1,8 @@
 // The page around the browser build: the address becomes the command line
-// (?script=TEXT, ?scriptfile=NAME, ?args=OPTIONS; ?crowd=N for the frame-rate
-// benchmark; from another host only the look-and-feel options), every event line is kept in window.zorvikaEvents (and logged),
+// (?script=TEXT, ?scriptfile=NAME, ?args=OPTIONS, ?replayfile=NAME to watch a
+// replay; ?crowd=N for the frame-rate benchmark; from another host only the
+// look-and-feel options), every event line is kept in window.zorvikaEvents (and logged),
+// a finished game's replay is offered as a download ("save replay"),
 // notices show on the page, a phone goes full screen in landscape at the
 // first touch, and the service worker keeps the page for offline starts.
 var Module = (function () {
@@ -24,7 +26,7 @@ var Module = (function () {
       i = end;
     }
     args = kept;
-    ['script', 'scriptfile', 'crowd'].forEach(function (p) {
+    ['script', 'scriptfile', 'replayfile', 'crowd'].forEach(function (p) {
       if (params.has(p)) refused.push('?' + p);
     });
   }
@@ -32,10 +34,29 @@ var Module = (function () {
   var scriptText = local ? params.get('script') : null;
   var scriptFile = local ? params.get('scriptfile') : null;
   if (scriptText !== null || scriptFile) args.push('--script', scriptPath);
+  var replayPath = '/tmp/replay.rpl';
+  var replayFile = local ? params.get('replayfile') : null;
+  if (replayFile) args.push('--replay', replayPath);
   window.zorvikaEvents = [];
   window.zorvikaErrors = [];
   var status = document.getElementById('status');
   var notice = document.getElementById('notice');
+
+  function loadReplay() {
+    if (!replayFile) return;
+    addRunDependency('zorvika-replay');
+    fetch(replayFile).then(function (r) {
+      if (!r.ok) throw new Error('HTTP ' + r.status);
+      return r.arrayBuffer();
+    }).then(function (bytes) {
+      FS.writeFile(replayPath, new Uint8Array(bytes));
+    }).catch(function (e) {
+      Module.notice('Cannot load the replay ' + replayFile + ': ' + e.message);
+    }).then(function () { removeRunDependency('zorvika-replay'); });
+  }
+
+  var saveReplay = document.getElementById('save-replay');
+  var replayUrl = null;
 
   function loadScript() {
     if (scriptText !== null) return FS.writeFile(scriptPath, scriptText);
@@ -98,7 +119,7 @@ var Module = (function () {
     arguments: args,
     crowd: local ? parseInt(params.get('crowd') || '0', 10) || 0 : 0,  // the frame-rate benchmark's live balls
     canvas: document.getElementById('canvas'),
-    preRun: [loadScript],
+    preRun: [loadScript, loadReplay],
     print: function (line) {
       window.zorvikaEvents.push(line);
       console.log(line);
@@ -120,6 +141,16 @@ var Module = (function () {
       if (refused.length) Module.notice('A link may only change how the game looks; ignored in a link: ' + refused.join(', '));
     },
     onGameEnd: function (code) { window.zorvikaExit = code; },
+    // A game just ended (its results or its success shown): its replay, until the map is left.
+    replayReady: function (bytes, map) {
+      if (replayUrl) URL.revokeObjectURL(replayUrl);
+      Module.lastReplay = bytes.slice();
+      replayUrl = URL.createObjectURL(new Blob([Module.lastReplay], { type: 'application/octet-stream' }));
+      saveReplay.href = replayUrl;
+      saveReplay.download = 'zorvika-' + map + '-' + new Date().toISOString().replace(/[:.]/g, '-') + '.rpl';
+      saveReplay.hidden = false;
+    },
+    replayGone: function () { saveReplay.hidden = true; },
     // Milliseconds from navigation to the first frame the game drew.
     onFirstFrame: function () { Module.firstFrameMs = performance.now(); },
     onAbort: function (what) { Module.notice('The game stopped: ' + what); }

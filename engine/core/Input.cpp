@@ -23,6 +23,14 @@ void Input::roundPointer() {
   pointer_.y = std::round(pointer_.y);
 }
 
+void Input::clearFrame() {
+  touches_ = 0;
+  began_ = false;
+  released_ = false;
+  keys_.clear();
+  typed_.clear();
+}
+
 void Input::beginFrame() {
   wasDown_ = touches_ > 0;
   touches_ = 0;

@@ -34,6 +34,9 @@ class Input {
   // then exactly what the game saw.
   void roundPointer();
   const std::vector<Key>& keysDown() const { return keys_; }
+  // Drops what was fed this frame so far (a watched replay's window input),
+  // keeping what the last frame ended with.
+  void clearFrame();
   // Called at the start of every frame, before the feeders.
   void beginFrame();
 

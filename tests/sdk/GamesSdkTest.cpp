@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/games/GamesFile.h"
 #include "sdk/games/GamesService.h"
 #include "sdk/games/ScoreBook.h"
 
@@ -164,3 +165,34 @@ TEST_F(GamesSdk, UnusableFileIsReportedAndTheServiceRunsInMemory) {
 }
 
 }  // namespace
+
+// The last 20 replays stay, and each map's best however old; a game's record
+// that grows replaces its own row.
+TEST(ScoreBook, KeepsTheLastReplaysAndEachMapsBest) {
+  const fs::path file = fs::temp_directory_path() / ("zorvika-games-replays-" + std::to_string(::getpid()) + ".db");
+  fs::remove(file);
+  std::int64_t bestOf2 = 0;
+  {
+    auto book = games::ScoreBook::open(file, {});
+    auto keep = [&](int map, int coins, std::int64_t replaces = 0) {
+      return book->keepReplay({0, map, "", coins, 30, "lost", "bytes of " + std::to_string(coins)}, replaces);
+    };
+    bestOf2 = keep(2, 900);
+    const std::int64_t growing = keep(1, 5);
+    EXPECT_EQ(keep(1, 50, growing), growing);
+    for (int i = 0; i < 25; ++i) keep(1, 100 + i);
+  }
+  auto book = games::ScoreBook::open(file, {});
+  const auto kept = book->replays();
+  ASSERT_EQ(kept.size(), 21u);  // 20 recent (map 1's best among them) and map 2's best
+  EXPECT_EQ(kept.front().coins, 124);
+  EXPECT_EQ(kept[19].coins, 105);
+  EXPECT_EQ(kept.back().id, bestOf2);
+  EXPECT_EQ(book->replay(kept.back().id)->bytes, "bytes of 900");
+  EXPECT_FALSE(book->replay(kept.back().id + 1000));
+  book.reset();
+  // The file with its third table is still the games service's own.
+  std::string why;
+  EXPECT_EQ(games::GamesFile::judge(file, why), games::GamesFile::Verdict::Ours) << why;
+  for (const char* side : {"", "-wal", "-shm"}) fs::remove(file.string() + side);
+}

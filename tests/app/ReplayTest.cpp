@@ -1,0 +1,162 @@
+// Replay: the byte form keeps every frame as it was, and the reader refuses
+// every damaged file with its reason instead of reading something else.
+#include "app/Replay.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using app::Replay;
+
+namespace {
+
+Replay::Frame touch(int x, int y, std::uint32_t step = 17) { return {step, true, x, y, {}}; }
+Replay::Frame up(std::uint32_t step = 17) { return {step, false, 0, 0, {}}; }
+
+Replay sample(std::vector<Replay::Frame> frames) {
+  Replay r;
+  r.build = "1.0.0+abcdef";
+  r.contentHash = 0x0123456789abcdefull;
+  r.seed = 42;
+  r.random = 0xfeedull;
+  r.effectsRandom = 0xbeefull;
+  r.scene = 3;
+  r.clock = {false, 60, 733, 12345};
+  r.physicsSteps = 617;
+  r.adFill = false;
+  r.year = 2027;
+  r.month = 1;
+  r.day = 4;
+  r.store = {{"OverallScore", 1500}, {"name", std::string("ß and more")}, {"neg", -7}};
+  r.claim = {3, 120, 41, 2, Replay::Outcome::Lost};
+  r.frames = std::move(frames);
+  r.deliveries = {{0, 2, 1}, {1, 2, 7}};
+  return r;
+}
+
+std::vector<Replay::Frame> slide(int n, int x, int y, int dx, int dy) {
+  std::vector<Replay::Frame> out;
+  for (int i = 0; i < n; ++i) out.push_back(touch(x + i * dx, y + i * dy));
+  return out;
+}
+
+void append(std::vector<Replay::Frame>& to, const std::vector<Replay::Frame>& more) {
+  to.insert(to.end(), more.begin(), more.end());
+}
+
+}  // namespace
+
+TEST(Replay, EncodeThenDecodeGivesEveryFrameBack) {
+  struct Case {
+    const char* name;
+    std::vector<Replay::Frame> frames;
+  };
+  std::vector<Replay::Frame> mixed = {up(0), up(16), up(17), up(17), touch(5, 6, 18), touch(5, 6, 300)};
+  append(mixed, slide(30, 100, 700, 13, -4));          // a steady slide: the finger where predicted
+  append(mixed, {touch(90, 90), touch(1279, 0), up()});  // jumps far and near the screen's ends
+  mixed.push_back({17, false, 0, 0, {0, 10}});           // keys with the finger up
+  mixed.push_back({16, true, -3, -4, {1}});              // and down, off the screen
+  std::vector<Replay::Frame> idle(500, up(16));
+  std::vector<Replay::Frame> held(200, touch(640, 360));
+  const std::vector<Case> cases = {
+      {"one frame", {up()}},
+      {"idle frames collapse", idle},
+      {"a held finger", held},
+      {"a slide, then let go", [] {
+         auto f = slide(90, 10, 10, 7, 3);
+         f.push_back(up());
+         append(f, slide(10, 500, 500, -9, 0));
+         return f;
+       }()},
+      {"steps, touches and keys mixed", mixed},
+      {"a step of a minute", {up(60'000), up(0), up(1), up(0)}},
+  };
+  for (const Case& c : cases) {
+    const Replay r = sample(c.frames);
+    std::string reason;
+    const std::optional<Replay> back = Replay::decode(r.encode(), reason);
+    ASSERT_TRUE(back) << c.name << ": " << reason;
+    EXPECT_EQ(back->frames, r.frames) << c.name;
+    EXPECT_EQ(back->deliveries, r.deliveries) << c.name;
+    EXPECT_EQ(back->claim, r.claim) << c.name;
+    EXPECT_EQ(back->store, r.store) << c.name;
+    EXPECT_EQ(back->build, r.build) << c.name;
+    EXPECT_EQ(back->contentHash, r.contentHash) << c.name;
+    EXPECT_EQ(back->random, r.random) << c.name;
+    EXPECT_EQ(back->clock.millis, r.clock.millis) << c.name;
+    EXPECT_EQ(back->clock.frames, r.clock.frames) << c.name;
+    EXPECT_EQ(back->physicsSteps, r.physicsSteps) << c.name;
+    EXPECT_FALSE(back->adFill) << c.name;
+  }
+}
+
+// What keeps a whole game small: nothing-new frames cost nothing, a slide a byte or two.
+TEST(Replay, QuietAndSlidingFramesAreCheap) {
+  const std::size_t header = sample({up()}).encode().size();
+  EXPECT_LT(sample(std::vector<Replay::Frame>(10'000, up(16))).encode().size(), header + 8);
+  EXPECT_LT(sample(slide(10'000, 0, 0, 11, 5)).encode().size(), header + 16);
+  std::vector<Replay::Frame> wobbly;
+  for (int i = 0; i < 10'000; ++i) wobbly.push_back(touch(i * 9 + (i % 3), 300 + (i % 5), 16 + i % 2));
+  EXPECT_LT(sample(wobbly).encode().size(), header + 2 * 10'000 + 8);
+}
+
+TEST(Replay, EveryShortenedFileIsTruncated) {
+  std::vector<Replay::Frame> frames = slide(20, 3, 3, 40, 1);
+  frames.push_back({200, false, 0, 0, {4}});
+  const std::string bytes = sample(frames).encode();
+  for (std::size_t n = 0; n < bytes.size(); ++n) {
+    std::string reason;
+    EXPECT_FALSE(Replay::decode(std::string_view(bytes).substr(0, n), reason)) << n;
+    EXPECT_EQ(reason, "truncated") << "cut at " << n << " of " << bytes.size();
+  }
+}
+
+TEST(Replay, DamagedFilesAreRefusedWithTheirReason) {
+  Replay r = sample({touch(5, 5), up(), up()});
+  r.deliveries.clear();
+  const std::string good = r.encode();
+  // The end: the frames (3 bytes for the touch, 2 for the two frames up), then no deliveries.
+  const std::size_t frameStart = good.size() - 1 - 5;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string reason;  // its start
+  };
+  const std::vector<Case> cases = {
+      {"another kind of file", "PK\x03\x04 a zip", "not a replay"},
+      {"a later version", std::string("ZRPL\x02") + good.substr(5), "version 2 is not read here"},
+      {"a byte after the end", good + '\0', "malformed: bytes after the end"},
+      {"too large", std::string(Replay::kMaxBytes + 1, 'Z'), "oversized"},
+      {"an unknown frame bit", good.substr(0, frameStart) + char(good[frameStart] | 0x80) + good.substr(frameStart + 1),
+       "malformed: unknown frame bits"},
+      {"a number that never ends", good.substr(0, 5) + std::string(12, '\xff'), "malformed: a number runs on"},
+  };
+  for (const Case& c : cases) {
+    std::string reason;
+    EXPECT_FALSE(Replay::decode(c.bytes, reason)) << c.name;
+    EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << c.name << ": " << reason;
+  }
+}
+
+TEST(Replay, ValuesOutOfTheirRangeAreMalformed) {
+  struct Case {
+    const char* name;
+    std::uint32_t step;
+    std::size_t keys;
+    std::uint8_t key;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"an unknown key", 17, 1, 11, "malformed: unknown key"},
+      {"too many keys a frame", 17, 17, 1, "malformed: key count"},
+      {"a clock step over a minute", 60'001, 0, 0, "malformed: clock step out of range"},
+  };
+  for (const Case& c : cases) {
+    Replay::Frame frame = up(c.step);
+    frame.keys.assign(c.keys, c.key);
+    std::string reason;
+    EXPECT_FALSE(Replay::decode(sample({up(), frame}).encode(), reason)) << c.name;
+    EXPECT_EQ(reason, c.reason) << c.name;
+  }
+}
