@@ -1,7 +1,8 @@
 // The game against the real online games server on loopback: two players on
 // two stores play a game each while not signed in (the replays wait in their
 // games files), sign in at the next start (the replays go out and the
-// server's worker re-runs them), and then each sees the other on the board.
+// server's worker re-runs them), and then each sees the other on the board,
+// the second in the window when there is a display.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
@@ -91,13 +92,14 @@ struct GameRun {
   }
 };
 
-GameRun play(const fs::path& dir, const std::string& store, const std::string& script, const std::string& args) {
+GameRun play(const fs::path& dir, const std::string& store, const std::string& script, const std::string& args,
+             bool window = false) {
   static int n = 0;
   const std::string tag = std::to_string(++n);
   const fs::path scriptFile = dir / ("s" + tag), events = dir / ("e" + tag);
   std::ofstream(scriptFile) << script;
   std::ostringstream cmd;
-  cmd << "'" << ZORVIKA_BINARY << "' --headless --store '" << (dir / store).string() << "' --script '"
+  cmd << "'" << ZORVIKA_BINARY << (window ? "'" : "' --headless") << " --store '" << (dir / store).string() << "' --script '"
       << scriptFile.string() << "' --events '" << events.string() << "' " << args << " 2>/dev/null";
   GameRun r;
   r.status = std::system(cmd.str().c_str());
@@ -153,10 +155,17 @@ TEST(OnlineRun, TwoPlayersPlayOfflineThenSeeEachOtherOnTheBoard) {
     ASSERT_FALSE(board.is_null()) << "the worker counted fewer than two games";
     std::vector<std::string> names;
     for (const Json& row : board["top"]) names.push_back(row["name"]);
+    // The second player looks in the window where there is a display (tools/test runs these under Xvfb).
+    const bool window = std::getenv("DISPLAY") != nullptr;
     for (const char* store : {"a.db", "b.db"}) {
       // A headless clock does not wait for the network: the answers come a
       // few hundred virtual seconds apart at most, in well under a second.
-      const GameRun look = play(dir, store, "@400 press OnLeaderboardClick\n@1200 dump\n@1201 quit\n", menu);
+      // The window's clock is the real one.
+      const bool inWindow = window && store[0] == 'b';
+      const GameRun look = play(dir, store,
+                                inWindow ? "@2 press OnLeaderboardClick\n@5 dump\n@5.2 quit\n"
+                                         : "@400 press OnLeaderboardClick\n@1200 dump\n@1201 quit\n",
+                                menu, inWindow);
       const std::vector<std::string> rows = look.texts("GamesLeaderboardEntry");
       for (const std::string& name : names) {
         const bool shown = std::any_of(rows.begin(), rows.end(), [&](const std::string& r) { return r.find(name) != std::string::npos; });
