@@ -268,6 +268,11 @@ std::string Replay::Claim::text() const {
          outcomeWord(outcome);
 }
 
+Replay::Claim Replay::Claim::of(const GameModule::Result& r) {
+  const Outcome outcome = r.won ? Outcome::Won : r.lost ? Outcome::Lost : Outcome::NotOver;
+  return {r.map, r.coins, r.seconds, r.step, outcome};
+}
+
 std::string Replay::encode() const {
   Writer w;
   for (int i = 0; i < 4; ++i) w.byte(static_cast<std::uint8_t>(kMagic[i]));

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/GameModule.h"
 #include "engine/core/Clock.h"
 
 namespace app {
@@ -52,6 +53,7 @@ class Replay {
     bool operator==(const Claim&) const = default;
     // "12 coins, 40 s, step 2, lost": the words of a refusal.
     std::string text() const;
+    static Claim of(const GameModule::Result& result);
   };
   using StoreValue = std::variant<int, std::string>;
 

@@ -11,11 +11,6 @@ namespace {
 
 constexpr std::size_t kTrail = 24;  // frames of finger drawn behind it
 
-Replay::Claim claimOf(const GameModule::Result& r) {
-  const Replay::Outcome outcome = r.won ? Replay::Outcome::Won : r.lost ? Replay::Outcome::Lost : Replay::Outcome::NotOver;
-  return {r.map, r.coins, r.seconds, r.step, outcome};
-}
-
 }  // namespace
 
 void ReplayPlayer::restore(engine::Engine& engine) {
@@ -60,7 +55,7 @@ void ReplayPlayer::check(engine::Engine& engine) {
     refusal_ = "re-run ends differently: it claims " + replay_.claim.text() + ", the re-run has no game";
     return;
   }
-  const Replay::Claim got = claimOf(*result);
+  const Replay::Claim got = Replay::Claim::of(*result);
   if (!(got == replay_.claim)) {
     refusal_ = "re-run ends differently: it claims " + replay_.claim.text() + ", the re-run gives " + got.text();
     return;

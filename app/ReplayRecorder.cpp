@@ -10,15 +10,6 @@
 
 namespace app {
 
-namespace {
-
-Replay::Claim claimOf(const GameModule::Result& r) {
-  const Replay::Outcome outcome = r.won ? Replay::Outcome::Won : r.lost ? Replay::Outcome::Lost : Replay::Outcome::NotOver;
-  return {r.map, r.coins, r.seconds, r.step, outcome};
-}
-
-}  // namespace
-
 ReplayRecorder::ReplayRecorder(engine::Engine& engine, GameModule& game, const Options& options, std::string build,
                                std::uint64_t contentHash, Keep keep)
     : engine_(engine), game_(game), options_(options), build_(std::move(build)), contentHash_(contentHash),
@@ -52,7 +43,7 @@ void ReplayRecorder::sceneLoaded() {
   if (!result) return;
   replay_ = std::move(next_);
   replay_.scene = engine_.scene().index();
-  replay_.claim = claimOf(*result);
+  replay_.claim = Replay::Claim::of(*result);
   recording_ = true;
   over_ = result->over;
   full_ = false;
@@ -83,7 +74,7 @@ void ReplayRecorder::frameEnd() {
   if (!recording_ || full_) return;
   const std::optional<GameModule::Result> result = game_.result(engine_);
   if (!result) return;
-  replay_.claim = claimOf(*result);
+  replay_.claim = Replay::Claim::of(*result);
   const bool ended = result->over && !over_;
   over_ = result->over;
   if (!ended) return;

@@ -31,7 +31,8 @@ class HttpClient {
   using Done = std::function<void(HttpReply)>;
   virtual ~HttpClient() = default;
   // Queues `request`; `done` runs once, on the client's own thread (native)
-  // or the page's event loop, never inside send().
+  // or the page's event loop; only a request refused at once (too many
+  // waiting) is answered inside send(), as no answer.
   virtual void send(HttpRequest request, Done done) = 0;
   // Drops what has not gone yet and ends every request under way; no `done`
   // runs after it returns.

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <ctime>
 
 #include "sdk/games/GamesFile.h"
 
@@ -21,7 +22,7 @@ std::string schema() {
 }
 constexpr const char* kPutReplay =
     "INSERT OR REPLACE INTO replays(id, map, date, coins, seconds, result, bytes) "
-    "VALUES(nullif(?1, 0), ?2, datetime('now'), ?3, ?4, ?5, ?6)";
+    "VALUES(nullif(?1, 0), ?2, ?7, ?3, ?4, ?5, ?6)";
 constexpr const char* kTrimReplays =
     "DELETE FROM replays WHERE id NOT IN (SELECT id FROM replays ORDER BY id DESC LIMIT ?1) AND id NOT IN "
     "(SELECT (SELECT b.id FROM replays b WHERE b.map = m.map ORDER BY b.coins DESC, b.seconds DESC, b.id LIMIT 1) "
@@ -177,15 +178,22 @@ double ScoreBook::progress(const std::string& achievement) const {
 
 std::int64_t ScoreBook::keepReplay(const Replay& replay, std::int64_t replaces) {
   if (!db_) return 0;
+  // The date from here, not SQL's: the browser build's SQLite has no date functions.
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char date[32];
+  std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", &utc);
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db_, kPutReplay, -1, &st, nullptr) != SQLITE_OK) return 0;
+  sqlite3_prepare_v2(db_, kPutReplay, -1, &st, nullptr);
   sqlite3_bind_int64(st, 1, replaces);
   sqlite3_bind_int(st, 2, replay.map);
   sqlite3_bind_int(st, 3, replay.coins);
   sqlite3_bind_int(st, 4, replay.seconds);
   sqlite3_bind_text(st, 5, replay.result.c_str(), static_cast<int>(replay.result.size()), SQLITE_TRANSIENT);
   sqlite3_bind_blob(st, 6, replay.bytes.data(), static_cast<int>(replay.bytes.size()), SQLITE_TRANSIENT);
-  const bool ok = sqlite3_step(st) == SQLITE_DONE;
+  sqlite3_bind_text(st, 7, date, -1, SQLITE_TRANSIENT);
+  const bool ok = st && sqlite3_step(st) == SQLITE_DONE;
   sqlite3_finalize(st);
   if (!ok) {
     if (!writeFailed_ && problem_) problem_("games: cannot keep a replay in " + file_.string() + ": " + sqlite3_errmsg(db_));

@@ -99,6 +99,22 @@ TEST(Options, ActionsAndSubcommand) {
   Options p = parsed({"prefs", "store.db"});
   EXPECT_EQ(p.action, Options::Action::Prefs);
   EXPECT_EQ(p.prefsFile.string(), "store.db");
+  Options list = parsed({"replays", "s.db"});
+  EXPECT_EQ(list.action, Options::Action::Replays);
+  EXPECT_EQ(list.prefsFile.string(), "s.db");
+  Options out = parsed({"replay-export", "s.db", "12", "g.rpl"});
+  EXPECT_EQ(out.action, Options::Action::ReplayExport);
+  EXPECT_EQ(out.replayId, 12);
+  EXPECT_EQ(out.replay->string(), "g.rpl");
+  EXPECT_EQ(parsed({"--headless", "--replay", "g.rpl"}).replay->string(), "g.rpl");
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+           {"replays"}, {"replays", "a", "b"}, {"replay-export", "s.db", "0", "g"}, {"replay-export", "s.db", "x", "g"},
+           {"replay-export", "s.db", "1"}}) {
+    Options o;
+    std::string error;
+    EXPECT_FALSE(Options::parse(bad, o, error)) << bad.size();
+    EXPECT_NE(error.find("(see --help)"), std::string::npos) << error;
+  }
   EXPECT_NE(Options::helpText().find("--set-string KEY=TEXT"), std::string::npos);
   EXPECT_NE(Options::helpText().find("--today YYYY-MM-DD"), std::string::npos);
 }
