@@ -75,9 +75,9 @@ void OnlineGames::signIn(Done done) {
 }
 
 void OnlineGames::checkAccount(Done done) {
-  meInFlight_ = true;
+  ++meInFlight_;
   api_.get("/v1/me", true, [this, done](const HttpReply& reply) {
-    meInFlight_ = false;
+    --meInFlight_;
     if (reply.status == 401 || reply.status == 403) {
       // The server no longer knows the token: a new account, as on first use.
       forgetAccount();
@@ -142,10 +142,10 @@ void OnlineGames::forgetAccount() {
 // ---------------------------------------------------------------- the player
 
 void OnlineGames::fetchMe() {
-  if (!api_.hasToken() || meInFlight_) return;
-  meInFlight_ = true;
+  if (!api_.hasToken() || meInFlight_ > 0) return;
+  ++meInFlight_;
   api_.get("/v1/me", true, [this](const HttpReply& reply) {
-    meInFlight_ = false;
+    --meInFlight_;
     if (reply.status == 200) takeMe(reply.body);
     answerAchievements();
   });
@@ -176,7 +176,7 @@ void OnlineGames::achievement(const std::string& id, Done done) {
   onThread([this, id, done = std::move(done)] {
     if (!signedIn_) return hooks_.complete("reportProgressResult", false, done);
     achievementWaiters_.emplace_back(id, done);
-    if (meInFlight_) return;
+    if (meInFlight_ > 0) return;  // its answer serves these too
     if (dispatcher_.now() - meAt_ < kMeFreshSeconds) return answerAchievements();
     fetchMe();
   });

@@ -80,7 +80,7 @@ class OnlineGames {
   std::atomic<bool> signedIn_{false};
   // Dispatcher jobs only.
   std::string id_;
-  bool meInFlight_ = false;
+  int meInFlight_ = 0;  // /v1/me calls under way (sign-in's and the refreshes)
   double meAt_ = -1e9;  // dispatcher clock of the last answer
   std::vector<std::pair<std::string, Done>> achievementWaiters_;
   // Read by the app thread.

@@ -314,9 +314,11 @@ TEST_F(OnlineGamesTest, AchievementsAreTheServersUnderItsNames) {
   FakeGamesServer server;
   start(server.base());
   ASSERT_TRUE(signIn());
-  ASSERT_TRUE(until([&] { return server.count("GET", "/v1/me") == 1; }));
-  until([&] { return false; }, 5);  // its answer is in
   server.grant("acc1", "achievement_road");
+  // Signing in again asks the server; the client sends in order, so every
+  // earlier call has its answer once this one's is in.
+  ASSERT_TRUE(signIn());
+  const int asked = server.count("GET", "/v1/me");
   clock += 20;  // past the last answer's freshness
   std::vector<std::pair<std::string, bool>> results;
   for (const char* id : {"ZvAch_road_0000001", "ZvAch_city_0000003"})
@@ -324,7 +326,7 @@ TEST_F(OnlineGamesTest, AchievementsAreTheServersUnderItsNames) {
   ASSERT_TRUE(until([&] { return results.size() == 2; }));
   EXPECT_EQ(results, (std::vector<std::pair<std::string, bool>>{{"ZvAch_road_0000001", true}, {"ZvAch_city_0000003", false}}));
   EXPECT_EQ(svc().progress("ZvAch_road_0000001"), 100.0);
-  EXPECT_EQ(server.count("GET", "/v1/me"), 2);  // one at sign-in, one for both reports
+  EXPECT_EQ(server.count("GET", "/v1/me"), asked + 1);  // one for both reports
 }
 
 }  // namespace
