@@ -64,7 +64,7 @@ class WebOnline(web_game_test.OnPhone):
         shutil.rmtree(cls.folder, ignore_errors=True)
         super().tearDownClass()
 
-    events = web_game_test.WebGame.events  # its helpers, not its tests
+    events = web_game_test.WebGame.events  # its event readers, not its tests
     wait_event = web_game_test.WebGame.wait_event
 
     def board(self):
