@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ class GameModule {
   struct Services {
     bool ads = false;
     bool games = false;
+    std::string gamesServer;  // the online games server's address; empty: none
+    // Each achievement's id as the game reports it, then its name on the server.
+    std::map<std::string, std::string> achievementNames;
   };
   // Reads the game's account settings from the content folder once, before
   // the engine starts; each missing or malformed setting adds one line naming

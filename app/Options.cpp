@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/DecimalText.h"
+#include "sdk/games/ServerUrl.h"
 
 namespace app {
 
@@ -191,6 +192,18 @@ const char* readToday(Options& o, V v) {
   return nullptr;
 }
 
+const char* readGamesServer(Options& o, V v) {
+  if (v == "none") {
+    o.gamesServer = std::string();
+    return nullptr;
+  }
+  games::ServerUrl url;
+  std::string why;
+  if (!games::ServerUrl::parse(v, url, why)) return "an address like http://127.0.0.1:8080 (http or https, a host, a port) or none";
+  o.gamesServer = url.base();
+  return nullptr;
+}
+
 // ---------------------------------------------------------------- the table
 
 // In --help order.
@@ -268,6 +281,10 @@ constexpr OptionRow kOptions[] = {
      [](Options& o, V v) { return okOrFail(o.adFill, v); }},
     {"--games-signin", Takes::OneWord, "ok|fail", "whether the games-service sign-in succeeds (default ok)",
      [](Options& o, V v) { return okOrFail(o.gamesSignIn, v); }},
+    {"--games-server", Takes::Value, "URL|none",
+     "the online games server, like http://127.0.0.1:8080 (default:\n"
+     "gamesServer in content/settings.json); none: play alone",
+     readGamesServer},
 };
 
 // --help's help column. A name and value too long to leave two spaces

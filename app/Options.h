@@ -57,6 +57,9 @@ class Options {
   std::optional<std::filesystem::path> content;
   bool adFill = true;       // false: every ad load fails
   bool gamesSignIn = true;  // false: every games-service sign-in fails
+  // --games-server: the online games server instead of content/settings.json's;
+  // "none" (empty here, set) plays alone.
+  std::optional<std::string> gamesServer;
   std::filesystem::path prefsFile;  // for the prefs, replays and replay-export subcommands
   // --replay FILE; for replay-export the file written.
   std::optional<std::filesystem::path> replay;

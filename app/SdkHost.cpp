@@ -74,6 +74,9 @@ SdkHost::SdkHost(const Options& options, const std::filesystem::path& contentDir
     c.recorder = [&events](const games::GamesEvent& e) { events.write("games", gamesEvent(e)); };
     c.problem = [&err](const std::string& line) { err << "zorvika: " << line << "\n"; };
     c.committed = std::move(onCommit);
+    c.server = options.gamesServer.value_or(services.gamesServer);
+    c.achievementNames = services.achievementNames;
+    if (!c.server.empty()) err << "zorvika: games service online at " << c.server << "\n";
     games::GamesService::start(std::move(c));
   }
 }
@@ -92,6 +95,10 @@ std::filesystem::path SdkHost::gamesFile(const std::filesystem::path& storeFile)
 
 void SdkHost::attach(engine::Engine& engine) {
   engine.addSceneListener([this](int) { view_.sceneChanged(); });
+  // Every finished game goes to the online server, which counts only what its re-run earns.
+  engine.replays().addListener([](const std::string& bytes) {
+    if (auto s = games::GamesService::current()) s->uploadReplay(bytes);
+  });
 }
 
 void SdkHost::frame(engine::Engine& engine) {

@@ -2,6 +2,10 @@
 // widgets on the next frame.
 #include "app/SdkOverlay.h"
 
+#include "app/OnlineBoardView.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/InputField.h"
 #include "sdk/ads/AdService.h"
 #include "sdk/games/GamesService.h"
 
@@ -10,7 +14,8 @@ namespace app {
 void SdkOverlay::describe(engine::ClassBuilder<SdkOverlay>& b) {
   b.handler("OnCloseInterstitial", &SdkOverlay::OnCloseInterstitial)
       .handler("OnCloseVideo", &SdkOverlay::OnCloseVideo)
-      .handler("OnCloseLeaderboard", &SdkOverlay::OnCloseLeaderboard);
+      .handler("OnCloseLeaderboard", &SdkOverlay::OnCloseLeaderboard)
+      .handler("OnRenameLeaderboard", &SdkOverlay::OnRenameLeaderboard);
 }
 
 void SdkOverlay::OnCloseInterstitial() {
@@ -23,6 +28,15 @@ void SdkOverlay::OnCloseVideo() {
 
 void SdkOverlay::OnCloseLeaderboard() {
   if (auto s = games::GamesService::current()) s->closeLeaderboard();
+}
+
+void SdkOverlay::OnRenameLeaderboard() {
+  engine::GameObject* field = engine().scene().find(OnlineBoardView::kNameField);
+  auto* input = field ? field->getComponent<engine::InputField>() : nullptr;
+  auto s = games::GamesService::current();
+  if (!input || !s) return;
+  s->rename(input->text);
+  input->setText("");
 }
 
 }  // namespace app

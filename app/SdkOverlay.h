@@ -15,6 +15,8 @@ class SdkOverlay : public engine::ComponentOf<SdkOverlay> {
   void OnCloseInterstitial();
   void OnCloseVideo();
   void OnCloseLeaderboard();
+  // The online board's Rename button: the name typed into its field.
+  void OnRenameLeaderboard();
 };
 
 }  // namespace app

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "sdk/ads/AdService.h"
 #include "sdk/games/GamesService.h"
+#include "app/OnlineBoardView.h"
 #include "app/OverlayWidgets.h"
 
 namespace app {
@@ -119,6 +120,7 @@ void SdkOverlayView::syncVideo(engine::Engine& engine, const ads::AdScreen* ads)
 
 void SdkOverlayView::syncBoard(engine::Engine& engine, const std::optional<games::LeaderboardScreen>& board) {
   if (!board) return drop(engine, board_);
+  if (board->online) return syncOnlineBoard(engine, *board->online);
   if (!board_) {
     board_ = &fullScreen(engine, "GamesLeaderboard", kCanvasOrder + 3, {0.08f, 0.14f, 0.24f, 1});
     label(engine, board_, "GamesLeaderboardTitle", engine::Anchor::Top, {0, -80, 0}, "LEADERBOARD", 60, kWhite);
@@ -140,6 +142,17 @@ void SdkOverlayView::syncBoard(engine::Engine& engine, const std::optional<games
                      : "";
     t->color = has && board->entries[n].player ? kGold : kWhite;
   }
+}
+
+void SdkOverlayView::syncOnlineBoard(engine::Engine& engine, const games::BoardView& board) {
+  if (!board_) {
+    board_ = &fullScreen(engine, "GamesLeaderboard", kCanvasOrder + 3, {0.08f, 0.14f, 0.24f, 1});
+    label(engine, board_, "GamesLeaderboardTitle", engine::Anchor::Top, {0, -70, 0}, "LEADERBOARD", 52, kWhite);
+    OnlineBoardView::build(engine, *board_);
+    closeButton(engine, *board_, "GamesLeaderboardClose", "OnCloseLeaderboard");
+  }
+  fitFullScreen(engine, board_);
+  OnlineBoardView::refresh(engine, board);
 }
 
 }  // namespace app

@@ -15,8 +15,9 @@ namespace ads {
 struct AdScreen;
 }
 namespace games {
+struct BoardView;
 struct LeaderboardScreen;
-}
+}  // namespace games
 
 namespace app {
 
@@ -31,6 +32,7 @@ class SdkOverlayView {
   void syncInterstitial(engine::Engine& engine, const ads::AdScreen* ads);
   void syncVideo(engine::Engine& engine, const ads::AdScreen* ads);
   void syncBoard(engine::Engine& engine, const std::optional<games::LeaderboardScreen>& board);
+  void syncOnlineBoard(engine::Engine& engine, const games::BoardView& board);
 
   engine::GameObject* banner_ = nullptr;
   engine::GameObject* interstitial_ = nullptr;

@@ -102,7 +102,12 @@ bool ZorvikaGame::watchFeel(engine::Engine&) {
 GameModule::Services ZorvikaGame::readSettings(const std::filesystem::path& contentDir,
                                                std::vector<std::string>& problems) {
   settings_ = game::ServiceSettings::read(contentDir / "settings.json", problems);
-  return {settings_.ads.has_value(), settings_.gamesService};
+  Services services{settings_.ads.has_value(), settings_.gamesService, settings_.gamesServer, {}};
+  // The server names an achievement by its map row's settings key.
+  for (int map = 1; map <= game::MapTable::kMaps; ++map)
+    if (const char* key = game::MapTable::at(map).achievementSetting)
+      if (!settings_.games.achievement(map).empty()) services.achievementNames[settings_.games.achievement(map)] = key;
+  return services;
 }
 
 void ZorvikaGame::attach(engine::Engine& engine) {

@@ -9,6 +9,7 @@
 #include "engine/core/SceneFile.h"
 #include "game/maps/MapTable.h"
 #include "sdk/ads/AdService.h"
+#include "sdk/games/ServerUrl.h"
 
 namespace game {
 
@@ -96,6 +97,17 @@ std::optional<std::string> readStoreId(const Json& root, std::string& asWritten,
   return *v;
 }
 
+// Optional: absent or empty, the game plays alone.
+std::string readServer(const Json& root, Problems& problems) {
+  auto it = root.find("gamesServer");
+  if (it == root.end() || (it->is_string() && it->get_ref<const std::string&>().empty())) return {};
+  games::ServerUrl url;
+  std::string expected = "text";
+  if (it->is_string() && games::ServerUrl::parse(it->get<std::string>(), url, expected)) return url.base();
+  problems.push_back("settings: gamesServer is malformed (expected " + expected + ")");
+  return {};
+}
+
 }  // namespace
 
 ServiceSettings ServiceSettings::read(const std::filesystem::path& file, std::vector<std::string>& problems) {
@@ -116,6 +128,7 @@ ServiceSettings ServiceSettings::read(const std::filesystem::path& file, std::ve
   const std::size_t before = problems.size();
   out.ads = readAds(root, problems);
   out.gamesService = readGames(root, out.games, problems);
+  out.gamesServer = readServer(root, problems);
   out.storeApplicationId = readStoreId(root, out.storeApplicationIdAsWritten, problems);
   // Each field's line names the file too, so a fix knows where to look.
   for (std::size_t i = before; i < problems.size(); ++i) problems[i] += " in " + file.string();

@@ -24,6 +24,9 @@ class ServiceSettings {
   std::optional<AdUnits> ads;       // absent: the game runs without ads
   bool gamesService = false;        // `games` filled and well formed
   GamesIds games;                    // empty unless every id is well formed
+  // The online games server ("gamesServer", optional); empty: the
+  // in-process service alone.
+  std::string gamesServer;
   std::optional<std::string> storeApplicationId;
   // The id as the file has it, kept when malformed so messages can name it.
   std::string storeApplicationIdAsWritten;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 #include "engine/store/SqliteHeader.h"
 
@@ -20,11 +21,6 @@ namespace games {
 
 namespace {
 
-constexpr const char* kScores = "CREATE TABLE scores(leaderboard TEXT PRIMARY KEY NOT NULL, best INTEGER NOT NULL)";
-constexpr const char* kAchievements = "CREATE TABLE achievements(id TEXT PRIMARY KEY NOT NULL, progress REAL NOT NULL)";
-constexpr const char* kReplays =
-    "CREATE TABLE replays(id INTEGER PRIMARY KEY, map INTEGER NOT NULL, date TEXT NOT NULL, coins INTEGER NOT NULL, "
-    "seconds INTEGER NOT NULL, result TEXT NOT NULL, bytes BLOB NOT NULL)";
 
 // The first column of the first row as text; false when the query fails.
 bool queryText(sqlite3* db, const char* sql, std::string& out) {
@@ -70,6 +66,31 @@ std::string immutableUri(const std::filesystem::path& file) {
   return uri + "?immutable=1";
 }
 
+// Every object a table of ours as we make it (the core ones present, the
+// later ones present or not) and no row of the wrong type. Empty `why`
+// when so.
+void judgeTables(sqlite3* db, const std::string& objects, std::string& why) {
+  int present = 0;
+  for (int i = 0; i < static_cast<int>(std::size(GamesFile::kTables)); ++i) {
+    const GamesFile::Table& t = GamesFile::kTables[i];
+    std::string sql, wrong;
+    const std::string query = std::string("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = '") + t.name + "'";
+    const bool found = queryText(db, query.c_str(), sql);
+    if ((found && sql != t.sql) || (!found && i < GamesFile::kCoreTables)) {
+      why = "tables not as the games service makes them";
+      return;
+    }
+    if (!found) continue;
+    ++present;
+    const std::string rows = std::string("SELECT count(*) FROM ") + t.name + " WHERE " + t.wrongRows;
+    if (!queryText(db, rows.c_str(), wrong) || wrong != "0") {
+      why = "rows without an id or with a value of the wrong type";
+      return;
+    }
+  }
+  if (objects != std::to_string(present)) why = "tables not as the games service makes them";
+}
+
 bool isPlainFile(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -100,7 +121,7 @@ GamesFile::Verdict GamesFile::judge(const std::filesystem::path& file, std::stri
 }
 
 GamesFile::Verdict GamesFile::check(sqlite3* db, std::string& why) {
-  std::string verdict, appId, objects, scores, achievements, replays, bad;
+  std::string verdict, appId, objects, bad;
   if (!queryText(db, "PRAGMA quick_check", verdict)) return failed(db, why);
   if (verdict != "ok") {
     why = "integrity check failed";
@@ -114,21 +135,11 @@ GamesFile::Verdict GamesFile::check(sqlite3* db, std::string& why) {
     why = "an SQLite database of another program";
     return Verdict::Foreign;
   }
-  queryText(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'scores'", scores);
-  queryText(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'achievements'", achievements);
-  queryText(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'replays'", replays);
-  // A file from before replays were kept has the first two tables only.
-  const bool tables = objects == "2" || (objects == "3" && replays == kReplays);
-  if (!tables || scores != kScores || achievements != kAchievements) {
-    why = appId == "0" ? "an SQLite database of another program" : "tables not as the games service makes them";
-    return Verdict::Foreign;
-  }
-  queryText(db,
-            "SELECT (SELECT count(*) FROM scores WHERE typeof(leaderboard) != 'text' OR typeof(best) != 'integer') + "
-            "(SELECT count(*) FROM achievements WHERE typeof(id) != 'text' OR typeof(progress) NOT IN ('real', 'integer'))",
-            bad);
-  if (bad != "0") {
-    why = "rows without an id or with a value of the wrong type";
+  judgeTables(db, objects, bad);
+  if (!bad.empty()) {
+    // A file without our id whose tables are not ours is another program's.
+    const bool shape = bad.rfind("tables", 0) == 0;
+    why = appId == "0" && shape ? "an SQLite database of another program" : bad;
     return Verdict::Foreign;
   }
   return Verdict::Ours;

@@ -13,6 +13,30 @@ class GamesFile {
  public:
   static constexpr int kApplicationId = 0x5A47414D;  // "ZGAM"
   enum class Verdict { Ours, Empty, Foreign, Unreadable };
+  struct Table {
+    const char* name;
+    const char* sql;  // as SQLite keeps it in its schema
+    const char* wrongRows;  // a condition no row of ours meets
+  };
+  // The first two every games file has; the replays and the online
+  // service's came later, so a file without them is still ours (they are
+  // added when it is opened).
+  static constexpr Table kTables[] = {
+      {"scores", "CREATE TABLE scores(leaderboard TEXT PRIMARY KEY NOT NULL, best INTEGER NOT NULL)",
+       "typeof(leaderboard) != 'text' OR typeof(best) != 'integer'"},
+      {"achievements", "CREATE TABLE achievements(id TEXT PRIMARY KEY NOT NULL, progress REAL NOT NULL)",
+       "typeof(id) != 'text' OR typeof(progress) NOT IN ('real', 'integer')"},
+      {"replays",
+       "CREATE TABLE replays(id INTEGER PRIMARY KEY, map INTEGER NOT NULL, date TEXT NOT NULL, coins INTEGER NOT NULL, "
+       "seconds INTEGER NOT NULL, result TEXT NOT NULL, bytes BLOB NOT NULL)",
+       "0"},
+      {"online",
+       "CREATE TABLE online(server TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL, PRIMARY KEY(server, key))",
+       "typeof(server) != 'text' OR typeof(key) != 'text' OR typeof(value) != 'text'"},
+      {"uploads", "CREATE TABLE uploads(key TEXT PRIMARY KEY NOT NULL, body BLOB NOT NULL, job TEXT NOT NULL)",
+       "typeof(key) != 'text' OR typeof(body) != 'blob' OR typeof(job) != 'text'"},
+  };
+  static constexpr int kCoreTables = 2;
 
   // Ours: our tables (an older file without the id counts); Empty: no schema
   // yet; Unreadable: it could not be read now (a full disk, an I/O error),

@@ -3,7 +3,9 @@
 #include "sdk/games/GamesService.h"
 
 #include <algorithm>
+#include <chrono>
 
+#include "sdk/games/OnlineGames.h"
 #include "sdk/games/ScoreBook.h"
 
 namespace games {
@@ -32,7 +34,7 @@ void GamesService::stop() {
     std::lock_guard lock(currentMutex);
     old = std::move(running);
   }
-  if (old) old->dispatcher_.reset();
+  if (old) old->halt();
 }
 
 std::shared_ptr<GamesService> GamesService::current() {
@@ -44,9 +46,32 @@ GamesService::GamesService(GamesConfig config)
     : config_(std::move(config)),
       relay_(config_.recorder),
       dispatcher_(std::make_unique<sdk::Dispatcher>(config_.delivery)),
-      book_(ScoreBook::open(config_.file, config_.problem, config_.committed)) {}
+      book_(ScoreBook::open(config_.file, config_.problem, config_.committed)) {
+  if (config_.server.empty()) return;
+  OnlineGames::Hooks hooks;
+  hooks.bookMutex = &mutex_;
+  hooks.book = book_.get();
+  hooks.record = [this](std::string call, std::vector<std::pair<std::string, GamesEvent::Value>> args) {
+    record(std::move(call), std::move(args));
+  };
+  hooks.complete = [this](const char* call, bool ok, Done done) { complete(call, ok, std::move(done)); };
+  hooks.debug = [this](const std::string& line) { debug(line); };
+  hooks.achievementNames = config_.achievementNames;
+  hooks.wallClock = config_.wallClock ? config_.wallClock : [] {
+    return static_cast<std::int64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+  };
+  auto http = config_.http ? config_.http(config_.server) : HttpClient::make(config_.server);
+  online_ = std::make_unique<OnlineGames>(config_.server, std::move(http), *dispatcher_, std::move(hooks));
+}
 
-GamesService::~GamesService() { dispatcher_.reset(); }
+GamesService::~GamesService() { halt(); }
+
+void GamesService::halt() {
+  // The network first: an answer arriving later would reach a dispatcher that is gone.
+  if (online_) online_->stop();
+  dispatcher_.reset();
+}
 
 void GamesService::setDebugLog(bool on) {
   {
@@ -72,6 +97,7 @@ void GamesService::signIn(Done done) {
     ok = active_ && config_.signInSucceeds;
   }
   if (!dispatcher_) return;
+  if (online_ && ok) return online_->signIn(std::move(done));
   dispatcher_->schedule(config_.callSeconds, [this, ok, done = std::move(done)] {
     {
       std::lock_guard lock(mutex_);
@@ -82,16 +108,18 @@ void GamesService::signIn(Done done) {
 }
 
 bool GamesService::isSignedIn() const {
+  if (online_) return online_->signedIn();
   std::lock_guard lock(mutex_);
   return signedIn_;
 }
 
 void GamesService::postScore(std::int64_t score, const std::string& leaderboard, Done done) {
   record("postScore", {{"score", score}, {"leaderboard", leaderboard}});
+  // With a server the post sends nothing: it counts only the replays it re-ran.
   bool ok = false;
   {
     std::lock_guard lock(mutex_);
-    ok = signedIn_;
+    ok = online_ ? online_->signedIn() : signedIn_;
     if (ok) book_->postScore(leaderboard, score);  // at once: a kill after the call keeps it
   }
   if (dispatcher_)
@@ -100,6 +128,8 @@ void GamesService::postScore(std::int64_t score, const std::string& leaderboard,
 
 void GamesService::reportProgress(const std::string& achievement, double percent, Done done) {
   record("reportProgress", {{"achievement", achievement}, {"progress", percent}});
+  // With a server the answer is whether the server has it: it grants them from verified wins.
+  if (online_) return online_->achievement(achievement, std::move(done));
   bool ok = false;
   {
     std::lock_guard lock(mutex_);
@@ -117,6 +147,7 @@ void GamesService::showLeaderboard(const std::string& leaderboard) {
     shownBoard_ = leaderboard;
   }
   record("showLeaderboard", {{"leaderboard", leaderboard}});
+  if (online_) online_->refreshBoard();
 }
 
 void GamesService::signOut() {
@@ -125,6 +156,15 @@ void GamesService::signOut() {
     signedIn_ = false;
   }
   record("signOut");
+  if (online_) online_->signOut();
+}
+
+void GamesService::uploadReplay(std::string replay) {
+  if (online_) online_->upload(std::move(replay));
+}
+
+void GamesService::rename(const std::string& name) {
+  if (online_) online_->rename(name);
 }
 
 void GamesService::advance(double now) {
@@ -137,6 +177,11 @@ std::optional<LeaderboardScreen> GamesService::leaderboardScreen() const {
   if (!shownBoard_) return std::nullopt;
   LeaderboardScreen screen;
   screen.leaderboard = *shownBoard_;
+  if (online_) {
+    screen.online = online_->board();
+    screen.best = screen.online->total;
+    return screen;
+  }
   screen.best = book_->best(*shownBoard_);
   screen.entries.assign(std::begin(kLocalEntries), std::end(kLocalEntries));
   if (screen.best) screen.entries.push_back({"You", *screen.best, true});
@@ -161,6 +206,7 @@ std::optional<std::int64_t> GamesService::best(const std::string& leaderboard) c
 }
 
 double GamesService::progress(const std::string& achievement) const {
+  if (online_) return online_->has(achievement) ? 100.0 : 0.0;
   std::lock_guard lock(mutex_);
   return book_->progress(achievement);
 }

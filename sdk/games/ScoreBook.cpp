@@ -13,13 +13,13 @@ namespace games {
 
 namespace {
 
-constexpr const char* kSchema =
-    "PRAGMA journal_mode = WAL;"
-    "PRAGMA synchronous = NORMAL;"
-    "CREATE TABLE IF NOT EXISTS scores(leaderboard TEXT PRIMARY KEY NOT NULL, best INTEGER NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS achievements(id TEXT PRIMARY KEY NOT NULL, progress REAL NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS replays(id INTEGER PRIMARY KEY, map INTEGER NOT NULL, date TEXT NOT NULL, "
-    "coins INTEGER NOT NULL, seconds INTEGER NOT NULL, result TEXT NOT NULL, bytes BLOB NOT NULL);";
+// Every table of a games file, made where it is missing.
+std::string schema() {
+  std::string out = "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;";
+  for (const GamesFile::Table& t : GamesFile::kTables)
+    out += "CREATE TABLE IF NOT EXISTS " + std::string(t.sql).substr(sizeof "CREATE TABLE " - 1) + ";";
+  return out + "PRAGMA application_id = " + std::to_string(GamesFile::kApplicationId) + ";";
+}
 constexpr const char* kPutReplay =
     "INSERT OR REPLACE INTO replays(id, map, date, coins, seconds, result, bytes) "
     "VALUES(nullif(?1, 0), ?2, ?7, ?3, ?4, ?5, ?6)";
@@ -50,6 +50,7 @@ std::unique_ptr<ScoreBook> ScoreBook::open(const std::filesystem::path& file,
     book->achievements_.clear();
     if (problem) problem("games: cannot use " + file.string() + ": " + why + "; scores are kept for this run only");
   }
+  book->online_ = std::make_unique<OnlineBook>(book->db_, [raw = book.get()](int rc) { raw->wrote(rc); });
   return book;
 }
 
@@ -91,9 +92,8 @@ bool ScoreBook::attach(const std::filesystem::path& file, std::string& why) {
     if (!moveForeign(path, file, foreign, why)) return false;
   }
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  const std::string schema = std::string(kSchema) + "PRAGMA application_id = " + std::to_string(GamesFile::kApplicationId) + ";";
   sqlite3_busy_timeout(db_, 2000);  // the app keeps replays through a connection of its own
-  if (sqlite3_exec(db_, schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+  if (sqlite3_exec(db_, schema().c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
     why = sqlite3_errmsg(db_);
     return false;
   }
@@ -138,6 +138,10 @@ void ScoreBook::write(const char* sql, const std::string& key, const std::int64_
   else sqlite3_bind_double(st, 2, *d);
   const int rc = sqlite3_step(st);  // autocommit: durable against a kill once it returns
   sqlite3_finalize(st);
+  wrote(rc);
+}
+
+void ScoreBook::wrote(int rc) {
   if (rc == SQLITE_DONE && committed_) committed_();  // a page's copy to lasting storage
   if (rc != SQLITE_DONE && !writeFailed_ && problem_) {
     writeFailed_ = true;  // one line, not one a write

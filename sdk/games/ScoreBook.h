@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "sdk/games/OnlineBook.h"
+
 struct sqlite3;
 
 namespace games {
@@ -36,6 +38,8 @@ class ScoreBook {
   void reportProgress(const std::string& achievement, double percent);
   double progress(const std::string& achievement) const;
   bool persistent() const { return db_ != nullptr; }
+  // The online server's part of the file.
+  OnlineBook& online() { return *online_; }
 
   // A replay and what it claims. `id` is the row's (0 until kept).
   struct Replay {
@@ -65,6 +69,8 @@ class ScoreBook {
                    std::string& why);
   void load();
   void write(const char* sql, const std::string& key, const std::int64_t* i, const double* d);
+  // After every write: the commit hook, or one line for the first failure.
+  void wrote(int rc);
 
   std::filesystem::path file_;
   std::function<void(const std::string&)> problem_;
@@ -73,6 +79,7 @@ class ScoreBook {
   sqlite3* db_ = nullptr;
   std::map<std::string, std::int64_t> scores_;
   std::map<std::string, double> achievements_;
+  std::unique_ptr<OnlineBook> online_;
 };
 
 }  // namespace games

@@ -56,6 +56,12 @@ TEST(Options, EveryOptionReachesItsField) {
   EXPECT_EQ(*o.today, (engine::Date{2024, 2, 29}));
 }
 
+TEST(Options, GamesServerIsAnAddressOrNone) {
+  EXPECT_FALSE(parsed({}).gamesServer);
+  EXPECT_EQ(*parsed({"--games-server", "http://127.0.0.1:8080/"}).gamesServer, "http://127.0.0.1:8080");
+  EXPECT_EQ(*parsed({"--games-server", "none"}).gamesServer, "");
+}
+
 // Plain --autoplay stays "on"; only the mode word "human" is taken as its value.
 TEST(Options, AutoplayTakesAnOptionalHumanMode) {
   EXPECT_EQ(parsed({}).autoplay, "");
@@ -178,7 +184,9 @@ TEST(Options, HelpTextIsTheTableInColumns) {
       "  --today YYYY-MM-DD       the local date the game reads (default: the clock)\n"
       "  --content DIR            content folder (default: found next to the executable)\n"
       "  --ad-fill ok|fail        whether ad loads succeed (default ok)\n"
-      "  --games-signin ok|fail   whether the games-service sign-in succeeds (default ok)\n");
+      "  --games-signin ok|fail   whether the games-service sign-in succeeds (default ok)\n"
+      "  --games-server URL|none  the online games server, like http://127.0.0.1:8080 (default:\n"
+      "                           gamesServer in content/settings.json); none: play alone\n");
 }
 
 TEST(Options, FirstActionWinsAndValuesAreTakenWhole) {
@@ -235,6 +243,9 @@ TEST(Options, MistakesGiveOneLine) {
       {{"--ad-fill", "no"}, "zorvika: bad value 'no' for --ad-fill: expected ok or fail (see --help)"},
       {{"--games-signin", "OK"}, "zorvika: bad value 'OK' for --games-signin: expected ok or fail (see --help)"},
       {{"--games-signin"}, "zorvika: option '--games-signin' needs a value (see --help)"},
+      {{"--games-server", "127.0.0.1:8080"},
+       "zorvika: bad value '127.0.0.1:8080' for --games-server: expected an address like http://127.0.0.1:8080 "
+       "(http or https, a host, a port) or none (see --help)"},
       {{"--events", ""}, "zorvika: bad value '' for --events: expected a file or folder name (see --help)"},
       {{"--today", "2023-02-29"},
        "zorvika: bad value '2023-02-29' for --today: expected a date YYYY-MM-DD, like 2024-06-30 (see --help)"},

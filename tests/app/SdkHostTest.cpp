@@ -221,6 +221,33 @@ TEST_F(SdkHostRun, BadSettingsAreNamedAndTurnOnlyTheirServiceOff) {
   EXPECT_NE(adsOnly.err.find("running without the games service"), std::string::npos) << adsOnly.err;
 }
 
+// The server is a setting; the command line may point elsewhere or at none.
+TEST_F(SdkHostRun, GamesServerComesFromTheSettingsOrTheCommandLine) {
+  struct Case {
+    Json setting;  // null: absent
+    std::vector<std::string> args;
+    std::string says;  // empty: plays alone, nothing said
+  };
+  const Case cases[] = {
+      {nullptr, {}, ""},
+      {"", {}, ""},
+      {"http://127.0.0.1:9", {}, "zorvika: games service online at http://127.0.0.1:9\n"},
+      {"127.0.0.1:9", {}, "settings: gamesServer is malformed (expected an address like http://127.0.0.1:8080"},
+      {42, {}, "settings: gamesServer is malformed (expected text)"},
+      {"http://127.0.0.1:9", {"--games-server", "none"}, ""},
+      {nullptr, {"--games-server", "http://127.0.0.1:10/"}, "zorvika: games service online at http://127.0.0.1:10\n"},
+  };
+  for (const Case& c : cases) {
+    Json s = Json::parse(apprun::readFile(fs::path(ZORVIKA_SOURCE_DIR) / "content/settings.json"));
+    if (!c.setting.is_null()) s["gamesServer"] = c.setting;
+    settings(s.dump());
+    RunResult r = run("@0 quit\n", c.args);
+    EXPECT_EQ(r.code, 0) << c.setting << ": " << r.err;
+    if (c.says.empty()) EXPECT_EQ(r.err.find("gamesServer"), r.err.find("online at")) << c.setting << ": " << r.err;
+    else EXPECT_NE(r.err.find(c.says), std::string::npos) << c.setting << ": " << r.err;
+  }
+}
+
 TEST_F(SdkHostRun, SameScriptSameEvents) {
   const std::string script = "@0 press Banner\n@0 press Video\n@0 press SignIn\n@1.6 press ShowVideo\n@8 quit\n";
   auto sdkEvents = [](const RunResult& r) {
@@ -289,6 +316,18 @@ TEST_F(SdkHostRun, HostileSideFilesAreNamedAndTheGamePlays) {
       {"games foreign", [&](const fs::path& g) { sql(g, "PRAGMA application_id = 42; CREATE TABLE notes(body TEXT);"
                                                     "INSERT INTO notes VALUES ('mine');"); },
        "is not a games file (an SQLite database of another program); moved it aside to ", true},
+      {"games unknown table", [&](const fs::path& g) { sql(g, "PRAGMA application_id = 1514619213;"
+                                                    "CREATE TABLE scores(leaderboard TEXT PRIMARY KEY NOT NULL, best INTEGER NOT NULL);"
+                                                    "CREATE TABLE achievements(id TEXT PRIMARY KEY NOT NULL, progress REAL NOT NULL);"
+                                                    "CREATE TABLE extra(x);"); },
+       "is not a games file (tables not as the games service makes them); moved it aside to ", true},
+      {"games online row", [&](const fs::path& g) { sql(g, "PRAGMA application_id = 1514619213;"
+                                                    "CREATE TABLE scores(leaderboard TEXT PRIMARY KEY NOT NULL, best INTEGER NOT NULL);"
+                                                    "CREATE TABLE achievements(id TEXT PRIMARY KEY NOT NULL, progress REAL NOT NULL);"
+                                                    "CREATE TABLE online(server TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL, "
+                                                    "PRIMARY KEY(server, key));"
+                                                    "INSERT INTO online VALUES ('http://h', 'token', X'07');"); },
+       "is not a games file (rows without an id or with a value of the wrong type); moved it aside to ", true},
       {"games bytes", [&](const fs::path& g) { apprun::writeFile(g, std::string(8192, '\x5a')); },
        "is not a games file (file is not a database); moved it aside to ", true},
       {"games read-only", [&](const fs::path& g) {
