@@ -20,7 +20,7 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PROGRAM = "build/release/app/zorvika"
-NO_GAME = {"--help", "--help-script", "--version", "--list-maps", "prefs"}
+NO_GAME = {"--help", "--help-script", "--version", "--list-maps", "prefs", "replays", "replay-export"}
 
 
 PROMISE = re.compile(r"^#\s*(prints|stores):\s*(.*)$")
@@ -85,7 +85,8 @@ def main():
         examples_named.update(a for a in args if a.startswith("examples/"))
         starts_game = not (set(args) & NO_GAME)
         where = "%s: %s" % (place, line)
-        if starts_game and "--store" not in args:
+        # A replay's re-run keeps its store in memory.
+        if starts_game and "--store" not in args and "--replay" not in args:
             print("FAIL %s\n  starts the game without --store: it would write the player's save" % where)
             failed += 1
             continue
