@@ -43,6 +43,9 @@ class Scene {
 
   Engine& engine() const { return engine_; }
   int index() const { return index_; }
+  // Engine clock when the scene was installed (the screen fades in from black).
+  float loadedAt() const { return loadedAt_; }
+  void setLoadedAt(float now) { loadedAt_ = now; }
   Environment& environment() { return environment_; }
   PhysicsScene& physics() const { return *physics_; }
 
@@ -101,6 +104,7 @@ class Scene {
 
   Engine& engine_;
   int index_;
+  float loadedAt_ = 0.0f;
   std::uint64_t nextId_ = 1;
   std::uint64_t transformVersions_ = 0;  // every transform change takes the next (their caches' stamps)
   // Before the objects: their components reach these while they are destroyed.
