@@ -1,0 +1,41 @@
+// The HUD hides under the continue offer and the results, on every shipped
+// map, and comes back when play goes on.
+#include <gtest/gtest.h>
+
+#include "ShippedMap.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "game/gameplay/GameController.h"
+#include "game/hud/MapDialogs.h"
+
+namespace {
+
+TEST(HudCover, TheHudHidesUnderTheOfferAndTheResults) {
+  for (int map = 1; map <= MapTable::kMaps; ++map) {
+    std::string error;
+    auto e = loadShippedMap(map, error);
+    ASSERT_TRUE(e) << error;
+    auto frames = [&](int n) {
+      for (int i = 0; i < n; ++i) ASSERT_TRUE(e->frame());
+    };
+    auto hudShows = [&] { return e->scene().find("HUD")->getComponent<engine::Canvas>()->isActiveAndEnabled(); };
+    auto* dialogs = e->scene().find("InternalServices")->getComponent<MapDialogs>();
+    auto* game = e->scene().findWithTag("Player")->getComponent<GameController>();
+    frames(10);
+    EXPECT_TRUE(hudShows()) << "map " << map << " in play";
+    dialogs->ShowContinueDialog();
+    frames(1);
+    EXPECT_FALSE(hudShows()) << "map " << map << " under the offer";
+    dialogs->HideContinueDialog();
+    frames(1);
+    EXPECT_TRUE(hudShows()) << "map " << map << " after a continue";
+    game->GameOver();
+    frames(1);
+    EXPECT_FALSE(hudShows()) << "map " << map << " under the results";
+    dialogs->RestartClick();
+    frames(1);
+    EXPECT_TRUE(hudShows()) << "map " << map << " after a restart";
+  }
+}
+
+}  // namespace
