@@ -76,4 +76,20 @@ TEST_F(ScreenMotion, ALockedMapTappedShakesAndSaysWhichMapOpensIt) {
     EXPECT_EQ(Menu::unlockHint(c.map), c.hint) << "map " << c.map;
 }
 
+TEST_F(ScreenMotion, TheMenuBackdropMoves) {
+  start();
+  auto x = [&](const char* ball) { return object(ball)->transform().position().x; };
+  auto titleScale = [&] { return object("Title")->transform().lossyScale().x; };
+  std::vector<float> balls, title;
+  for (int i = 0; i < 4; ++i, frames(20)) {
+    balls.push_back(x("DecoBall0"));
+    title.push_back(titleScale());
+  }
+  for (std::size_t i = 1; i < balls.size(); ++i) {
+    EXPECT_NE(balls[i], balls[i - 1]) << "a backdrop ball rolls, third of a second " << i;
+    EXPECT_NE(title[i], title[i - 1]) << "the title breathes, third of a second " << i;
+  }
+  for (float s : title) EXPECT_NEAR(s, 1.0f, 0.05f) << "gently";
+}
+
 }  // namespace
