@@ -32,6 +32,8 @@ struct Environment {
   // camera's own (from 45 % of its far clip to the far clip).
   float fogStart = 0.0f;
   float fogEnd = 0.0f;
+  // The balls' outline: dark by default; a dark ground asks for a light one.
+  Color ballRim{0.06f, 0.06f, 0.1f, 0.8f};
 };
 
 class Scene {

@@ -76,6 +76,7 @@ void SceneRenderer::addPasses(Scene& scene, int width, int height) {
     pass.proj = cam->projection(width, height);
     pass.sky = env.sky;
     pass.skyTop = env.skyTop;
+    pass.ballRim = env.ballRim;
     pass.clearColor = cam->clearSky;
     pass.lightDir = env.lightDirection;
     pass.lightColor = env.lightColor;
