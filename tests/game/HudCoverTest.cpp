@@ -2,6 +2,8 @@
 // map, and comes back when play goes on.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ShippedMap.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -23,18 +25,22 @@ TEST(HudCover, TheHudHidesUnderTheOfferAndTheResults) {
     auto* game = e->scene().findWithTag("Player")->getComponent<GameController>();
     frames(10);
     EXPECT_TRUE(hudShows()) << "map " << map << " in play";
-    dialogs->ShowContinueDialog();
-    frames(1);
-    EXPECT_FALSE(hudShows()) << "map " << map << " under the offer";
-    dialogs->HideContinueDialog();
-    frames(1);
-    EXPECT_TRUE(hudShows()) << "map " << map << " after a continue";
-    game->GameOver();
-    frames(1);
-    EXPECT_FALSE(hudShows()) << "map " << map << " under the results";
-    dialogs->RestartClick();
-    frames(1);
-    EXPECT_TRUE(hudShows()) << "map " << map << " after a restart";
+    struct Step {
+      const char* what;
+      std::function<void()> act;
+      bool hudShows;
+    };
+    const Step steps[] = {
+        {"under the offer", [&] { dialogs->ShowContinueDialog(); }, false},
+        {"after a continue", [&] { dialogs->HideContinueDialog(); }, true},
+        {"under the results", [&] { game->GameOver(); }, false},
+        {"after a restart", [&] { dialogs->RestartClick(); }, true},
+    };
+    for (const Step& step : steps) {
+      step.act();
+      frames(1);
+      EXPECT_EQ(hudShows(), step.hudShows) << "map " << map << " " << step.what;
+    }
   }
 }
 
