@@ -37,6 +37,7 @@ class Options {
   // a dash keeps the preset's value).
   std::string autoplayMode() const;
   bool report = false;    // print the game's result at the end
+  bool steadyClock = false;  // a window on the headless clock (screenshot sequences)
   bool ballSizes = false; // log how big the balls look on a phone along their way
   bool feel = false;      // log how close the first end of a game came
   std::optional<std::filesystem::path> store;

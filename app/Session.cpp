@@ -165,7 +165,7 @@ bool Session::openEvents() {
 }
 
 bool Session::buildEngine(engine::EngineConfig config) {
-  config.virtualClock = player_ ? player_->replay().clock.virtualClock : options_.headless;
+  config.virtualClock = player_ ? player_->replay().clock.virtualClock : options_.headless || options_.steadyClock;
   config.drivenClock = player_ != nullptr;
   config.fps = options_.fps;
   config.seed = options_.seed;

@@ -1,6 +1,7 @@
 // Dialog: a set of named widgets enabled one by one, in a fixed order, to show
 // it and disabled in the same order to hide it; the objects stay active. Owns
 // the list and the names of its show and hide handlers, not the widgets.
+// Each object fades in on a show and out on a hide; its switches are at once.
 #pragma once
 
 #include <array>

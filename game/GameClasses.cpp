@@ -18,6 +18,7 @@
 #include "game/menu/RatePrompt.h"
 #include "game/menu/ColourMarksSwitch.h"
 #include "game/menu/Menu.h"
+#include "game/menu/MenuBackdrop.h"
 #include "game/menu/MenuStartUp.h"
 #include "game/services/ContinueVideo.h"
 #include "game/services/MenuAds.h"
@@ -42,6 +43,7 @@ void registerClasses(engine::Registry& registry) {
   registry.declare<game::MenuStartUp>("ResourceManager");
   registry.declare<game::AgeGate>("Age");
   registry.declare<RatePrompt>("CheckSession");
+  registry.declare<MenuBackdrop>("MenuBackdrop");
   registry.declare<MenuAds>("AdMobRun");
   registry.declare<ContinueVideo>("AdMobReward");
   registry.declare<Leaderboard>("Leaderboard");

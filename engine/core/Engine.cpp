@@ -60,6 +60,7 @@ bool Engine::build(int index, const std::function<bool(SceneLoader&, Scene&)>& f
 
 bool Engine::install(std::unique_ptr<Scene> next, int index) {
   scene_ = std::move(next);
+  scene_->setLoadedAt(clock().now());
   scene_->createPending();
   for (auto& listener : sceneListeners_) listener(index);
   return true;

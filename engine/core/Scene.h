@@ -32,6 +32,8 @@ struct Environment {
   // camera's own (from 45 % of its far clip to the far clip).
   float fogStart = 0.0f;
   float fogEnd = 0.0f;
+  // The balls' outline: dark by default; a dark ground asks for a light one.
+  Color ballRim{0.06f, 0.06f, 0.1f, 0.8f};
 };
 
 class Scene {
@@ -43,6 +45,9 @@ class Scene {
 
   Engine& engine() const { return engine_; }
   int index() const { return index_; }
+  // Engine clock when the scene was installed (the screen fades in from black).
+  float loadedAt() const { return loadedAt_; }
+  void setLoadedAt(float now) { loadedAt_ = now; }
   Environment& environment() { return environment_; }
   PhysicsScene& physics() const { return *physics_; }
 
@@ -101,6 +106,7 @@ class Scene {
 
   Engine& engine_;
   int index_;
+  float loadedAt_ = 0.0f;
   std::uint64_t nextId_ = 1;
   std::uint64_t transformVersions_ = 0;  // every transform change takes the next (their caches' stamps)
   // Before the objects: their components reach these while they are destroyed.

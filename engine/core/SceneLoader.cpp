@@ -321,6 +321,7 @@ void SceneLoader::loadEnvironment(const json& env, const std::string& file, Scen
     else if (it.key() == "lightDirection") ok = FieldReader::readVec3(it.value(), e.lightDirection);
     else if (it.key() == "isolatedLayers") ok = readIsolatedLayers(it.value(), scene);
     else if (it.key() == "skyTop") ok = FieldReader::readColor(it.value(), e.skyTop);
+    else if (it.key() == "ballRim") ok = FieldReader::readColor(it.value(), e.ballRim);
     else if (it.key() == "fog") ok = readFog(it.value(), e);
     else error(where, "unknown key \"" + it.key() + "\"");
     if (!ok)

@@ -17,7 +17,9 @@ struct WindowOptions {
   bool fullscreen = false;  // desktop fullscreen
   bool resizable = true;
   bool vsync = true;  // falls back quietly to no vsync when not supported
-  int msaaSamples = 0;  // 0 = off; falls back to 0 when the config is refused
+  // 0 = off; falls back to 0 when the config is refused. Not for a window
+  // whose frame is stretched: GLES 3 cannot blit into a multisampled buffer.
+  int msaaSamples = 0;
   // With no display (or no GL on it), try SDL's "offscreen" driver (EGL
   // pbuffer): rendering and screenshots work, nothing is shown. For tests.
   bool offscreenFallback = false;

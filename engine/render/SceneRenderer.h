@@ -21,6 +21,8 @@ class SceneRenderer {
   void setTextureResolver(std::function<TextureId(const std::string&)> resolver) { textures_ = std::move(resolver); }
   // Fills `frame` for a screen of the given size; returns it for chaining.
   RenderFrame& build(Scene& scene, int width, int height, float now);
+  // Opacity of the black drawn over everything just after a scene load (0: none).
+  static float sceneFade(const Scene& scene, float now);
 
  private:
   void addPasses(Scene& scene, int width, int height);

@@ -7,12 +7,24 @@
 
 namespace engine {
 
-bool Button::press() {
-  if (!pressable() || !onClick.target || !onClick.target->classInfo()) return false;
-  const HandlerInfo* h = onClick.target->classInfo()->handler(onClick.handler);
+namespace {
+bool call(Engine& engine, const HandlerRef& ref) {
+  if (!ref.target || !ref.target->classInfo()) return false;
+  const HandlerInfo* h = ref.target->classInfo()->handler(ref.handler);
   if (!h) return false;
-  Engine::HookScope hooks(engine());
-  h->call(*onClick.target);
+  Engine::HookScope hooks(engine);
+  h->call(*ref.target);
+  return true;
+}
+}  // namespace
+
+bool Button::refuse() {
+  if (interactable || !isActiveAndEnabled()) return false;
+  return call(engine(), onRefused);
+}
+
+bool Button::press() {
+  if (!pressable() || !call(engine(), onClick)) return false;
   // After the handler, so the press of the sound switch is heard (and told)
   // at the volume it chose: both reach the mixer in the same audio buffer.
   engine().playPressSound();

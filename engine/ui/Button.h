@@ -19,7 +19,8 @@ class Button final : public ComponentOf<Button> {
         .field("onClick", &Button::onClick)
         .field("label", &Button::label)
         .field("labelSize", &Button::labelSize)
-        .field("labelColor", &Button::labelColor);
+        .field("labelColor", &Button::labelColor)
+        .field("onRefused", &Button::onRefused);
   }
   bool interactable = true;
   HandlerRef onClick;
@@ -27,11 +28,16 @@ class Button final : public ComponentOf<Button> {
   std::string label;
   int labelSize = 30;  // reference pixels
   Color labelColor{1, 1, 1, 1};
+  // Called by a tap on the button while it shows but is not interactable, so
+  // the game can say why (a locked map); unbound: such a tap does nothing.
+  HandlerRef onRefused;
 
   bool pressable() const { return interactable && isActiveAndEnabled(); }
   // Plays the engine's press clip and calls the bound handler if pressable;
   // false otherwise (and silent).
   bool press();
+  // Calls onRefused if the button shows but is not interactable; false otherwise.
+  bool refuse();
   // A touch acts on the button only if it began on it: a release over a
   // button that appeared under a held finger (a dialog opening) or that the
   // finger slid onto presses nothing.

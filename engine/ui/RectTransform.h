@@ -5,6 +5,8 @@
 
 #include "engine/core/ComponentOf.h"
 #include "engine/core/ClassBuilder.h"
+#include "engine/ui/Fade.h"
+#include "engine/ui/Shake.h"
 
 namespace engine {
 
@@ -23,6 +25,9 @@ class RectTransform final : public ComponentOf<RectTransform> {
   Anchor anchor = Anchor::None;
   Vec3 anchoredPosition;   // reference pixels from the anchor point
   Vec3 size{100, 100, 0};  // reference pixels (x = width, y = height)
+  // The object's widgets fading in or out together (dialogs); drawing only.
+  Fade fade;
+  Shake shake;
 
   // Reference height of the canvas: sizes and offsets scale with screen height / this.
   static constexpr float kReferenceHeight = 720.0f;

@@ -77,12 +77,18 @@ Button* UiSystem::buttonAt(Scene& scene, float x, float y, int h) {
   return buttonAt(order, x, y, h);
 }
 
-Button* UiSystem::buttonAt(const std::vector<GameObject*>& order, float x, float y, int h) {
+namespace {
+bool answers(const Button* b, bool refusingToo) {
+  if (!b) return false;
+  return b->pressable() || (refusingToo && b->isActiveAndEnabled() && b->onRefused.target);
+}
+
+Button* topButton(const std::vector<GameObject*>& order, float x, float y, int h, bool refusingToo) {
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     // Only a pressable button or a shown panel decides, so only theirs is a
     // rectangle worth taking (the built-in player asks for every ball in view).
     auto* button = (*it)->getComponent<Button>();
-    const bool presses = button && button->pressable();
+    const bool presses = answers(button, refusingToo);
     auto* image = (*it)->getComponent<Image>();
     if (!presses && !(image && image->enabled() && image->blocksTouches)) continue;
     auto* rt = (*it)->getComponent<RectTransform>();
@@ -90,6 +96,17 @@ Button* UiSystem::buttonAt(const std::vector<GameObject*>& order, float x, float
     return presses ? button : nullptr;
   }
   return nullptr;
+}
+}  // namespace
+
+Button* UiSystem::buttonAt(const std::vector<GameObject*>& order, float x, float y, int h) {
+  return topButton(order, x, y, h, false);
+}
+
+Button* UiSystem::touchTarget(Scene& scene, float x, float y, int h) {
+  std::vector<GameObject*>& order = scene.lists().hitOrder;
+  drawOrder(scene, order);
+  return topButton(order, x, y, h, true);
 }
 
 Button* UiSystem::buttonForHandler(Scene& scene, std::string_view handler) {
@@ -127,9 +144,9 @@ void UiSystem::handleInput(Scene& scene, const Input& input, int w, int h) {
   if (input.keyDown(Key::Return))
     if (InputField* field = focusedField(scene); field && field->submitButton) field->submitButton->press();
   if (input.touchBegan())
-    if (Button* b = buttonAt(scene, p.x, p.y, h)) b->arm(input.touchId());
+    if (Button* b = touchTarget(scene, p.x, p.y, h)) b->arm(input.touchId());
   if (input.touchReleased())
-    if (Button* b = buttonAt(scene, p.x, p.y, h); b && b->armedBy(input.touchId())) b->press();
+    if (Button* b = touchTarget(scene, p.x, p.y, h); b && b->armedBy(input.touchId()) && !b->press()) b->refuse();
   (void)w;
 }
 

@@ -29,6 +29,9 @@ class UiSystem {
   static Button* buttonAt(Scene& scene, float x, float y, int screenHeight);
   // The same over a draw order taken once, for many points in one frame.
   static Button* buttonAt(const std::vector<GameObject*>& order, float x, float y, int screenHeight);
+  // The same, also taking a shown button that refuses the touch but has a
+  // handler for that (onRefused): what a touch acts on.
+  static Button* touchTarget(Scene& scene, float x, float y, int screenHeight);
   // The input field that has focus and shows, or null (the on-screen keyboard's).
   static InputField* focusedField(Scene& scene);
   // The first pressable button bound to `handler`, or null.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -149,6 +150,18 @@ void MapDialogs::HideContinueDialog() {
 
 void MapDialogs::onUpdate() {
   if (offerShown_) showVideoState(game::SceneLookup(*this, "onUpdate"));
+  coverHud();
+}
+
+void MapDialogs::coverHud() {
+  const GameController* game = RoundEvents::of(scene()).controller();
+  const bool results = game && game->cameraEnd && game->cameraEnd->activeSelf();
+  const bool covered = offerShown_ || results;
+  if (covered == hudCovered_) return;
+  hudCovered_ = covered;
+  // Not found is not worth a warning every frame: a scene without a HUD has nothing to hide.
+  engine::GameObject* hud = scene().find("HUD");
+  if (auto* canvas = hud ? hud->getComponent<engine::Canvas>() : nullptr) canvas->setEnabled(!covered);
 }
 
 void MapDialogs::showVideoState(const game::SceneLookup& find) const {

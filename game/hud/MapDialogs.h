@@ -50,7 +50,11 @@ class MapDialogs : public engine::ComponentOf<MapDialogs>, private RoundEvents::
   // without the video placement keeps the button as the offer left it.
   void showVideoState(const game::SceneLookup& find) const;
 
+  // The HUD's bars and texts hide under the continue offer and the results.
+  void coverHud();
+
   bool offerShown_ = false;  // spares the frames without an offer their lookups
+  bool hudCovered_ = false;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/store/PrefStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/actors/ColourMark.h"
 #include "game/state/PrefKeys.h"
@@ -31,6 +32,10 @@ void ColourMarksSwitch::onUpdate() {
   const bool open = panel && panel->enabled();
   const bool on = ColourMark::switchedOn(engine());
   engine::GameObject& self = gameObject();
+  // It fades in and out with the panel it stands on.
+  const auto* panelRect = dialog ? dialog->getComponent<engine::RectTransform>() : nullptr;
+  for (engine::GameObject* part : {&self, state})
+    if (auto* rt = part && panelRect ? part->getComponent<engine::RectTransform>() : nullptr) rt->fade = panelRect->fade;
   if (auto* image = self.getComponent<engine::Image>()) {
     image->setEnabled(open);
     image->color = on ? kOnColour : kOffColour;

@@ -2,6 +2,8 @@
 // each time; a missing one is logged and skipped.
 #include "game/menu/Menu.h"
 
+#include <array>
+#include <cctype>
 #include <string_view>
 
 #include "engine/ui/Button.h"
@@ -11,6 +13,7 @@
 #include "engine/store/PrefStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/menu/AgeGate.h"
 #include "game/menu/MapList.h"
@@ -42,6 +45,15 @@ void Menu::describe(engine::ClassBuilder<Menu>& b) {
   // One button handler per map row, under the name the levels dialog binds.
   for (int map = 1; map <= MapTable::kMaps; ++map)
     b.handler(MapTable::at(map).handlers.menu, [map](Menu& menu) { menu.choose(map); });
+  // A tap on a locked map's button, named after it ("OnLockedRoadClick").
+  static const std::array<std::string, MapTable::kMaps + 1> locked = [] {
+    std::array<std::string, MapTable::kMaps + 1> names;
+    for (int map = 1; map <= MapTable::kMaps; ++map)
+      names[static_cast<std::size_t>(map)] = std::string("OnLocked") + MapTable::at(map).name + "Click";
+    return names;
+  }();
+  for (int map = 1; map <= MapTable::kMaps; ++map)
+    b.handler(locked[static_cast<std::size_t>(map)].c_str(), [map](Menu& menu) { menu.refuseLocked(map); });
   b.handler("HighLightCurrentMap", &Menu::HighLightCurrentMap)
       .handler("ShowLevels", &Menu::ShowLevels)
       .handler("HideLevels", &Menu::HideLevels)
@@ -150,6 +162,27 @@ void Menu::CheckLevels() {
     // A locked map's picture is shaded, so its lock reads over it.
     if (Image* picture = find.get<Image>(m.picture))
       picture->color = unlocked ? engine::Color{1, 1, 1, 1} : engine::Color{0.42f, 0.45f, 0.5f, 1};
+  }
+}
+
+std::string Menu::unlockHint(int map) {
+  for (int won = 1; won <= MapTable::kMaps; ++won)
+    if (MapTable::at(won).opens == map) {
+      std::string name = MapTable::at(won).name;
+      for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      return "WIN " + name + " TO UNLOCK";
+    }
+  return "";
+}
+
+void Menu::refuseLocked(int map) {
+  const game::SceneLookup find = lookup("refuseLocked");
+  const float now = engine().clock().now();
+  for (const MapEntry& m : kMapList) {
+    if (m.map != map) continue;
+    for (const char* name : {m.button, m.lockImage, m.picture, m.label})
+      if (auto* rt = find.get<engine::RectTransform>(name)) rt->shake.begin(now);
+    setText(find, m.record, unlockHint(map));
   }
 }
 

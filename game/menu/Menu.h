@@ -32,6 +32,8 @@ class Menu : public engine::ComponentOf<Menu>, public MenuScreens {
   void onRemove() override;
   void onStart() override;
   void onUpdate() override;
+  // "WIN CITY TO UNLOCK": the line a locked map says, "" for a map always open.
+  static std::string unlockHint(int map);
   void OnSoundClick();
 
   void HighLightCurrentMap();
@@ -66,6 +68,8 @@ class Menu : public engine::ComponentOf<Menu>, public MenuScreens {
  private:
   void CheckLevels();
   void choose(int map);
+  // A locked map tapped: its row shakes and its record line says which map opens it.
+  void refuseLocked(int map);
   // "4710 coins, 185 s": the map's bests, as its tile shows them.
   std::string recordLine(const MapEntry& m) const;
   // d null: the levels dialog.

@@ -39,8 +39,8 @@ TEST(Options, EveryOptionReachesItsField) {
   Options o = parsed({"--headless", "--store", "p.db", "--seed", "18446744073709551615", "--fps", "30",
                       "--script", "-", "--until", "2.5", "--events", "e.jsonl", "--scene", "3", "--screen",
                       "800x480", "--orientation", "portrait", "--content", "c", "--fullscreen",
-                      "--ad-fill", "fail", "--games-signin", "fail", "--today", "2024-02-29"});
-  EXPECT_TRUE(o.headless && o.fullscreen);
+                      "--ad-fill", "fail", "--games-signin", "fail", "--today", "2024-02-29", "--steady-clock"});
+  EXPECT_TRUE(o.headless && o.fullscreen && o.steadyClock);
   EXPECT_FALSE(o.adFill || o.gamesSignIn);
   EXPECT_EQ(o.store->string(), "p.db");
   EXPECT_EQ(o.seed, 18446744073709551615ull);
@@ -165,6 +165,8 @@ TEST(Options, HelpTextIsTheTableInColumns) {
       "  --store FILE             preference store (default: the user's data folder)\n"
       "  --seed N                 random seed (default 1)\n"
       "  --fps N                  frames per second of the headless clock (default 60)\n"
+      "  --steady-clock           a window runs on the headless clock, 1/fps a frame however long it\n"
+      "                           takes to draw (screenshots a set time apart)\n"
       "  --script FILE|-          run a script (- reads stdin)\n"
       "  --until SECONDS          stop once the engine clock reaches SECONDS (default: run on;\n"
       "                           a headless --report run without --script ends with its game,\n"

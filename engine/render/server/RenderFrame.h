@@ -88,6 +88,9 @@ struct CameraPass {
   Color ambient{0.42f, 0.45f, 0.52f, 1.0f};
   float fogStart = 0.0f;  // view distance where fog starts; off when fogEnd <= fogStart
   float fogEnd = 0.0f;
+  // An outline round every ball, mixed in toward its silhouette by `a`, so a
+  // ball reads apart from any ground (display colour; a 0: none).
+  Color ballRim{0.06f, 0.06f, 0.1f, 0.8f};
   // Soft contact shadows under spheres on the plane y = groundY, fading as a
   // ball rises above it (hidden where something stands over that plane).
   // Cheap: about 0.5 ms for 200 balls on llvmpipe.

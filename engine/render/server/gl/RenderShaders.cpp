@@ -212,6 +212,7 @@ flat in vec4 vModel3;
 flat in vec4 vColor;
 flat in float vShininess;
 flat in float vMark;
+uniform vec4 uBallRim;  // display colour; a: how much of it the silhouette takes
 
 // Compiled with MARKS 1 only for batches that hold a marked sphere. The
 // shapes match the mark pictures of tools/gen-images: signed distances,
@@ -323,6 +324,10 @@ void main() {
   vec3 shadowCoord = vec3(0.0);
 #endif
   oColor = shade(world, n, shadowCoord, color, vShininess);
+  // The outline: the last fifth of the radius as the eye sees it, so it
+  // keeps about the same share of a small ball as of a near one.
+  float facing = max(dot(n, normalize(uEye - world)), 0.0);
+  oColor.rgb = mix(oColor.rgb, uBallRim.rgb, uBallRim.a * (1.0 - smoothstep(0.35, 0.6, facing)));
 }
 )";
 

@@ -51,6 +51,7 @@ bool ScenePasses::MeshProgram::build(const char* vertexMain, const char* fragmen
   shadowMap = m.uniform("uShadowMap");
   shadowTexel = m.uniform("uShadowTexel");
   texture = m.uniform("uTexture");
+  ballRim = m.uniform("uBallRim");
   m.use();
   glUniform1i(shadowMap, 1);
   if (texture >= 0) glUniform1i(texture, 0);
@@ -176,6 +177,7 @@ void ScenePasses::setLighting(const CameraPass& pass, bool shadows) {
     uniformVec3(mp->eye, {camera.m[12], camera.m[13], camera.m[14]});
     glUniform2f(mp->fog, pass.fogStart, pass.fogEnd > pass.fogStart ? 1.0f / (pass.fogEnd - pass.fogStart) : 0.0f);
     glUniform2f(mp->shadowTexel, 1.0f / res, 1.0f / res);
+    if (mp->ballRim >= 0) glUniform4f(mp->ballRim, pass.ballRim.r, pass.ballRim.g, pass.ballRim.b, pass.ballRim.a);
   }
 }
 

@@ -40,7 +40,7 @@ class ScenePasses {
   struct MeshProgram {
     GlShader shader;
     GLint viewProj, shadowMatrix, normalOffset, toLight, lightColor, ambient, sky, eye, fog, shadowMap,
-        shadowTexel, texture;
+        shadowTexel, texture, ballRim;
     bool build(const char* vertexMain, const char* fragmentMain, const char* defines, std::string& error);
   };
   bool buildPrograms(std::string& error);
