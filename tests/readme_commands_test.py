@@ -90,6 +90,10 @@ def main():
             print("FAIL %s\n  starts the game without --store: it would write the player's save" % where)
             failed += 1
             continue
+        if "--replay" in args and "--headless" not in args:
+            print("skip %s (watched in a window until Escape)" % where)
+            skipped += 1
+            continue
         if starts_game and "--headless" not in args and not os.environ.get("DISPLAY"):
             print("skip %s (no display)" % where)
             skipped += 1
