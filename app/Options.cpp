@@ -394,12 +394,19 @@ std::string Options::autoplayMode() const {
 
 bool Options::parse(const std::vector<std::string>& args, Options& out, std::string& error) {
   out = Options{};
-  if (!args.empty() && args[0] == "replays") {
+  // "prefs FILE" and "replays STORE": a command word and one file.
+  struct FileCommand {
+    const char* word;
+    const char* what;
+    Action action;
+  };
+  for (const FileCommand c : {FileCommand{"prefs", "FILE", Action::Prefs}, FileCommand{"replays", "STORE", Action::Replays}}) {
+    if (args.empty() || args[0] != c.word) continue;
     if (args.size() != 2 || args[1].empty() || args[1][0] == '-') {
-      error = std::string("zorvika: replays takes one STORE") + kSeeHelp;
+      error = std::string("zorvika: ") + c.word + " takes one " + c.what + kSeeHelp;
       return false;
     }
-    out.action = Action::Replays;
+    out.action = c.action;
     out.prefsFile = args[1];
     return true;
   }
@@ -414,15 +421,6 @@ bool Options::parse(const std::vector<std::string>& args, Options& out, std::str
     out.prefsFile = args[1];
     out.replayId = id;
     out.replay = args[3];
-    return true;
-  }
-  if (!args.empty() && args[0] == "prefs") {
-    if (args.size() != 2 || args[1].empty() || args[1][0] == '-') {
-      error = std::string("zorvika: prefs takes one FILE") + kSeeHelp;
-      return false;
-    }
-    out.action = Action::Prefs;
-    out.prefsFile = args[1];
     return true;
   }
   for (std::size_t i = 0; i < args.size(); ++i) {

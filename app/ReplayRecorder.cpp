@@ -44,6 +44,8 @@ void ReplayRecorder::sceneLoaded() {
   replay_ = std::move(next_);
   replay_.scene = engine_.scene().index();
   replay_.claim = Replay::Claim::of(*result);
+  // A whole game at 60 frames a second, so steady play never grows the list.
+  replay_.frames.reserve(12'000);
   recording_ = true;
   over_ = result->over;
   full_ = false;

@@ -196,8 +196,12 @@ std::int64_t ScoreBook::keepReplay(const Replay& replay, std::int64_t replaces) 
   const bool ok = st && sqlite3_step(st) == SQLITE_DONE;
   sqlite3_finalize(st);
   if (!ok) {
-    if (!writeFailed_ && problem_) problem_("games: cannot keep a replay in " + file_.string() + ": " + sqlite3_errmsg(db_));
-    writeFailed_ = true;
+    // A replay gives way to the player's progress: on a full disk it is
+    // dropped without a word, as the store's own notice says what matters.
+    const bool full = (sqlite3_errcode(db_) & 0xff) == SQLITE_FULL;
+    if (!full && !writeFailed_ && problem_)
+      problem_("games: cannot keep a replay in " + file_.string() + ": " + sqlite3_errmsg(db_));
+    writeFailed_ = writeFailed_ || !full;
     return 0;
   }
   const std::int64_t id = sqlite3_last_insert_rowid(db_);
