@@ -68,7 +68,7 @@ GameObject& Scene::copyTree(const GameObject& original, GameObject* parent) {
   GameObject& copy = createObject(original.name(), parent);
   copy.tag_ = original.tag_;
   copy.layer_ = original.layer_;
-  copy.active_ = original.active_;
+  copy.setActive(original.active_);
   copy.transform().setLocalPosition(original.transform().localPosition());
   copy.transform().setLocalRotation(original.transform().localRotation());
   copy.transform().setLocalScale(original.transform().localScale());
@@ -135,6 +135,10 @@ void Scene::forEachLiveComponent(unsigned hook, F f) {
 }
 
 void Scene::startPending() {
+  // Taken before any onStart runs: what those change makes the next pass look.
+  if (lists_->shape() == startedAtShape_ && activations_ == startedAtActivations_) return;
+  startedAtShape_ = lists_->shape();
+  startedAtActivations_ = activations_;
   Engine::HookScope hooks(engine_);
   // As forEachLiveComponent, over the objects not all started: this runs
   // twice a frame and there is rarely anything to do. The list is a copy:
@@ -172,6 +176,7 @@ void Scene::update() {
   forEachLiveComponent(Component::kUpdateHook, [](Component& c) {
     if (c.started_) c.onUpdate();
   });
+  particlePool_->update(engine_.clock().deltaTime());
 }
 
 void Scene::destroyTree(GameObject& object, std::vector<GameObject*>& out) {

@@ -80,6 +80,10 @@ class Scene {
   const Material* material(std::string_view name) const;
   const std::vector<std::unique_ptr<Material>>& materials() const { return materials_; }
 
+  // An object became active in the hierarchy or a component was enabled:
+  // the start pass must look again.
+  void noteActivated() { ++activations_; }
+
   // Frame phases, called by the Engine in this order.
   void startPending();
   void fixedUpdate();
@@ -114,6 +118,10 @@ class Scene {
   static constexpr double kNever = 1e300;
   double nextRemovalAt_ = kNever;  // no object is due before this
   std::vector<GameObject*> startQueue_;
+  std::uint64_t activations_ = 0;
+  // What the scene's lists and activity stood at when a start pass last began:
+  // with both the same, nothing can have become due (it runs twice a frame).
+  std::uint64_t startedAtShape_ = ~std::uint64_t{0}, startedAtActivations_ = 0;
   Environment environment_;
   // Declared last: destroyed first, after clear() has removed every collider.
   std::unique_ptr<PhysicsScene> physics_;

@@ -52,6 +52,9 @@ class SceneLists {
     ++reshape_;
   }
 
+  // Changes with every object or component added or removed.
+  std::uint64_t shape() const { return version_ + reshape_; }
+
   // Brings `list` up to date: cleared when it must be taken again (objects
   // removed, a component added to an object it has seen),
   // then `add(object, entries)` for each object it has not seen.

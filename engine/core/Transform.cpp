@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/GameObject.h"
+
 namespace engine {
 
 namespace {
@@ -32,12 +34,14 @@ void Transform::setParent(Transform* parent) {
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   touch();
+  owner_.refreshActivity();
 }
 
-std::uint64_t Transform::pathVersion() const {
-  std::uint64_t v = version_;
-  for (const Transform* t = parent_; t; t = t->parent_) v = std::max(v, t->version_);
-  return v;
+void Transform::touch() { stampSubtree(++versions_); }
+
+void Transform::stampSubtree(std::uint64_t v) {
+  pathVersion_ = v;
+  for (Transform* child : children_) child->stampSubtree(v);
 }
 
 Vec3 Transform::lossyScale() const {

@@ -12,8 +12,14 @@
 namespace engine {
 
 ParticleSystem::~ParticleSystem() {
+  if (!attached()) return;
+  scene().particlePool().forget(*this);
   // The buffer goes back to the scene for the next burst.
-  if (particles_.capacity() > 0 && attached()) scene().particlePool().give(std::move(particles_));
+  if (particles_.capacity() > 0) scene().particlePool().give(std::move(particles_));
+}
+
+void ParticleSystem::onCreate() {
+  if (playing()) scene().particlePool().wake(*this);
 }
 
 void ParticleSystem::play() {
@@ -33,11 +39,10 @@ void ParticleSystem::play() {
     Vec3 dir{rng.range(-1, 1), rng.range(-0.2f, 1), rng.range(-1, 1)};
     particles_.push_back({origin, dir.normalized() * speed * rng.range(0.5f, 1.0f), 0.0f});
   }
+  if (playing()) scene().particlePool().wake(*this);
 }
 
-void ParticleSystem::onUpdate() {
-  if (particles_.empty()) return;
-  float dt = engine().clock().deltaTime();
+void ParticleSystem::advance(float dt) {
   for (Particle& p : particles_) {
     p.age += dt;
     p.velocity.y -= 9.81f * dt;

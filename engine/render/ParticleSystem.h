@@ -38,7 +38,10 @@ class ParticleSystem final : public ComponentOf<ParticleSystem> {
   void play();
   bool playing() const { return !particles_.empty(); }
   const std::vector<Particle>& particles() const { return particles_; }
-  void onUpdate() override;
+  // A copy of a system in flight flies on as well.
+  void onCreate() override;
+  // The scene's pool calls this each frame while particles are in the air.
+  void advance(float dt);
 
  private:
   std::vector<Particle> particles_;

@@ -2,8 +2,6 @@
 // Sizes scale with the screen height against the reference height.
 #include "engine/ui/RectTransform.h"
 
-#include <cstring>
-
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -33,13 +31,8 @@ void anchorPoint(Anchor a, float& fx, float& fy) {
 
 }  // namespace
 
-bool RectTransform::layout(int w, int h) {
-  if (anchor == Anchor::None) return false;
+bool RectTransform::place(int w, int h) {
   Transform& t = gameObject().transform();
-  if (laid_.width == w && laid_.height == h && laid_.anchor == anchor &&
-      std::memcmp(&laid_.anchoredPosition, &anchoredPosition, sizeof(Vec3)) == 0 &&
-      laid_.pathVersion == t.pathVersion())
-    return false;
   float fx, fy;
   anchorPoint(anchor, fx, fy);
   float s = uiScale(h);

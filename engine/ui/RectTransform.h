@@ -3,8 +3,12 @@
 // so a dialog stays in place at any window size.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/core/ComponentOf.h"
 #include "engine/core/ClassBuilder.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 
@@ -30,7 +34,9 @@ class RectTransform final : public ComponentOf<RectTransform> {
 
   // Places the object from its anchor (no-op for "none"); true when it had
   // to be placed again.
-  bool layout(int screenWidth, int screenHeight);
+  bool layout(int screenWidth, int screenHeight) {
+    return anchor != Anchor::None && !laidOutFor(screenWidth, screenHeight) && place(screenWidth, screenHeight);
+  }
   // The widget's rectangle, centred on the object's position.
   ScreenRect rect(int screenHeight) const;
 
@@ -45,6 +51,21 @@ class RectTransform final : public ComponentOf<RectTransform> {
     std::uint64_t pathVersion = 0;
   };
   Laid laid_;
+
+  // Inline, and the position compared as bits without a call: layout asks
+  // this of every widget twice a frame, and it says yes in almost none.
+  bool laidOutFor(int w, int h) const;
+  bool place(int w, int h);
 };
+
+inline bool RectTransform::laidOutFor(int w, int h) const {
+  const Vec3& a = anchoredPosition;
+  const Vec3& b = laid_.anchoredPosition;
+  return laid_.width == w && laid_.height == h && laid_.anchor == anchor &&
+         std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z) &&
+         laid_.pathVersion == gameObject().transform().pathVersion();
+}
 
 }  // namespace engine
