@@ -17,6 +17,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -143,6 +144,20 @@ bool noRoomBeside(const fs::path& file) {
   struct statvfs vfs {};
   const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
   return ::statvfs(dir.c_str(), &vfs) == 0 && static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize < 64 * 1024;
+}
+
+// Pages the WAL may hold before SQLite copies it into the file. Each of those
+// copies syncs the disk twice, and at 16 pages a whole game made 250 of them;
+// 1024 pages (4 MiB, cut back to 64 KiB after each copy) make a handful. The
+// log stays within an eighth of the room the disk had at open, and never
+// below the 16 pages that a nearly full disk has always taken.
+int walPagesFor(const fs::path& file) {
+  constexpr std::uint64_t kPage = 4096, kFewest = 16, kMost = 1024;
+  struct statvfs vfs {};
+  const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  if (::statvfs(dir.c_str(), &vfs) != 0) return static_cast<int>(kFewest);
+  const std::uint64_t room = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+  return static_cast<int>(std::clamp(room / 8 / kPage, kFewest, kMost));
 }
 
 // "file://" URI for an absolute path, so that no file name is ever taken for
@@ -634,10 +649,11 @@ struct PrefStore::Impl {
       if (rc != SQLITE_ROW && rc != SQLITE_DONE) return sqliteFailure(conn.get(), rc);
     }
     if (Outcome o = exec(conn.get(), "PRAGMA synchronous = NORMAL"); !o.ok()) return o;
-    // A small log: checkpoint every 16 pages and cut it back to 64 KiB, so a
-    // nearly full disk still takes the store (SQLite's default grows to 4 MB).
-    if (Outcome o = exec(conn.get(), "PRAGMA wal_autocheckpoint = 16; PRAGMA journal_size_limit = 65536"); !o.ok())
-      return o;
+    // A bounded log, cut back to 64 KiB after each checkpoint, so a nearly
+    // full disk still takes the store.
+    const std::string walSql = "PRAGMA wal_autocheckpoint = " + std::to_string(walPagesFor(file)) +
+                               "; PRAGMA journal_size_limit = 65536";
+    if (Outcome o = exec(conn.get(), walSql.c_str()); !o.ok()) return o;
     if (empty) {
       if (Outcome o = exec(conn.get(), kInitSql); !o.ok()) {
         sqlite3_exec(conn.get(), "ROLLBACK", nullptr, nullptr, nullptr);
