@@ -13,6 +13,7 @@ GameObject::GameObject(Scene& scene, std::string name, std::uint64_t id)
     : scene_(scene), id_(id), name_(std::move(name)), transform_(*this, scene.transformVersions_) {}
 
 GameObject::~GameObject() {
+  transform_.forgetWidget();  // detaching must not queue a going object for layout
   transform_.setParent(nullptr);
   for (Transform* child : std::vector<Transform*>(transform_.children())) child->setParent(nullptr);
 }

@@ -228,6 +228,7 @@ void Scene::removeAll() {
   uncreated_.clear();
   for (auto& o : objects_) o->transform().setParent(nullptr);
   objects_.clear();
+  lists_->widgetsDue.clear();
   lists_->objectsRemoved();
 }
 

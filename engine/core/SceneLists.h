@@ -88,6 +88,7 @@ class SceneLists {
     drop(unstarted, gone);
     drop(widgets, gone);
     drop(canvases, gone);
+    std::erase_if(widgetsDue, [&gone](GameObject* o) { return gone(*o); });
     objectsRemoved();
     keepCurrent(updaters, current[0]);
     keepCurrent(steppers, current[1]);
@@ -100,6 +101,12 @@ class SceneLists {
   List<GameObject*> unstarted;         // objects with a component not started
   List<WidgetEntry> widgets;
   List<CanvasEntry> canvases;
+  // Widgets to lay out again: new ones, and those whose transform or an
+  // ancestor's changed (each once, by its transform's due flag). With the
+  // screen size they were laid out for, so a new size lays out all.
+  std::vector<GameObject*> widgetsDue;
+  int laidWidth = -1, laidHeight = -1;
+  bool anyInputField = false;
   // The draw order's buffers, kept for their capacity: hit tests take the
   // order on every touch release.
   std::vector<std::pair<int, GameObject*>> canvasOrder;

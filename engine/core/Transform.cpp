@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneLists.h"
 
 namespace engine {
 
@@ -41,6 +43,10 @@ void Transform::touch() { stampSubtree(++versions_); }
 
 void Transform::stampSubtree(std::uint64_t v) {
   pathVersion_ = v;
+  if (widget_ && !layoutDue_) {
+    layoutDue_ = true;
+    owner_.scene().lists().widgetsDue.push_back(&owner_);
+  }
   for (Transform* child : children_) child->stampSubtree(v);
 }
 

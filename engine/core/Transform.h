@@ -55,6 +55,13 @@ class Transform {
   // ask for it: walking to the root each time was 2 % of a headless game.
   std::uint64_t pathVersion() const { return pathVersion_; }
 
+  // A widget's transform: from now on a change of it or of an ancestor puts
+  // its object in the scene's list of widgets to lay out again.
+  void markWidget() { widget_ = true; }
+  void forgetWidget() { widget_ = false; }  // its object is going
+  bool layoutDue() const { return layoutDue_; }
+  void setLayoutDue(bool due) { layoutDue_ = due; }
+
  private:
   // Every change takes a fresh number from the scene's counter, so the largest number
   // along the path to the root grows whenever anything on that path changes
@@ -74,6 +81,8 @@ class Transform {
   Quat localRotation_;
   Vec3 localScale_{1, 1, 1};
   std::uint64_t pathVersion_ = 0;  // the largest version on the path to the root
+  bool widget_ = false;
+  bool layoutDue_ = false;  // in the scene's list of widgets to lay out
   mutable std::uint64_t worldStamp_ = 0;
   mutable std::uint64_t inverseStamp_ = 0;
   mutable Mat4 world_;

@@ -3,6 +3,8 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneLists.h"
 
 namespace engine {
 
@@ -30,6 +32,23 @@ void anchorPoint(Anchor a, float& fx, float& fy) {
 }
 
 }  // namespace
+
+void RectTransform::setAnchor(Anchor a) {
+  anchor = a;
+  layoutAgain();
+}
+
+void RectTransform::setAnchoredPosition(const Vec3& p) {
+  anchoredPosition = p;
+  layoutAgain();
+}
+
+void RectTransform::layoutAgain() {
+  Transform& t = gameObject().transform();
+  if (t.layoutDue()) return;
+  t.setLayoutDue(true);
+  scene().lists().widgetsDue.push_back(&gameObject());
+}
 
 bool RectTransform::place(int w, int h) {
   Transform& t = gameObject().transform();

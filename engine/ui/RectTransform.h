@@ -3,8 +3,8 @@
 // so a dialog stays in place at any window size.
 #pragma once
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/ComponentOf.h"
 #include "engine/core/ClassBuilder.h"
@@ -24,9 +24,15 @@ class RectTransform final : public ComponentOf<RectTransform> {
  public:
   static void describe(ClassBuilder<RectTransform>& b);
 
+  // Once the object is in a scene's widget list, change these two through
+  // setAnchor and setAnchoredPosition: layout looks only at widgets that were
+  // made or moved since its last pass, and those say so.
   Anchor anchor = Anchor::None;
   Vec3 anchoredPosition;   // reference pixels from the anchor point
   Vec3 size{100, 100, 0};  // reference pixels (x = width, y = height)
+
+  void setAnchor(Anchor a);
+  void setAnchoredPosition(const Vec3& p);
 
   // Reference height of the canvas: sizes and offsets scale with screen height / this.
   static constexpr float kReferenceHeight = 720.0f;
@@ -56,15 +62,20 @@ class RectTransform final : public ComponentOf<RectTransform> {
   // this of every widget twice a frame, and it says yes in almost none.
   bool laidOutFor(int w, int h) const;
   bool place(int w, int h);
+  void layoutAgain();
 };
 
 inline bool RectTransform::laidOutFor(int w, int h) const {
+  // The browser build's library has no std::bit_cast; a 4-byte memcpy is one load.
+  auto bits = [](float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+  };
   const Vec3& a = anchoredPosition;
   const Vec3& b = laid_.anchoredPosition;
-  return laid_.width == w && laid_.height == h && laid_.anchor == anchor &&
-         std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
-         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
-         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z) &&
+  return laid_.width == w && laid_.height == h && laid_.anchor == anchor && bits(a.x) == bits(b.x) &&
+         bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z) &&
          laid_.pathVersion == gameObject().transform().pathVersion();
 }
 

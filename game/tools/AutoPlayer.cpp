@@ -178,9 +178,12 @@ std::optional<engine::Vec3> AutoPlayer::target(engine::Engine& engine, const eng
     if (!onScreen(p, screen)) continue;
     // The hand sees every ball in view, the nearest or not.
     if (human && (!hand_.sight(ball->id()) || farther)) continue;
-    if (!haveOrder) engine::UiSystem::drawOrder(scene, order_);
+    if (!haveOrder) {
+      engine::UiSystem::drawOrder(scene, order_);
+      engine::UiSystem::touchTargets(order_, screen.height(), touchTargets_);
+    }
     haveOrder = true;
-    if (engine::UiSystem::buttonAt(order_, p.x, p.y, screen.height())) continue;
+    if (engine::UiSystem::buttonAt(touchTargets_, p.x, p.y)) continue;
     best = p;
     bestDistance = distance;
     bestTag = tag;

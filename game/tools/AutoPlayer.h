@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/math/Vec3.h"
+#include "engine/ui/UiSystem.h"
 #include "game/tools/BallView.h"
 #include "game/tools/DelayedSight.h"
 #include "game/tools/HumanHand.h"
@@ -71,6 +72,7 @@ class AutoPlayer {
   bool touching_ = false;  // our tap is down this frame
   // Kept between frames so that choosing a ball allocates nothing.
   std::vector<engine::GameObject*> order_;
+  std::vector<engine::TouchTarget> touchTargets_;  // order_'s deciding widgets, taken once a frame
 };
 
 }  // namespace game
