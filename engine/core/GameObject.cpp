@@ -18,6 +18,11 @@ GameObject::~GameObject() {
   for (Transform* child : std::vector<Transform*>(transform_.children())) child->setParent(nullptr);
 }
 
+void GameObject::setTag(std::string tag) {
+  tag_ = std::move(tag);
+  scene_.noteTagChanged();
+}
+
 void GameObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 
 void GameObject::setActive(bool active) {

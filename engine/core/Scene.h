@@ -83,6 +83,10 @@ class Scene {
   // An object became active in the hierarchy or a component was enabled:
   // the start pass must look again.
   void noteActivated() { ++activations_; }
+  // Grows with every tag set: with the lists' shape, a list of the objects
+  // of some tags holds while both do.
+  void noteTagChanged() { ++tagChanges_; }
+  std::uint64_t tagChanges() const { return tagChanges_; }
 
   // Frame phases, called by the Engine in this order.
   void startPending();
@@ -119,6 +123,7 @@ class Scene {
   double nextRemovalAt_ = kNever;  // no object is due before this
   std::vector<GameObject*> startQueue_;
   std::uint64_t activations_ = 0;
+  std::uint64_t tagChanges_ = 0;
   // What the scene's lists and activity stood at when a start pass last began:
   // with both the same, nothing can have become due (it runs twice a frame).
   std::uint64_t startedAtShape_ = ~std::uint64_t{0}, startedAtActivations_ = 0;

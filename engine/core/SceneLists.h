@@ -52,8 +52,12 @@ class SceneLists {
     ++reshape_;
   }
 
-  // Changes with every object or component added or removed.
+  SceneLists() : serial_(nextSerial()) {}
+  // Changes with every object or component added or removed; with serial(),
+  // which no other scene's lists share, a reader's list of the scene's
+  // objects holds while both do.
   std::uint64_t shape() const { return version_ + reshape_; }
+  std::uint64_t serial() const { return serial_; }
 
   // Brings `list` up to date: cleared when it must be taken again (objects
   // removed, a component added to an object it has seen),
@@ -131,6 +135,12 @@ class SceneLists {
     std::erase_if(list.entries, [&gone](const Entry& e) { return gone(*objectOf(e)); });
   }
 
+  static std::uint64_t nextSerial() {
+    static std::uint64_t next = 0;  // scenes are made on the main thread only
+    return ++next;
+  }
+
+  std::uint64_t serial_;
   std::uint64_t version_ = 0;  // objects or components added or removed
   std::uint64_t reshape_ = 1;  // objects removed, or components added to an object a list has seen
   std::uint64_t seenId_ = 0;   // the newest object any list has seen

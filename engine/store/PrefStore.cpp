@@ -226,6 +226,14 @@ Outcome exec(sqlite3* db, const char* sql) {
   return {};
 }
 
+// One step of a statement prepared once, as exec() runs text: a transaction's
+// BEGIN and COMMIT, parsed afresh at every hit, were a tenth of its cost.
+int stepOnce(sqlite3_stmt* st) {
+  const int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
+}
+
 Outcome damaged(std::string reason) { return {Problem::kDamaged, std::move(reason)}; }
 
 std::string columnText(sqlite3_stmt* st, int col) {
@@ -510,7 +518,7 @@ struct PrefStore::Impl {
   std::string product;  // in the damage message
   std::ostream* err = nullptr;
   DbPtr db;  // null when in memory only
-  StmtPtr putInt, putString;
+  StmtPtr putInt, putString, begin, commit;
   Cache cache;
   bool reported = false;
   bool toldFull = false;
@@ -592,6 +600,8 @@ struct PrefStore::Impl {
   void closeDb() {
     putInt.reset();
     putString.reset();
+    begin.reset();
+    commit.reset();
     db.reset();
   }
 
@@ -664,6 +674,8 @@ struct PrefStore::Impl {
     sqlite3_db_config(conn.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     if (Outcome o = prepare(conn.get(), kPutIntSql, putInt); !o.ok()) return o;
     if (Outcome o = prepare(conn.get(), kPutStringSql, putString); !o.ok()) return o;
+    if (Outcome o = prepare(conn.get(), "BEGIN IMMEDIATE", begin); !o.ok()) return o;
+    if (Outcome o = prepare(conn.get(), "COMMIT", commit); !o.ok()) return o;
     db = std::move(conn);
     // SQLite gives the side files the main file's mode; make sure of all three.
     for (const char* side : {"", "-wal", "-shm"}) ::chmod((file.string() + side).c_str(), 0600);
@@ -841,8 +853,8 @@ struct PrefStore::Impl {
         for (const auto& pair : pairs) unsaved.emplace(pair.first);
       return false;
     }
-    if (Outcome o = exec(db.get(), "BEGIN IMMEDIATE"); !o.ok()) {
-      goInMemory(o.reason);
+    if (int rc = stepOnce(begin.get()); rc != SQLITE_OK) {
+      goInMemory(sqliteFailure(db.get(), rc).reason);
       return false;
     }
     bool full = false;
@@ -853,7 +865,7 @@ struct PrefStore::Impl {
       break;
     }
     if (!full) {
-      int rc = sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
+      int rc = stepOnce(commit.get());
       if (rc == SQLITE_OK) {
         for (const auto& pair : pairs) forget(pair.first);
         committed();
