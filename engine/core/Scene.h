@@ -119,6 +119,7 @@ class Scene {
   std::vector<std::unique_ptr<Material>> materials_;
   std::vector<Component*> uncreated_;
   std::vector<GameObject*> doomed_;  // processRemovals' list, kept for its capacity
+  std::vector<GameObject*> scheduled_;  // every object with a removal time, until it goes
   static constexpr double kNever = 1e300;
   double nextRemovalAt_ = kNever;  // no object is due before this
   std::vector<GameObject*> startQueue_;
