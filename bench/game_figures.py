@@ -7,7 +7,9 @@
                 Bullet's libraries, what Bullet calls counted with Bullet)
   wall          x real time of the same game on the disk of --disk, best and
                 median of --runs, the builds run in turn, with the load average
-  syncs         fdatasync and fsync calls of one game, by strace
+  syncs         fdatasync and fsync calls of one game, by strace: on fresh
+                stores (the preference store and the games service's), and
+                of a second game on the stores the first left
 
 Usage: bench/game_figures.py NEW_BINARY [--old OLD_BINARY] [--maps Road,Hill]
        [--figures instructions,wall,syncs] [--runs 5] [--jobs 4] [--disk DIR]
@@ -97,12 +99,16 @@ def wall(binary, m, disk):
 
 
 def syncs(binary, m, disk):
+    """(first game on fresh stores, a second game on the stores it left)"""
+    counts = []
     with tempfile.TemporaryDirectory(prefix="zorvika-figures-", dir=disk) as folder:
-        trace = os.path.join(folder, "strace.txt")
-        subprocess.run(["strace", "-f", "-e", "trace=fdatasync,fsync", "-o", trace] + game_command(binary, m, folder),
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-        with open(trace) as f:
-            return sum(1 for line in f if re.search(r"\b(fdatasync|fsync)\(", line))
+        for run in range(2):
+            trace = os.path.join(folder, "strace-%d.txt" % run)
+            subprocess.run(["strace", "-f", "-e", "trace=fdatasync,fsync", "-o", trace] + game_command(binary, m, folder),
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+            with open(trace) as f:
+                counts.append(sum(1 for line in f if re.search(r"\b(fdatasync|fsync)\(", line)))
+    return counts
 
 
 def main():
@@ -151,11 +157,12 @@ def main():
             sys.stdout.flush()
 
     if "syncs" in figures:
-        print("\n| map | build | fdatasync + fsync a game |")
-        print("|---|---|---|")
+        print("\n| map | build | fdatasync + fsync, first game (fresh stores) | second game (the stores kept) |")
+        print("|---|---|---|---|")
         for m in maps:
             for b, path in builds:
-                print("| %s | %s | %d |" % (m[0], b, syncs(path, m, a.disk)))
+                first, second = syncs(path, m, a.disk)
+                print("| %s | %s | %d | %d |" % (m[0], b, first, second))
 
 
 if __name__ == "__main__":

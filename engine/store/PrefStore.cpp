@@ -71,6 +71,8 @@ constexpr const char* kJournalModeSql = "PRAGMA journal_mode = WAL";
 constexpr const char* kPutIntSql =
     "INSERT INTO prefs(key, ival, sval) VALUES(?1, ?2, NULL) "
     "ON CONFLICT(key) DO UPDATE SET ival = excluded.ival, sval = NULL";
+constexpr const char* kUpdateIntSql = "UPDATE prefs SET ival = ?2, sval = NULL WHERE key = ?1";
+constexpr const char* kUpdateStringSql = "UPDATE prefs SET ival = NULL, sval = ?2 WHERE key = ?1";
 constexpr const char* kPutStringSql =
     "INSERT INTO prefs(key, ival, sval) VALUES(?1, NULL, ?2) "
     "ON CONFLICT(key) DO UPDATE SET ival = NULL, sval = excluded.sval";
@@ -518,7 +520,8 @@ struct PrefStore::Impl {
   std::string product;  // in the damage message
   std::ostream* err = nullptr;
   DbPtr db;  // null when in memory only
-  StmtPtr putInt, putString, begin, commit;
+  StmtPtr putInt, putString, updateInt, updateString, begin, commit;
+  std::string lastFailure;  // run()'s
   Cache cache;
   bool reported = false;
   bool toldFull = false;
@@ -600,6 +603,8 @@ struct PrefStore::Impl {
   void closeDb() {
     putInt.reset();
     putString.reset();
+    updateInt.reset();
+    updateString.reset();
     begin.reset();
     commit.reset();
     db.reset();
@@ -674,6 +679,8 @@ struct PrefStore::Impl {
     sqlite3_db_config(conn.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     if (Outcome o = prepare(conn.get(), kPutIntSql, putInt); !o.ok()) return o;
     if (Outcome o = prepare(conn.get(), kPutStringSql, putString); !o.ok()) return o;
+    if (Outcome o = prepare(conn.get(), kUpdateIntSql, updateInt); !o.ok()) return o;
+    if (Outcome o = prepare(conn.get(), kUpdateStringSql, updateString); !o.ok()) return o;
     if (Outcome o = prepare(conn.get(), "BEGIN IMMEDIATE", begin); !o.ok()) return o;
     if (Outcome o = prepare(conn.get(), "COMMIT", commit); !o.ok()) return o;
     db = std::move(conn);
@@ -808,20 +815,32 @@ struct PrefStore::Impl {
   // set, else in memory from now on.
   bool put(std::string_view key, const int* i, const std::string_view* s) {
     fullReason.clear();
-    sqlite3_stmt* st = i ? putInt.get() : putString.get();
+    // Most writes change a key the file has (the coins at every hit): a
+    // plain update by key does that for about half of what the upsert's
+    // failed insert costs; a key it does not find takes the upsert.
+    int changed = 0;
+    int rc = run(i ? updateInt.get() : updateString.get(), key, i, s);
+    if (rc == SQLITE_DONE) changed = sqlite3_changes(db.get());
+    if (rc == SQLITE_DONE && changed == 0) rc = run(i ? putInt.get() : putString.get(), key, i, s);
+    if (rc == SQLITE_DONE) return true;
+    if (fullDisk(db.get(), rc))
+      fullReason = lastFailure.empty() ? "the disk is full" : lastFailure;
+    else
+      goInMemory(lastFailure);
+    return false;
+  }
+
+  // One step of an update or upsert with the key and value bound; the
+  // failure's reason in lastFailure.
+  int run(sqlite3_stmt* st, std::string_view key, const int* i, const std::string_view* s) {
     int rc = sqlite3_bind_text64(st, 1, textOf(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     if (rc == SQLITE_OK)
       rc = i ? sqlite3_bind_int(st, 2, *i) : sqlite3_bind_text64(st, 2, textOf(*s), s->size(), SQLITE_STATIC, SQLITE_UTF8);
     if (rc == SQLITE_OK) rc = sqlite3_step(st);
-    Outcome failure = rc == SQLITE_DONE ? Outcome{} : sqliteFailure(db.get(), rc);
+    lastFailure = rc == SQLITE_DONE ? std::string() : sqliteFailure(db.get(), rc).reason;
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
-    if (rc == SQLITE_DONE) return true;
-    if (fullDisk(db.get(), rc))
-      fullReason = failure.reason.empty() ? "the disk is full" : failure.reason;
-    else
-      goInMemory(failure.reason);
-    return false;
+    return rc;
   }
 
   void committed() {
