@@ -12,12 +12,29 @@ namespace app {
 
 void EventWriter::write(const std::string& event, const nlohmann::ordered_json& fields) {
   if (stopped_) return;
-  nlohmann::ordered_json line;
-  line["t"] = clock_ ? clock_->nowPrecise() : 0.0;
-  line["event"] = event;
-  for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
   // Game text may hold broken UTF-8; a bad byte must not end the stream.
-  const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  constexpr auto kReplace = nlohmann::ordered_json::error_handler_t::replace;
+  const double t = clock_ ? clock_->nowPrecise() : 0.0;
+  std::string text;
+  if (fields.is_object() && !fields.contains("t") && !fields.contains("event")) {
+    // The same text as the line built as one object, without copying every
+    // field into it first (a store write at every hit made this a tenth of
+    // a headless game's own work).
+    text = "{\"t\":" + nlohmann::ordered_json(t).dump() + ",\"event\":" +
+           nlohmann::ordered_json(event).dump(-1, ' ', false, kReplace);
+    if (!fields.empty()) {
+      const std::string rest = fields.dump(-1, ' ', false, kReplace);
+      text.append(",").append(rest, 1, std::string::npos);
+    } else {
+      text += "}";
+    }
+  } else {
+    nlohmann::ordered_json line;
+    line["t"] = t;
+    line["event"] = event;
+    for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    text = line.dump(-1, ' ', false, kReplace);
+  }
   if (text.size() + 1 > limit_ - written_) return cap();
   written_ += text.size() + 1;
   errno = 0;

@@ -1,5 +1,5 @@
-// FrameCostBench: a whole frame of play with 200 live balls on Rock, River
-// and Hill at difficulty step 10 (physics steps due, every per-frame hook,
+// FrameCostBench: a whole frame of play with 200 (and with 50) live balls on
+// Rock, River and Hill at difficulty step 10 (physics steps due, every per-frame hook,
 // the built-in player tapping, balls spawning and being destroyed), against
 // the time Bullet's own step takes for the same bodies in the same frames;
 // and that those frames place no widget again (the layout skips them all).
@@ -23,7 +23,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kLiveBalls = 200;
 constexpr double kStep10 = 151.0;  // step 10 is taken 150 s into the game
 constexpr int kWindowFrames = 120;
 
@@ -45,8 +44,9 @@ struct Best {
 };
 std::map<std::string, Best> best;
 
-void BM_FrameWith200Balls(benchmark::State& state) {
+void BM_FrameWithBalls(benchmark::State& state) {
   const MapCase& m = kMaps[state.range(0)];
+  const int kLiveBalls = static_cast<int>(state.range(1));
   bench::MapSession session(m.scene, m.map, true);
   if (!session.loaded()) {
     state.SkipWithError(session.error().c_str());
@@ -61,7 +61,7 @@ void BM_FrameWith200Balls(benchmark::State& state) {
     game::BallCrowd::topUp(session.engine().scene(), kLiveBalls, ++frame);
     session.frame();
   }
-  Best& b = best[m.name];
+  Best& b = best[std::to_string(kLiveBalls) + " " + m.name];
   for (auto _ : state) {
     double frameSeconds = 0.0;
     const double bullet0 = session.engine().scene().physics().world().bulletSeconds();
@@ -91,7 +91,11 @@ void BM_FrameWith200Balls(benchmark::State& state) {
   state.counters["ratio"] = b.ratio;
   state.SetLabel(m.name);
 }
-BENCHMARK(BM_FrameWith200Balls)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+BENCHMARK(BM_FrameWithBalls)
+    ->ArgsProduct({{0, 1, 2}, {200, 50}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(5);
 
 }  // namespace
 
@@ -103,12 +107,15 @@ int main(int argc, char** argv) {
   for (const auto& [name, b] : best) {
     if (!std::isfinite(b.ratio)) continue;
     char what[160];
+    const std::string map = name.substr(name.find(' ') + 1);
+    const bool crowd = name.rfind("200 ", 0) == 0;
     std::snprintf(what, sizeof what, "frame cost, %d live balls, %s step 10: %.0f us a frame, Bullet %.0f us%s", b.live,
-                  name.c_str(), b.frame * 1e6, b.bullet * 1e6, b.lost ? " (GAME LOST)" : "");
-    bench::figure(what, b.ratio, "x Bullet", "<=", 1.10);
+                  map.c_str(), b.frame * 1e6, b.bullet * 1e6, b.lost ? " (GAME LOST)" : "");
+    // With fewer balls the frame's fixed walks weigh more beside Bullet's step.
+    bench::figure(what, b.ratio, "x Bullet", "<=", crowd ? 1.05 : 1.10);
     // A widget changed in every frame (a bar's fill, a text) must not cost
     // its whole canvas a layout: play moves none of them.
-    std::snprintf(what, sizeof what, "widgets placed again in %d frames of play, %s step 10", b.frames, name.c_str());
+    std::snprintf(what, sizeof what, "widgets placed again in %d frames of play, %s step 10", b.frames, map.c_str());
     bench::figure(what, static_cast<double>(b.placed), "widgets", "<=", 0);
   }
   return 0;

@@ -14,6 +14,11 @@ Transform& Component::transform() const { return owner_->transform(); }
 Scene& Component::scene() const { return owner_->scene(); }
 Engine& Component::engine() const { return owner_->scene().engine(); }
 
+void Component::setEnabled(bool on) {
+  if (on && !enabled_ && owner_) owner_->scene().noteActivated();  // it may be due a start
+  enabled_ = on;
+}
+
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
 
 unsigned Component::nextKindBit() {

@@ -13,16 +13,31 @@ GameObject::GameObject(Scene& scene, std::string name, std::uint64_t id)
     : scene_(scene), id_(id), name_(std::move(name)), transform_(*this, scene.transformVersions_) {}
 
 GameObject::~GameObject() {
+  transform_.forgetWidget();  // detaching must not queue a going object for layout
   transform_.setParent(nullptr);
   for (Transform* child : std::vector<Transform*>(transform_.children())) child->setParent(nullptr);
 }
 
+void GameObject::setTag(std::string tag) {
+  tag_ = std::move(tag);
+  scene_.noteTagChanged();
+}
+
 void GameObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->gameObject().active_) return false;
-  return true;
+void GameObject::setActive(bool active) {
+  if (active == active_) return;
+  active_ = active;
+  refreshActivity();
+}
+
+void GameObject::refreshActivity() {
+  const Transform* parent = transform_.parent();
+  const bool now = active_ && (!parent || parent->gameObject().activeInHierarchy_);
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  if (now) scene_.noteActivated();  // its components may be due a start
+  for (Transform* child : transform_.children()) child->gameObject().refreshActivity();
 }
 
 Component& GameObject::addComponent(std::unique_ptr<Component> component) {

@@ -29,14 +29,16 @@ class GameObject {
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  void setTag(std::string tag);  // the scene counts it (Scene::tagChanges)
   // Physics layer 0..31; values outside are clamped.
   int layer() const { return layer_; }
   void setLayer(int layer);
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
-  void setActive(bool active) { active_ = active; }
+  // Kept up to date by setActive and re-parenting, not walked to the root:
+  // every hook pass, start pass and draw asks it of every object.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void setActive(bool active);
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -74,12 +76,17 @@ class GameObject {
 
  private:
   friend class Scene;
+  friend class Transform;
+  // Takes the hierarchy activity again from the parent, and below if it changed.
+  void refreshActivity();
+
   Scene& scene_;
   std::uint64_t id_;
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool active_ = true;
+  bool activeInHierarchy_ = true;  // active_ here and on every ancestor
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   double removeAt_ = -1.0;  // engine clock at which to remove; < 0: not scheduled

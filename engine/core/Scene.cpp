@@ -68,7 +68,7 @@ GameObject& Scene::copyTree(const GameObject& original, GameObject* parent) {
   GameObject& copy = createObject(original.name(), parent);
   copy.tag_ = original.tag_;
   copy.layer_ = original.layer_;
-  copy.active_ = original.active_;
+  copy.setActive(original.active_);
   copy.transform().setLocalPosition(original.transform().localPosition());
   copy.transform().setLocalRotation(original.transform().localRotation());
   copy.transform().setLocalScale(original.transform().localScale());
@@ -90,6 +90,7 @@ GameObject& Scene::instantiate(const GameObject& original, const Vec3& position,
 
 void Scene::remove(GameObject& object, float delaySeconds) {
   double at = engine_.clock().nowPrecise() + std::max(0.0f, delaySeconds);
+  if (object.removeAt_ < 0.0) scheduled_.push_back(&object);
   if (object.removeAt_ < 0.0 || at < object.removeAt_) object.removeAt_ = at;
   nextRemovalAt_ = std::min(nextRemovalAt_, at);
 }
@@ -135,6 +136,10 @@ void Scene::forEachLiveComponent(unsigned hook, F f) {
 }
 
 void Scene::startPending() {
+  // Taken before any onStart runs: what those change makes the next pass look.
+  if (lists_->shape() == startedAtShape_ && activations_ == startedAtActivations_) return;
+  startedAtShape_ = lists_->shape();
+  startedAtActivations_ = activations_;
   Engine::HookScope hooks(engine_);
   // As forEachLiveComponent, over the objects not all started: this runs
   // twice a frame and there is rarely anything to do. The list is a copy:
@@ -172,6 +177,7 @@ void Scene::update() {
   forEachLiveComponent(Component::kUpdateHook, [](Component& c) {
     if (c.started_) c.onUpdate();
   });
+  particlePool_->update(engine_.clock().deltaTime());
 }
 
 void Scene::destroyTree(GameObject& object, std::vector<GameObject*>& out) {
@@ -191,10 +197,15 @@ void Scene::processRemovals(double now) {
   std::vector<GameObject*>& doomed = doomed_;
   doomed.clear();
   nextRemovalAt_ = kNever;
-  for (const auto& o : objects_)
-    if (o->removeAt_ >= 0.0 && o->removeAt_ <= now) destroyTree(*o, doomed);
-    else if (o->removeAt_ >= 0.0) nextRemovalAt_ = std::min(nextRemovalAt_, o->removeAt_);
+  // Only the objects asked to go, not every object (a walk over a map's
+  // thousand in every frame with a removal due), taken in creation order as
+  // the object list has them, so the removal order is what it was.
+  std::sort(scheduled_.begin(), scheduled_.end(), [](const GameObject* a, const GameObject* b) { return a->id() < b->id(); });
+  for (GameObject* o : scheduled_)
+    if (o->removeAt_ <= now) destroyTree(*o, doomed);
+    else nextRemovalAt_ = std::min(nextRemovalAt_, o->removeAt_);
   if (doomed.empty()) return;
+  std::erase_if(scheduled_, [](const GameObject* o) { return o->doomed_; });
   {
     Engine::HookScope hooks(engine_);
     for (GameObject* o : doomed)
@@ -221,8 +232,10 @@ void Scene::removeAll() {
       for (auto& c : o->components_) c->onRemove();
   }
   uncreated_.clear();
+  scheduled_.clear();
   for (auto& o : objects_) o->transform().setParent(nullptr);
   objects_.clear();
+  lists_->widgetsDue.clear();
   lists_->objectsRemoved();
 }
 

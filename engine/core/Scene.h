@@ -85,6 +85,14 @@ class Scene {
   const Material* material(std::string_view name) const;
   const std::vector<std::unique_ptr<Material>>& materials() const { return materials_; }
 
+  // An object became active in the hierarchy or a component was enabled:
+  // the start pass must look again.
+  void noteActivated() { ++activations_; }
+  // Grows with every tag set: with the lists' shape, a list of the objects
+  // of some tags holds while both do.
+  void noteTagChanged() { ++tagChanges_; }
+  std::uint64_t tagChanges() const { return tagChanges_; }
+
   // Frame phases, called by the Engine in this order.
   void startPending();
   void fixedUpdate();
@@ -117,9 +125,15 @@ class Scene {
   std::vector<std::unique_ptr<Material>> materials_;
   std::vector<Component*> uncreated_;
   std::vector<GameObject*> doomed_;  // processRemovals' list, kept for its capacity
+  std::vector<GameObject*> scheduled_;  // every object with a removal time, until it goes
   static constexpr double kNever = 1e300;
   double nextRemovalAt_ = kNever;  // no object is due before this
   std::vector<GameObject*> startQueue_;
+  std::uint64_t activations_ = 0;
+  std::uint64_t tagChanges_ = 0;
+  // What the scene's lists and activity stood at when a start pass last began:
+  // with both the same, nothing can have become due (it runs twice a frame).
+  std::uint64_t startedAtShape_ = ~std::uint64_t{0}, startedAtActivations_ = 0;
   Environment environment_;
   // Declared last: destroyed first, after clear() has removed every collider.
   std::unique_ptr<PhysicsScene> physics_;

@@ -52,6 +52,13 @@ class SceneLists {
     ++reshape_;
   }
 
+  SceneLists() : serial_(nextSerial()) {}
+  // Changes with every object or component added or removed; with serial(),
+  // which no other scene's lists share, a reader's list of the scene's
+  // objects holds while both do.
+  std::uint64_t shape() const { return version_ + reshape_; }
+  std::uint64_t serial() const { return serial_; }
+
   // Brings `list` up to date: cleared when it must be taken again (objects
   // removed, a component added to an object it has seen),
   // then `add(object, entries)` for each object it has not seen.
@@ -85,6 +92,7 @@ class SceneLists {
     drop(unstarted, gone);
     drop(widgets, gone);
     drop(canvases, gone);
+    std::erase_if(widgetsDue, [&gone](GameObject* o) { return gone(*o); });
     objectsRemoved();
     keepCurrent(updaters, current[0]);
     keepCurrent(steppers, current[1]);
@@ -97,6 +105,12 @@ class SceneLists {
   List<GameObject*> unstarted;         // objects with a component not started
   List<WidgetEntry> widgets;
   List<CanvasEntry> canvases;
+  // Widgets to lay out again: new ones, and those whose transform or an
+  // ancestor's changed (each once, by its transform's due flag). With the
+  // screen size they were laid out for, so a new size lays out all.
+  std::vector<GameObject*> widgetsDue;
+  int laidWidth = -1, laidHeight = -1;
+  bool anyInputField = false;
   // The draw order's buffers, kept for their capacity: hit tests take the
   // order on every touch release.
   std::vector<std::pair<int, GameObject*>> canvasOrder;
@@ -121,6 +135,12 @@ class SceneLists {
     std::erase_if(list.entries, [&gone](const Entry& e) { return gone(*objectOf(e)); });
   }
 
+  static std::uint64_t nextSerial() {
+    static std::uint64_t next = 0;  // scenes are made on the main thread only
+    return ++next;
+  }
+
+  std::uint64_t serial_;
   std::uint64_t version_ = 0;  // objects or components added or removed
   std::uint64_t reshape_ = 1;  // objects removed, or components added to an object a list has seen
   std::uint64_t seenId_ = 0;   // the newest object any list has seen

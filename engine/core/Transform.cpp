@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneLists.h"
+
 namespace engine {
 
 namespace {
@@ -32,12 +36,18 @@ void Transform::setParent(Transform* parent) {
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   touch();
+  owner_.refreshActivity();
 }
 
-std::uint64_t Transform::pathVersion() const {
-  std::uint64_t v = version_;
-  for (const Transform* t = parent_; t; t = t->parent_) v = std::max(v, t->version_);
-  return v;
+void Transform::touch() { stampSubtree(++versions_); }
+
+void Transform::stampSubtree(std::uint64_t v) {
+  pathVersion_ = v;
+  if (widget_ && !layoutDue_) {
+    layoutDue_ = true;
+    owner_.scene().lists().widgetsDue.push_back(&owner_);
+  }
+  for (Transform* child : children_) child->stampSubtree(v);
 }
 
 Vec3 Transform::lossyScale() const {

@@ -50,14 +50,26 @@ class Transform {
   const Mat4& localToWorld() const;
   const Mat4& worldToLocal() const;
   // Grows whenever this transform or an ancestor changes: a value derived
-  // from the world placement holds while this does.
-  std::uint64_t pathVersion() const;
+  // from the world placement holds while this does. Kept on each transform
+  // (a change stamps its subtree), since widget layout and every world read
+  // ask for it: walking to the root each time was 2 % of a headless game.
+  std::uint64_t pathVersion() const { return pathVersion_; }
+
+  // A widget's transform: from now on a change of it or of an ancestor puts
+  // its object in the scene's list of widgets to lay out again.
+  void markWidget() { widget_ = true; }
+  void forgetWidget() { widget_ = false; }  // its object is going
+  bool layoutDue() const { return layoutDue_; }
+  void setLayoutDue(bool due) { layoutDue_ = due; }
 
  private:
   // Every change takes a fresh number from the scene's counter, so the largest number
   // along the path to the root grows whenever anything on that path changes
   // (re-parenting included): a cache stamped with it is valid while it holds.
-  void touch() { version_ = ++versions_; }
+  // The fresh number is the largest there is, so it becomes the path version
+  // of this transform and of everything below it.
+  void touch();
+  void stampSubtree(std::uint64_t v);
   void assign(Vec3& field, const Vec3& value);
   void assign(Quat& field, const Quat& value);
 
@@ -68,7 +80,9 @@ class Transform {
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_{1, 1, 1};
-  std::uint64_t version_ = 0;
+  std::uint64_t pathVersion_ = 0;  // the largest version on the path to the root
+  bool widget_ = false;
+  bool layoutDue_ = false;  // in the scene's list of widgets to lay out
   mutable std::uint64_t worldStamp_ = 0;
   mutable std::uint64_t inverseStamp_ = 0;
   mutable Mat4 world_;

@@ -2,6 +2,8 @@
 // the object also has a RigidBody; may be a trigger volume. Owns its physics body.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/ClassBuilder.h"
 #include "engine/physics/server/BodyId.h"
@@ -46,6 +48,7 @@ class Collider : public Component {
   int syncedEnabled_ = -1;
   Vec3 syncedPosition_;
   Quat syncedRotation_;
+  std::uint64_t syncedPath_ = 0;  // the transform's path version when last compared
 };
 
 }  // namespace engine

@@ -57,9 +57,14 @@ void PhysicsScene::pushChanges() {
       world_.setLayer(body, obj.layer());
       c->syncedLayer_ = obj.layer();
     }
-    // The game moved the object (a gate, a teleport): the body follows.
-    Vec3 p = obj.transform().position();
-    Quat r = obj.transform().rotation();
+    // The game moved the object (a gate, a teleport): the body follows. An
+    // unchanged path is not read at all: most colliders are walls and props,
+    // and taking each one's world placement every step was 1 % of a game.
+    const Transform& t = obj.transform();
+    if (t.pathVersion() == c->syncedPath_) continue;
+    c->syncedPath_ = t.pathVersion();
+    Vec3 p = t.position();
+    Quat r = t.rotation();
     if (!(p == c->syncedPosition_) || !(r == c->syncedRotation_)) {
       world_.setTransform(body, p, r);
       c->syncedPosition_ = p;
@@ -77,6 +82,7 @@ void PhysicsScene::pullBodies() {
     t.setRotation(s.rotation);
     c->syncedPosition_ = t.position();
     c->syncedRotation_ = t.rotation();
+    c->syncedPath_ = t.pathVersion();
   }
 }
 

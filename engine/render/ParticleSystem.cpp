@@ -12,8 +12,14 @@
 namespace engine {
 
 ParticleSystem::~ParticleSystem() {
+  if (!attached()) return;
+  scene().particlePool().forget(*this);
   // The buffer goes back to the scene for the next burst.
-  if (particles_.capacity() > 0 && attached()) scene().particlePool().give(std::move(particles_));
+  if (particles_.capacity() > 0) scene().particlePool().give(std::move(particles_));
+}
+
+void ParticleSystem::onCreate() {
+  if (playing()) scene().particlePool().wake(*this);
 }
 
 void ParticleSystem::play() {
@@ -27,23 +33,44 @@ void ParticleSystem::play() {
   Random& rng = engine().effectsRandom();
   Vec3 origin = gameObject().transform().position();
   particles_.clear();
+  pendingTime_ = pendingSum_ = age_ = 0.0f;
   if (particles_.capacity() == 0) particles_ = scene().particlePool().take();
   particles_.reserve(static_cast<std::size_t>(std::max(0, count)));
   for (int i = 0; i < count; ++i) {
     Vec3 dir{rng.range(-1, 1), rng.range(-0.2f, 1), rng.range(-1, 1)};
     particles_.push_back({origin, dir.normalized() * speed * rng.range(0.5f, 1.0f), 0.0f});
   }
+  if (playing()) scene().particlePool().wake(*this);
 }
 
-void ParticleSystem::onUpdate() {
-  if (particles_.empty()) return;
-  float dt = engine().clock().deltaTime();
-  for (Particle& p : particles_) {
-    p.age += dt;
-    p.velocity.y -= 9.81f * dt;
-    p.position += p.velocity * dt;
+void ParticleSystem::advance(float dt) {
+  // A burst's particles are made together and age together, so they go
+  // together, and their motion over the frames since the last draw is two
+  // sums: each frame takes v -= g dt, then p += v dt, so after frames of
+  // dt_i, with T_i the time up to and including frame i, v = v0 - g T and
+  // p = p0 + v0 T - g S, S the sum of T_i dt_i. The particles are moved only
+  // when someone looks (a draw): moving each one every frame was 8 % of a
+  // headless game.
+  age_ += dt;
+  pendingTime_ += dt;
+  pendingSum_ += pendingTime_ * dt;
+  if (age_ >= lifetime) {
+    particles_.clear();
+    pendingTime_ = pendingSum_ = age_ = 0.0f;
   }
-  std::erase_if(particles_, [this](const Particle& p) { return p.age >= lifetime; });
+}
+
+const std::vector<Particle>& ParticleSystem::particles() const {
+  if (pendingTime_ > 0.0f) {
+    const Vec3 fall{0.0f, kGravity * pendingSum_, 0.0f};
+    for (Particle& p : particles_) {
+      p.age += pendingTime_;
+      p.position += p.velocity * pendingTime_ - fall;
+      p.velocity.y -= kGravity * pendingTime_;
+    }
+    pendingTime_ = pendingSum_ = 0.0f;
+  }
+  return particles_;
 }
 
 }  // namespace engine

@@ -37,11 +37,18 @@ class ParticleSystem final : public ComponentOf<ParticleSystem> {
 
   void play();
   bool playing() const { return !particles_.empty(); }
-  const std::vector<Particle>& particles() const { return particles_; }
-  void onUpdate() override;
+  // Brought up to the last frame when asked (the draw): see advance().
+  const std::vector<Particle>& particles() const;
+  // A copy of a system in flight flies on as well.
+  void onCreate() override;
+  // The scene's pool calls this each frame while particles are in the air.
+  void advance(float dt);
 
  private:
-  std::vector<Particle> particles_;
+  static constexpr float kGravity = 9.81f;
+  mutable std::vector<Particle> particles_;
+  mutable float pendingTime_ = 0.0f, pendingSum_ = 0.0f;  // the frames not yet applied
+  float age_ = 0.0f;  // of the burst: every particle's
 };
 
 }  // namespace engine

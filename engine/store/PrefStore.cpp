@@ -17,6 +17,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -70,6 +71,8 @@ constexpr const char* kJournalModeSql = "PRAGMA journal_mode = WAL";
 constexpr const char* kPutIntSql =
     "INSERT INTO prefs(key, ival, sval) VALUES(?1, ?2, NULL) "
     "ON CONFLICT(key) DO UPDATE SET ival = excluded.ival, sval = NULL";
+constexpr const char* kUpdateIntSql = "UPDATE prefs SET ival = ?2, sval = NULL WHERE key = ?1";
+constexpr const char* kUpdateStringSql = "UPDATE prefs SET ival = NULL, sval = ?2 WHERE key = ?1";
 constexpr const char* kPutStringSql =
     "INSERT INTO prefs(key, ival, sval) VALUES(?1, NULL, ?2) "
     "ON CONFLICT(key) DO UPDATE SET ival = NULL, sval = excluded.sval";
@@ -145,6 +148,20 @@ bool noRoomBeside(const fs::path& file) {
   return ::statvfs(dir.c_str(), &vfs) == 0 && static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize < 64 * 1024;
 }
 
+// Pages the WAL may hold before SQLite copies it into the file. Each of those
+// copies syncs the disk twice, and at 16 pages a whole game made 250 of them;
+// 1024 pages (4 MiB, cut back to 64 KiB after each copy) make a handful. The
+// log stays within an eighth of the room the disk had at open, and never
+// below the 16 pages that a nearly full disk has always taken.
+int walPagesFor(const fs::path& file) {
+  constexpr std::uint64_t kPage = 4096, kFewest = 16, kMost = 1024;
+  struct statvfs vfs {};
+  const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  if (::statvfs(dir.c_str(), &vfs) != 0) return static_cast<int>(kFewest);
+  const std::uint64_t room = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+  return static_cast<int>(std::clamp(room / 8 / kPage, kFewest, kMost));
+}
+
 // "file://" URI for an absolute path, so that no file name is ever taken for
 // URI syntax and ?immutable=1 can be added.
 std::string fileUri(const fs::path& file) {
@@ -209,6 +226,14 @@ Outcome exec(sqlite3* db, const char* sql) {
   int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return sqliteFailure(db, rc);
   return {};
+}
+
+// One step of a statement prepared once, as exec() runs text: a transaction's
+// BEGIN and COMMIT, parsed afresh at every hit, were a tenth of its cost.
+int stepOnce(sqlite3_stmt* st) {
+  const int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
 }
 
 Outcome damaged(std::string reason) { return {Problem::kDamaged, std::move(reason)}; }
@@ -495,7 +520,8 @@ struct PrefStore::Impl {
   std::string product;  // in the damage message
   std::ostream* err = nullptr;
   DbPtr db;  // null when in memory only
-  StmtPtr putInt, putString;
+  StmtPtr putInt, putString, updateInt, updateString, begin, commit;
+  std::string lastFailure;  // run()'s
   Cache cache;
   bool reported = false;
   bool toldFull = false;
@@ -577,6 +603,10 @@ struct PrefStore::Impl {
   void closeDb() {
     putInt.reset();
     putString.reset();
+    updateInt.reset();
+    updateString.reset();
+    begin.reset();
+    commit.reset();
     db.reset();
   }
 
@@ -634,10 +664,11 @@ struct PrefStore::Impl {
       if (rc != SQLITE_ROW && rc != SQLITE_DONE) return sqliteFailure(conn.get(), rc);
     }
     if (Outcome o = exec(conn.get(), "PRAGMA synchronous = NORMAL"); !o.ok()) return o;
-    // A small log: checkpoint every 16 pages and cut it back to 64 KiB, so a
-    // nearly full disk still takes the store (SQLite's default grows to 4 MB).
-    if (Outcome o = exec(conn.get(), "PRAGMA wal_autocheckpoint = 16; PRAGMA journal_size_limit = 65536"); !o.ok())
-      return o;
+    // A bounded log, cut back to 64 KiB after each checkpoint, so a nearly
+    // full disk still takes the store.
+    const std::string walSql = "PRAGMA wal_autocheckpoint = " + std::to_string(walPagesFor(file)) +
+                               "; PRAGMA journal_size_limit = 65536";
+    if (Outcome o = exec(conn.get(), walSql.c_str()); !o.ok()) return o;
     if (empty) {
       if (Outcome o = exec(conn.get(), kInitSql); !o.ok()) {
         sqlite3_exec(conn.get(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -648,6 +679,10 @@ struct PrefStore::Impl {
     sqlite3_db_config(conn.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     if (Outcome o = prepare(conn.get(), kPutIntSql, putInt); !o.ok()) return o;
     if (Outcome o = prepare(conn.get(), kPutStringSql, putString); !o.ok()) return o;
+    if (Outcome o = prepare(conn.get(), kUpdateIntSql, updateInt); !o.ok()) return o;
+    if (Outcome o = prepare(conn.get(), kUpdateStringSql, updateString); !o.ok()) return o;
+    if (Outcome o = prepare(conn.get(), "BEGIN IMMEDIATE", begin); !o.ok()) return o;
+    if (Outcome o = prepare(conn.get(), "COMMIT", commit); !o.ok()) return o;
     db = std::move(conn);
     // SQLite gives the side files the main file's mode; make sure of all three.
     for (const char* side : {"", "-wal", "-shm"}) ::chmod((file.string() + side).c_str(), 0600);
@@ -780,20 +815,32 @@ struct PrefStore::Impl {
   // set, else in memory from now on.
   bool put(std::string_view key, const int* i, const std::string_view* s) {
     fullReason.clear();
-    sqlite3_stmt* st = i ? putInt.get() : putString.get();
+    // Most writes change a key the file has (the coins at every hit): a
+    // plain update by key does that for about half of what the upsert's
+    // failed insert costs; a key it does not find takes the upsert.
+    int changed = 0;
+    int rc = run(i ? updateInt.get() : updateString.get(), key, i, s);
+    if (rc == SQLITE_DONE) changed = sqlite3_changes(db.get());
+    if (rc == SQLITE_DONE && changed == 0) rc = run(i ? putInt.get() : putString.get(), key, i, s);
+    if (rc == SQLITE_DONE) return true;
+    if (fullDisk(db.get(), rc))
+      fullReason = lastFailure.empty() ? "the disk is full" : lastFailure;
+    else
+      goInMemory(lastFailure);
+    return false;
+  }
+
+  // One step of an update or upsert with the key and value bound; the
+  // failure's reason in lastFailure.
+  int run(sqlite3_stmt* st, std::string_view key, const int* i, const std::string_view* s) {
     int rc = sqlite3_bind_text64(st, 1, textOf(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     if (rc == SQLITE_OK)
       rc = i ? sqlite3_bind_int(st, 2, *i) : sqlite3_bind_text64(st, 2, textOf(*s), s->size(), SQLITE_STATIC, SQLITE_UTF8);
     if (rc == SQLITE_OK) rc = sqlite3_step(st);
-    Outcome failure = rc == SQLITE_DONE ? Outcome{} : sqliteFailure(db.get(), rc);
+    lastFailure = rc == SQLITE_DONE ? std::string() : sqliteFailure(db.get(), rc).reason;
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
-    if (rc == SQLITE_DONE) return true;
-    if (fullDisk(db.get(), rc))
-      fullReason = failure.reason.empty() ? "the disk is full" : failure.reason;
-    else
-      goInMemory(failure.reason);
-    return false;
+    return rc;
   }
 
   void committed() {
@@ -825,8 +872,8 @@ struct PrefStore::Impl {
         for (const auto& pair : pairs) unsaved.emplace(pair.first);
       return false;
     }
-    if (Outcome o = exec(db.get(), "BEGIN IMMEDIATE"); !o.ok()) {
-      goInMemory(o.reason);
+    if (int rc = stepOnce(begin.get()); rc != SQLITE_OK) {
+      goInMemory(sqliteFailure(db.get(), rc).reason);
       return false;
     }
     bool full = false;
@@ -837,7 +884,7 @@ struct PrefStore::Impl {
       break;
     }
     if (!full) {
-      int rc = sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
+      int rc = stepOnce(commit.get());
       if (rc == SQLITE_OK) {
         for (const auto& pair : pairs) forget(pair.first);
         committed();

@@ -2,9 +2,9 @@
 // Sizes scale with the screen height against the reference height.
 #include "engine/ui/RectTransform.h"
 
-#include <cstring>
-
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneLists.h"
 
 namespace engine {
 
@@ -33,13 +33,25 @@ void anchorPoint(Anchor a, float& fx, float& fy) {
 
 }  // namespace
 
-bool RectTransform::layout(int w, int h) {
-  if (anchor == Anchor::None) return false;
+void RectTransform::setAnchor(Anchor a) {
+  anchor = a;
+  layoutAgain();
+}
+
+void RectTransform::setAnchoredPosition(const Vec3& p) {
+  anchoredPosition = p;
+  layoutAgain();
+}
+
+void RectTransform::layoutAgain() {
   Transform& t = gameObject().transform();
-  if (laid_.width == w && laid_.height == h && laid_.anchor == anchor &&
-      std::memcmp(&laid_.anchoredPosition, &anchoredPosition, sizeof(Vec3)) == 0 &&
-      laid_.pathVersion == t.pathVersion())
-    return false;
+  if (t.layoutDue()) return;
+  t.setLayoutDue(true);
+  scene().lists().widgetsDue.push_back(&gameObject());
+}
+
+bool RectTransform::place(int w, int h) {
+  Transform& t = gameObject().transform();
   float fx, fy;
   anchorPoint(anchor, fx, fy);
   float s = uiScale(h);

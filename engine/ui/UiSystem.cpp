@@ -22,10 +22,16 @@ namespace {
 // (200 balls and their bursts among them) was most of their work.
 const std::vector<SceneLists::WidgetEntry>& widgets(Scene& scene) {
   SceneLists& lists = scene.lists();
-  lists.refresh(lists.widgets, scene.objects(), [](GameObject& obj, std::vector<SceneLists::WidgetEntry>& out) {
+  lists.refresh(lists.widgets, scene.objects(), [&lists](GameObject& obj, std::vector<SceneLists::WidgetEntry>& out) {
     auto* rt = obj.getComponent<RectTransform>();
     auto* field = obj.getComponent<InputField>();
     if (rt || field) out.push_back({&obj, rt, field});
+    lists.anyInputField |= field != nullptr;
+    if (!rt) return;
+    // A widget new to the list is laid out; from now on its transform says when.
+    Transform& t = obj.transform();
+    t.markWidget();
+    if (!t.layoutDue()) t.setLayoutDue(true), lists.widgetsDue.push_back(&obj);
   });
   return lists.widgets.entries;
 }
@@ -40,11 +46,31 @@ const std::vector<SceneLists::CanvasEntry>& canvases(Scene& scene) {
 }  // namespace
 
 int UiSystem::layout(Scene& scene, int w, int h) {
+  // Only the widgets that were made, moved or re-parented since the last
+  // pass, or all of them for a new screen size: the pass runs twice a frame
+  // and checking all 66 widgets of a map was a tenth of a game outside Bullet.
+  SceneLists& lists = scene.lists();
+  const auto& all = widgets(scene);
+  std::vector<GameObject*>& due = lists.widgetsDue;
   int placed = 0;
-  for (const auto& [obj, rt, field] : widgets(scene)) {
-    if (rt && rt->layout(w, h)) ++placed;
-    if (field) field->syncLinked();
+  if (w != lists.laidWidth || h != lists.laidHeight) {
+    lists.laidWidth = w;
+    lists.laidHeight = h;
+    for (const auto& [obj, rt, field] : all)
+      if (rt && rt->layout(w, h)) ++placed;
   }
+  // In creation order, parents before their children; placing one may add
+  // its descendants at the end, which this pass still takes.
+  std::sort(due.begin(), due.end(), [](const GameObject* a, const GameObject* b) { return a->id() < b->id(); });
+  for (std::size_t i = 0; i < due.size(); ++i) {
+    GameObject& obj = *due[i];
+    obj.transform().setLayoutDue(false);
+    if (auto* rt = obj.getComponent<RectTransform>(); rt && rt->layout(w, h)) ++placed;
+  }
+  due.clear();
+  if (lists.anyInputField)
+    for (const auto& [obj, rt, field] : all)
+      if (field) field->syncLinked();
   return placed;
 }
 
@@ -83,17 +109,23 @@ bool answers(const Button* b, bool refusingToo) {
   return b->pressable() || (refusingToo && b->isActiveAndEnabled() && b->onRefused.target);
 }
 
+// Only a pressable button (for a touch, also a shown one that answers its
+// refusal) or a shown panel decides, so only theirs is a rectangle worth
+// taking; null for any other widget.
+RectTransform* decider(GameObject& obj, Button*& press, bool refusingToo) {
+  auto* button = obj.getComponent<Button>();
+  press = answers(button, refusingToo) ? button : nullptr;
+  auto* image = obj.getComponent<Image>();
+  if (!press && !(image && image->enabled() && image->blocksTouches)) return nullptr;
+  return obj.getComponent<RectTransform>();
+}
+
 Button* topButton(const std::vector<GameObject*>& order, float x, float y, int h, bool refusingToo) {
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    // Only a pressable button or a shown panel decides, so only theirs is a
-    // rectangle worth taking (the built-in player asks for every ball in view).
-    auto* button = (*it)->getComponent<Button>();
-    const bool presses = answers(button, refusingToo);
-    auto* image = (*it)->getComponent<Image>();
-    if (!presses && !(image && image->enabled() && image->blocksTouches)) continue;
-    auto* rt = (*it)->getComponent<RectTransform>();
+    Button* press = nullptr;
+    auto* rt = decider(**it, press, refusingToo);
     if (!rt || !rt->rect(h).contains(x, y)) continue;
-    return presses ? button : nullptr;
+    return press;
   }
   return nullptr;
 }
@@ -107,6 +139,20 @@ Button* UiSystem::touchTarget(Scene& scene, float x, float y, int h) {
   std::vector<GameObject*>& order = scene.lists().hitOrder;
   drawOrder(scene, order);
   return topButton(order, x, y, h, true);
+}
+
+void UiSystem::touchTargets(const std::vector<GameObject*>& order, int h, std::vector<TouchTarget>& out) {
+  out.clear();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    Button* press = nullptr;
+    if (auto* rt = decider(**it, press, false)) out.push_back({rt->rect(h), press});
+  }
+}
+
+Button* UiSystem::buttonAt(const std::vector<TouchTarget>& targets, float x, float y) {
+  for (const TouchTarget& t : targets)
+    if (t.rect.contains(x, y)) return t.press;
+  return nullptr;
 }
 
 Button* UiSystem::buttonForHandler(Scene& scene, std::string_view handler) {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ui/RectTransform.h"
+
 namespace engine {
 
 class Button;
@@ -13,6 +15,13 @@ class GameObject;
 class Input;
 class InputField;
 class Scene;
+
+// A widget that decides a touch over its rectangle: a pressable button
+// (`press`), or a shown panel that hides what lies under it (`press` null).
+struct TouchTarget {
+  ScreenRect rect;
+  Button* press;
+};
 
 class UiSystem {
  public:
@@ -32,6 +41,10 @@ class UiSystem {
   // The same, also taking a shown button that refuses the touch but has a
   // handler for that (onRefused): what a touch acts on.
   static Button* touchTarget(Scene& scene, float x, float y, int screenHeight);
+  // The widgets of a draw order that decide a touch, topmost first: the
+  // built-in player tests every ball in view against the same few.
+  static void touchTargets(const std::vector<GameObject*>& order, int screenHeight, std::vector<TouchTarget>& out);
+  static Button* buttonAt(const std::vector<TouchTarget>& targets, float x, float y);
   // The input field that has focus and shows, or null (the on-screen keyboard's).
   static InputField* focusedField(Scene& scene);
   // The first pressable button bound to `handler`, or null.

@@ -56,11 +56,19 @@ int ColourMark::wanted() { return switchedOn(engine()) ? markOf(colour) : 0; }
 void ColourMark::onUpdate() {
   // The mark changes only with the switch or the colour: the renderer and the
   // image are looked up and written then, not for every ball every frame
-  // (that was the largest share of the game's own work with 200 balls).
+  // (that was the largest share of the game's own work with 200 balls). With
+  // neither the store nor the colour changed since the last frame, even the
+  // switch is not asked again (its lookup was 4 % of a game outside Bullet).
+  const std::uint64_t revision = engine().store().revision();
+  if (revision == seenRevision_ && colour == seenColour_) return;
+  seenRevision_ = revision;
+  seenColour_ = colour;
   if (wanted() != mark) apply();
 }
 
 void ColourMark::apply() {
+  seenRevision_ = engine().store().revision();
+  seenColour_ = colour;
   mark = wanted();
   if (auto* renderer = gameObject().getComponent<engine::MeshRenderer>()) renderer->mark = mark;
   if (auto* image = gameObject().getComponent<engine::Image>())

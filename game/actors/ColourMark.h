@@ -2,6 +2,7 @@
 // results view, while the player has colour marks switched on.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/ComponentOf.h"
@@ -41,6 +42,10 @@ class ColourMark : public engine::ComponentOf<ColourMark> {
 
   int mark = 0;             // the mark shown now
   std::string plainSprite;  // the image's own sprite, shown while marks are off
+  // What the last frame's check saw (not fields: a cache of the store and the
+  // colour, which change in few frames of a game).
+  std::uint64_t seenRevision_ = 0;
+  int seenColour_ = -2;
 };
 
 }  // namespace game

@@ -52,10 +52,8 @@ void StepAnnouncer::advance(float dt) {
 }
 
 void StepAnnouncer::setAnchored(float x, float y) {
-  if (auto* rect = gameObject().getComponent<engine::RectTransform>()) {
-    rect->anchoredPosition.x = x;
-    rect->anchoredPosition.y = y;
-  }
+  if (auto* rect = gameObject().getComponent<engine::RectTransform>())
+    rect->setAnchoredPosition({x, y, rect->anchoredPosition.z});
 }
 
 }  // namespace game

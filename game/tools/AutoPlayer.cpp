@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneLists.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -148,6 +149,19 @@ void AutoPlayer::lift(engine::Input& input) {
   touching_ = false;
 }
 
+const std::vector<engine::GameObject*>& AutoPlayer::tagged(engine::Scene& scene) {
+  engine::SceneLists& lists = scene.lists();
+  if (lists.serial() == taggedSerial_ && lists.shape() == taggedShape_ && scene.tagChanges() == taggedTags_)
+    return tagged_;
+  taggedSerial_ = lists.serial();
+  taggedShape_ = lists.shape();
+  taggedTags_ = scene.tagChanges();
+  tagged_.clear();
+  for (const auto& object : scene.objects())
+    if (BallTable::number(object->tag()) != 0) tagged_.push_back(object.get());
+  return tagged_;
+}
+
 std::optional<engine::Vec3> AutoPlayer::target(engine::Engine& engine, const engine::GameObject& player,
                                                const GameController& game) {
   auto* camera = game.camera ? game.camera->getComponent<engine::Camera>() : nullptr;
@@ -164,8 +178,7 @@ std::optional<engine::Vec3> AutoPlayer::target(engine::Engine& engine, const eng
   bool haveOrder = false;
   // One walk over the objects, not one tag search per colour: a tie in
   // distance goes to the earlier tag, then the earlier object, as before.
-  for (const auto& object : scene.objects()) {
-    engine::GameObject* ball = object.get();
+  for (engine::GameObject* ball : tagged(scene)) {
     if (!LiveBall::is(*ball)) continue;
     const int tag = BallTable::number(ball->tag());
     engine::Vec3 at = ball->transform().position();
@@ -178,9 +191,12 @@ std::optional<engine::Vec3> AutoPlayer::target(engine::Engine& engine, const eng
     if (!onScreen(p, screen)) continue;
     // The hand sees every ball in view, the nearest or not.
     if (human && (!hand_.sight(ball->id()) || farther)) continue;
-    if (!haveOrder) engine::UiSystem::drawOrder(scene, order_);
+    if (!haveOrder) {
+      engine::UiSystem::drawOrder(scene, order_);
+      engine::UiSystem::touchTargets(order_, screen.height(), touchTargets_);
+    }
     haveOrder = true;
-    if (engine::UiSystem::buttonAt(order_, p.x, p.y, screen.height())) continue;
+    if (engine::UiSystem::buttonAt(touchTargets_, p.x, p.y)) continue;
     best = p;
     bestDistance = distance;
     bestTag = tag;

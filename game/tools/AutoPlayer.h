@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/math/Vec3.h"
+#include "engine/ui/UiSystem.h"
 #include "game/tools/BallView.h"
 #include "game/tools/DelayedSight.h"
 #include "game/tools/HumanHand.h"
@@ -21,6 +22,10 @@ namespace engine {
 class Engine;
 class GameObject;
 class Input;
+}
+
+namespace engine {
+class Scene;
 }
 
 namespace game {
@@ -71,6 +76,13 @@ class AutoPlayer {
   bool touching_ = false;  // our tap is down this frame
   // Kept between frames so that choosing a ball allocates nothing.
   std::vector<engine::GameObject*> order_;
+  std::vector<engine::TouchTarget> touchTargets_;  // order_'s deciding widgets, taken once a frame
+  // The objects with a ball's tag, in scene order, taken again only when the
+  // scene, its objects, components or tags change: the walk over every
+  // object of a map in every frame was the built-in player's largest cost.
+  const std::vector<engine::GameObject*>& tagged(engine::Scene& scene);
+  std::vector<engine::GameObject*> tagged_;
+  std::uint64_t taggedSerial_ = 0, taggedShape_ = 0, taggedTags_ = 0;
 };
 
 }  // namespace game

@@ -572,6 +572,36 @@ TEST(PrefStore, UnwritableStoreGoesOnInMemoryWithOneMessage) {
   }
 }
 
+// Checkpoints sync the disk, so the log takes many pages between them on a
+// roomy disk; it still stays within its bound and is cut back after each.
+TEST(PrefStore, TheLogGrowsBoundedBetweenCheckpointsAndShrinksAfterEach) {
+  TempDir dir;
+  const fs::path file = dir / "prefs.db";
+  const std::string wal = file.string() + "-wal";
+  constexpr std::uintmax_t kFrame = 24 + 4096, kMostPages = 1024;
+  std::uintmax_t largest = 0, last = 0;
+  int cutBack = 0;
+  {
+    std::ostringstream err;
+    auto store = PrefStore::open(file, err);
+    for (int i = 0; i < 5000; ++i) {
+      store->setInts({{"OverallScore", i}, {"zorv_allTimeScore", 2 * i}});
+      const std::uintmax_t size = fs::exists(wal) ? fs::file_size(wal) : 0;
+      if (size < last) ++cutBack;
+      largest = std::max(largest, size);
+      last = size;
+    }
+    EXPECT_EQ(err.str(), "");
+  }
+  EXPECT_GT(largest, 64 * kFrame) << "a checkpoint every few pages syncs the disk hundreds of times a game";
+  EXPECT_LE(largest, 32 + (kMostPages + 1) * kFrame);
+  EXPECT_GE(cutBack, 1) << "the log never shrank";
+  std::ostringstream err;
+  auto store = PrefStore::open(file, err);
+  EXPECT_EQ(store->getInt("OverallScore"), 4999);
+  EXPECT_EQ(store->getInt("zorv_allTimeScore"), 9998);
+}
+
 TEST(PrefStore, StoreInReadOnlyFolderKeepsItsValuesInMemory) {
   TempDir dir;
   const fs::path folder = dir / "ro";

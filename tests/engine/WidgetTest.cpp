@@ -3,6 +3,7 @@
 // fields take typed text and return submits them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,42 @@ TEST_F(WidgetTest, AnchorsFollowTheScreenSize) {
     tap(s.cornerX, s.cornerY);
   }
   EXPECT_EQ(counter().others, 2) << "the corner button is pressed where it is drawn, at both sizes";
+}
+
+// Layout looks only at widgets that changed: each change here must still put
+// the corner button back where its anchor says, and a frame after nothing
+// changed places none.
+TEST_F(WidgetTest, EveryChangeThatMovesAWidgetLaysItOutAgain) {
+  engine().screen().setSize(1280, 720);
+  engine().frame();
+  struct Case {
+    const char* what;
+    std::function<void(Engine&)> change;
+    Vec3 corner;
+  };
+  const Case cases[] = {
+      {"nothing", [](Engine&) {}, {1220, 680, 0}},
+      {"the object moved by the game", [](Engine& e) { e.scene().find("Corner")->transform().setPosition({5, 5, 0}); },
+       {1220, 680, 0}},
+      {"the canvas moved", [](Engine& e) { e.scene().find("Canvas")->transform().setLocalPosition({30, 0, 0}); },
+       {1220, 680, 0}},
+      {"the anchored position", [](Engine& e) {
+         e.scene().find("Corner")->getComponent<RectTransform>()->setAnchoredPosition({-100, -40, 0});
+       }, {1180, 680, 0}},
+      {"the anchor", [](Engine& e) { e.scene().find("Corner")->getComponent<RectTransform>()->setAnchor(Anchor::BottomRight); },
+       {1180, -40, 0}},
+      {"re-parented to the top", [](Engine& e) { e.scene().find("Corner")->transform().setParent(nullptr); }, {1180, -40, 0}},
+      {"the screen size", [](Engine& e) { e.screen().setSize(1920, 1080); }, {1770, -60, 0}},
+  };
+  for (const Case& c : cases) {
+    c.change(engine());
+    engine().frame();
+    const Vec3 at = obj("Corner").transform().position();
+    EXPECT_NEAR((at - c.corner).length(), 0.0f, 1e-3f) << c.what;
+    const std::uint64_t placed = engine().widgetsPlaced();
+    engine().frame();
+    EXPECT_EQ(engine().widgetsPlaced(), placed) << "placed again with nothing changed, after " << c.what;
+  }
 }
 
 TEST_F(WidgetTest, InputFieldTakesTypedDigitsWhileFocused) {

@@ -266,8 +266,13 @@ BodyId PhysicsWorld::create(const BodyDef& def) {
   if (def.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   b->setCollisionFlags(flags);
   // Balls launched at 100 units/s cross several radii per step: sweep them.
+  // A ball that moves at most its radius in a step cannot get its centre
+  // past the middle of even a wall of no thickness, so the plain contact
+  // pass pushes it back the way it came; only faster ones are swept (at half
+  // a radius, the sweeps were over half of a step's cost). The tunnelling
+  // test of every map fails with no sweeps at all.
   if (def.shape == BodyDef::Shape::Sphere && def.mass > 0.0f && !def.trigger) {
-    b->setCcdMotionThreshold(def.radius * 0.5f);
+    b->setCcdMotionThreshold(def.radius);
     b->setCcdSweptSphereRadius(def.radius * 0.9f);
   }
   w.applyMass(s);
