@@ -97,6 +97,9 @@ bool ScoreBook::attach(const std::filesystem::path& file, std::string& why) {
     why = sqlite3_errmsg(db_);
     return false;
   }
+  // Making the tables fills the log with a few pages at once: hand them to
+  // the file and give the room back, as a small disk needs it for the save.
+  sqlite3_exec(db_, "PRAGMA journal_size_limit = 65536; PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr);
   load();
   return true;
 }
