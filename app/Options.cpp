@@ -229,6 +229,8 @@ constexpr OptionRow kOptions[] = {
      [](Options& o, V v) { return path(o.store, v); }},
     {"--seed", Takes::Value, "N", "random seed (default 1)", readSeed},
     {"--fps", Takes::Value, "N", "frames per second of the headless clock (default 60)", readFps},
+    {"--frame-clock", Takes::Nothing, "", "window: the clock steps 1/fps a frame, as headless",
+     [](Options& o, V) { return flag(o.frameClock); }},
     {"--script", Takes::Value, "FILE|-", "run a script (- reads stdin)",
      [](Options& o, V v) { return path(o.script, v); }},
     {"--until", Takes::Value, "SECONDS", "stop once the engine clock reaches SECONDS", readUntil},

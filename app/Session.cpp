@@ -89,7 +89,7 @@ bool Session::openEvents() {
 }
 
 bool Session::buildEngine(engine::EngineConfig config) {
-  config.virtualClock = options_.headless;
+  config.virtualClock = options_.headless || options_.frameClock;
   config.fps = options_.fps;
   config.seed = options_.seed;
   config.today = options_.today;

@@ -39,8 +39,8 @@ TEST(Options, EveryOptionReachesItsField) {
   Options o = parsed({"--headless", "--store", "p.db", "--seed", "18446744073709551615", "--fps", "30",
                       "--script", "-", "--until", "2.5", "--events", "e.jsonl", "--scene", "3", "--screen",
                       "800x480", "--orientation", "portrait", "--content", "c", "--fullscreen",
-                      "--ad-fill", "fail", "--games-signin", "fail", "--today", "2024-02-29"});
-  EXPECT_TRUE(o.headless && o.fullscreen);
+                      "--ad-fill", "fail", "--games-signin", "fail", "--today", "2024-02-29", "--frame-clock"});
+  EXPECT_TRUE(o.headless && o.fullscreen && o.frameClock);
   EXPECT_FALSE(o.adFill || o.gamesSignIn);
   EXPECT_EQ(o.store->string(), "p.db");
   EXPECT_EQ(o.seed, 18446744073709551615ull);
@@ -131,6 +131,7 @@ TEST(Options, HelpTextIsTheTableInColumns) {
       "  --store FILE             preference store (default: the user's data folder)\n"
       "  --seed N                 random seed (default 1)\n"
       "  --fps N                  frames per second of the headless clock (default 60)\n"
+      "  --frame-clock            window: the clock steps 1/fps a frame, as headless\n"
       "  --script FILE|-          run a script (- reads stdin)\n"
       "  --until SECONDS          stop once the engine clock reaches SECONDS\n"
       "  --events FILE            write events as JSON lines to FILE (default stdout)\n"
