@@ -84,6 +84,8 @@ void HitPops::start(Pop& pop, const engine::GameObject& ball, int colour, const 
                        ? pop.ballScale.x / (2.0f * pop.screen.z * tanHalf) * static_cast<float>(screen.height())
                        : 0.0f;
   pop.born = engine().clock().now();
+  pop.drop = 0.0f;
+  pop.drop = clearOfOthers(pop);
   const auto* look = ball.getComponent<engine::MeshRenderer>();
   if (pop.ghost) {
     pop.ghost->material = look ? look->material : nullptr;
@@ -110,6 +112,37 @@ void HitPops::start(Pop& pop, const engine::GameObject& ball, int colour, const 
     pop.text->setEnabled(true);
   }
   animate(pop, pop.born);
+}
+
+// Balls hit in a row at the far end stand close together: each text goes a
+// line lower than one still up where it would stand, so none covers another.
+float HitPops::clearOfOthers(const Pop& pop) const {
+  const float s = engine::RectTransform::uiScale(engine().screen().height());
+  const engine::Vec3 at = textStart(pop);
+  float drop = 0.0f;
+  for (int tries = 0; tries < kSlots; ++tries) {
+    bool clear = true;
+    for (const Pop& other : pops_) {
+      if (&other == &pop || other.born < 0.0f || !other.textRect) continue;
+      const engine::Vec3 there = other.textRect->transform().position();
+      if (std::abs(there.x - at.x) < 90.0f * s && std::abs(there.y - (at.y - drop * s)) < 50.0f * s) clear = false;
+    }
+    if (clear) break;
+    drop += 55.0f;
+  }
+  return drop;
+}
+
+// Just over the ball, but never into the HUD's band: a hit at the far end
+// shows its text under the bars instead of over them.
+engine::Vec3 HitPops::textStart(const Pop& pop) const {
+  const engine::Screen& screen = engine().screen();
+  const float s = engine::RectTransform::uiScale(screen.height());
+  const float w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());
+  const float x = std::clamp(pop.screen.x, kSideMargin * s, std::max(kSideMargin * s, w - kSideMargin * s));
+  const float top = std::max(40.0f * s, h - kHudBand * s);
+  const float y = std::clamp(pop.screen.y + (0.5f * pop.ballPixels / s + 30.0f) * s, 40.0f * s, top);
+  return {x, y, 0.0f};
 }
 
 void HitPops::onUpdate() {
@@ -141,14 +174,11 @@ void HitPops::placeText(Pop& pop, float age) {
   if (!pop.text || !pop.textRect) return;
   const engine::Screen& screen = engine().screen();
   const float s = engine::RectTransform::uiScale(screen.height());
-  const float w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());
-  const float x = std::clamp(pop.screen.x, kSideMargin * s, std::max(kSideMargin * s, w - kSideMargin * s));
-  // Just over the ball, rising, but never into the HUD's band: a hit at the
-  // far end shows its text under the bars instead of over them.
-  const float top = std::max(40.0f * s, h - kHudBand * s);
-  const float from = std::clamp(pop.screen.y + (0.5f * pop.ballPixels / s + 30.0f) * s, 40.0f * s, top);
+  const float top = std::max(40.0f * s, static_cast<float>(screen.height()) - kHudBand * s);
+  const engine::Vec3 start = textStart(pop);
+  const float from = std::max(40.0f * s, start.y - pop.drop * s);
   const float y = std::min(top, from + kTextRise * s * Tween::progress(age, kTextHold + kTextFade));
-  pop.textRect->transform().setPosition({x, y, 0.0f});
+  pop.textRect->transform().setPosition({start.x, y, 0.0f});
   const float grow = 0.6f + 0.4f * Tween::overshoot(Tween::progress(age, kTextPop));
   pop.textRect->transform().setLocalScale({grow, grow, grow});
   pop.text->color.a = Tween::holdThenFade(age, kTextHold, kTextFade);

@@ -49,12 +49,15 @@ class HitPops : public engine::ComponentOf<HitPops>, private RoundEvents::Listen
     engine::Vec3 screen;     // the ball's screen point, pixels
     float ballPixels = 0.0f; // the ball's diameter on screen
     engine::Vec3 ballScale;
+    float drop = 0.0f;       // reference pixels the text stands lower, clear of a text still up
   };
 
   bool onPopped(const engine::GameObject& ball, int colour) override;
   void start(Pop& pop, const engine::GameObject& ball, int colour, const engine::Camera& cam);
   void animate(Pop& pop, float now);
   void placeText(Pop& pop, float age);
+  float clearOfOthers(const Pop& pop) const;
+  engine::Vec3 textStart(const Pop& pop) const;
   void hide(Pop& pop);
 
   std::array<Pop, kSlots> pops_{};

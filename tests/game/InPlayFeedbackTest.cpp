@@ -214,6 +214,14 @@ TEST(ChainCounter, GrowsAlongOneSlideAndEndsWhenTheFingerLifts) {
   EXPECT_GT(fonts[3], fonts[2]);
   EXPECT_EQ(play.get<engine::Text>("ChainText").content, "x4");
   EXPECT_GT(play.get<ViewShake>("Feedback").amplitude(), 0.0f);
+  // The slide's "+N"s are all up at once, and none covers another.
+  const auto texts = play.rewardTexts();
+  EXPECT_EQ(texts.size(), 4u);
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    for (std::size_t j = i + 1; j < texts.size(); ++j) {
+      const engine::Vec3 a = texts[i]->transform().position(), b = texts[j]->transform().position();
+      EXPECT_TRUE(std::abs(a.x - b.x) >= 80.0f || std::abs(a.y - b.y) >= 45.0f) << i << " and " << j;
+    }
   play.touch(false);
   play.frames(60);
   EXPECT_FALSE(play.get<engine::Text>("ChainText").enabled());
