@@ -96,8 +96,8 @@ void EdgeWarning::measure(std::array<float, kSides>& level) const {
   const engine::Screen& screen = engine().screen();
   const float w = static_cast<float>(screen.width());
   for (const auto& o : scene().objects()) {
-    const int n = BallTable::number(o->tag());
-    if (n == 0 || o->layer() != BallTable::kLayer || !o->activeInHierarchy()) continue;
+    // The layer first: an int, where the tag is five string compares, for each of some 500 objects.
+    if (o->layer() != BallTable::kLayer || BallTable::number(o->tag()) == 0 || !o->activeInHierarchy()) continue;
     const engine::Vec3 at = o->transform().position();
     const float near = nearness(way(*o));
     if (near < 0.0f) continue;
