@@ -21,8 +21,8 @@ constexpr float kHold = 0.45f, kFade = 0.25f;
 // A finger resting this long without a hit ends its stroke: a chain is a slide through balls.
 constexpr float kGap = 0.8f;
 constexpr float kAboveFinger = 120.0f;    // reference pixels, clear of the fingertip
-// Kept under the HUD's band and the row where a far hit's "+N" stands.
-constexpr float kTopBand = 260.0f;
+// Kept under the HUD's band and the two rows where far hits' "+N"s stand.
+constexpr float kTopBand = 330.0f;
 constexpr int kBaseFont = 60, kFontPerHit = 4, kFontTop = 100;
 
 }  // namespace
