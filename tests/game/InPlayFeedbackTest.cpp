@@ -190,7 +190,7 @@ TEST(HitPops, EveryEffectStandsOnTheEffectsLayer) {
   ShippedPlay play(3, kWindow);
   ASSERT_TRUE(play.ok());
   int effects = 0;
-  for (const char* root : {"Feedback", "FeedbackCanvas", "WinCanvas"}) {
+  for (const char* root : {"Feedback", "WarningCanvas", "FeedbackCanvas", "WinCanvas"}) {
     std::vector<const engine::Transform*> open{&play.object(root).transform()};
     while (!open.empty()) {
       const engine::Transform* t = open.back();
@@ -323,6 +323,8 @@ TEST(EdgeWarning, GlowsWhileABallIsInTheLastFifthGrowsAndWarnsOnce) {
     ShippedPlay play(map, kWindow);
     ASSERT_TRUE(play.ok());
     const auto& warning = play.get<engine::AudioSource>("Feedback");
+    EXPECT_LT(play.get<engine::Canvas>("WarningCanvas").order, play.get<engine::Canvas>("HUD").order)
+        << "the glow lies under the HUD and never tints the coins";
     auto level = [&] {
       float l = 0;
       for (const char* g : {"EdgeGlowLeft", "EdgeGlowRight", "EdgeGlowBottom"}) {
