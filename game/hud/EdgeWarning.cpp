@@ -61,8 +61,12 @@ float EdgeWarning::boxDistance(const engine::Vec3& p) const {
 
 float EdgeWarning::way(const engine::GameObject& ball) const {
   const int n = BallTable::number(ball.tag());
-  if (n == 0 || !player_) return 0.0f;
-  return way(spawnToBox_[static_cast<std::size_t>(n - 1)], boxDistance(ball.transform().position()));
+  return n == 0 ? 0.0f : wayOf(n, ball.transform().position());
+}
+
+float EdgeWarning::wayOf(int n, const engine::Vec3& p) const {
+  if (!player_) return 0.0f;
+  return way(spawnToBox_[static_cast<std::size_t>(n - 1)], boxDistance(p));
 }
 
 // The player's box is where a ball ends the game: measured from it, a ball
@@ -71,12 +75,22 @@ void EdgeWarning::onStart() {
   player_ = scene().findWithTag("Player");
   if (const auto* box = player_ ? player_->getComponent<engine::BoxCollider>() : nullptr) boxSize_ = box->size;
   ready_ = player_ != nullptr;
+  if (!ready_) return show({});
+  const engine::Transform& box = player_->transform();
+  boxCentre_ = box.position();
+  // The box's farthest corner from its centre bounds how far inside a point can be.
+  const engine::Vec3 half = boxSize_ * 0.5f;
+  const float corner = (box.localToWorld().transformPoint(half) - boxCentre_).length();
   for (int n = 1; n <= BallTable::kBalls && ready_; ++n) {
     const engine::GameObject* from = scene().findWithTag(BallTable::at(n).templateTag);
-    if (!from) ready_ = false;
-    else
-      spawnToBox_[static_cast<std::size_t>(n - 1)] =
-          boxDistance(from->transform().position() + engine::Vec3{0.0f, 0.0f, kSpawnDrop});
+    if (!from) {
+      ready_ = false;
+      break;
+    }
+    const std::size_t i = static_cast<std::size_t>(n - 1);
+    spawnToBox_[i] = boxDistance(from->transform().position() + engine::Vec3{0.0f, 0.0f, kSpawnDrop});
+    const float reach = corner + (1.0f - kLastFifth) * spawnToBox_[i];
+    farFromCentre2_[i] = reach * reach;
   }
   show({});
 }
@@ -97,9 +111,13 @@ void EdgeWarning::measure(std::array<float, kSides>& level) const {
   const float w = static_cast<float>(screen.width());
   for (const auto& o : scene().objects()) {
     // The layer first: an int, where the tag is five string compares, for each of some 500 objects.
-    if (o->layer() != BallTable::kLayer || BallTable::number(o->tag()) == 0 || !o->activeInHierarchy()) continue;
+    if (o->layer() != BallTable::kLayer) continue;
+    const int n = BallTable::number(o->tag());
+    if (n == 0 || !o->activeInHierarchy()) continue;
     const engine::Vec3 at = o->transform().position();
-    const float near = nearness(way(*o));
+    const engine::Vec3 off = at - boxCentre_;
+    if (off.dot(off) > farFromCentre2_[static_cast<std::size_t>(n - 1)]) continue;  // far: no matrices
+    const float near = nearness(wayOf(n, at));
     if (near < 0.0f) continue;
     const float x = cam->worldToScreenPoint(at, screen.width(), screen.height()).x;
     const Side side = x < 0.38f * w ? kLeft : x > 0.62f * w ? kRight : kBottom;

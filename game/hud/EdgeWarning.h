@@ -46,8 +46,13 @@ class EdgeWarning : public engine::ComponentOf<EdgeWarning> {
   void sound(bool anyNear);
 
   float boxDistance(const engine::Vec3& p) const;
+  float wayOf(int templateNo, const engine::Vec3& p) const;
 
   std::array<float, BallTable::kBalls> spawnToBox_{};
+  // Squared distance from the box's centre beyond which a ball of that
+  // template cannot be in its last fifth: most balls are passed over on it.
+  std::array<float, BallTable::kBalls> farFromCentre2_{};
+  engine::Vec3 boxCentre_;
   const engine::GameObject* player_ = nullptr;
   engine::Vec3 boxSize_{1, 1, 1};
   bool ready_ = false;

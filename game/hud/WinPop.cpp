@@ -28,7 +28,7 @@ constexpr engine::Color kStarColours[] = {
 
 void WinPop::describe(engine::ClassBuilder<WinPop>& b) {
   using engine::Access;
-  b.field("wonAt", &WinPop::wonAt, Access::Private).field("coins", &WinPop::coins, Access::Private);
+  b.field("stars", &WinPop::stars).field("wonAt", &WinPop::wonAt, Access::Private).field("coins", &WinPop::coins, Access::Private);
 }
 
 int WinPop::countedCoins(int total, float age) {
@@ -68,6 +68,7 @@ void WinPop::begin() {
   wonAt = engine().clock().now();
   const GameController* game = RoundEvents::of(scene()).controller();
   coins = game ? game->round().earned : 0;
+  if (stars) stars->setActive(true);
   engine::Random& r = engine().effectsRandom();
   for (int i = 0; i < kStars; ++i) {
     Star& s = stars_[static_cast<std::size_t>(i)];
@@ -111,6 +112,7 @@ void WinPop::fly(float age, float dt) {
   const engine::Screen& screen = engine().screen();
   const float ui = engine::RectTransform::uiScale(screen.height());
   const float fade = Tween::holdThenFade(age, kStarSeconds * 0.6f, kStarSeconds * 0.4f);
+  if (fade <= 0.0f && stars && stars->activeSelf()) stars->setActive(false);
   for (Star& s : stars_) {
     if (!s.image || !s.image->enabled()) continue;
     if (fade <= 0.0f) {
@@ -130,6 +132,7 @@ void WinPop::end() {
   pop(1.0f);
   for (Star& s : stars_)
     if (s.image) s.image->setEnabled(false);
+  if (stars) stars->setActive(false);
 }
 
 }  // namespace game

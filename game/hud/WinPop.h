@@ -1,6 +1,6 @@
 // WinPop: a win that lands: the success panel pops in over 200 ms above its
 // dim, the game's coins count up on it, and a burst of stars flies in front
-// of the dim. Pooled: the stars are scene objects "Confetti1" up.
+// of the dim. Pooled: the stars are scene objects "Confetti1" up, under `stars`.
 #pragma once
 
 #include <array>
@@ -32,6 +32,10 @@ class WinPop : public engine::ComponentOf<WinPop>, private RoundEvents::Listener
   static constexpr int kStars = 40;
   // The coins shown `age` seconds into the win, counting up to `coins`.
   static int countedCoins(int coins, float age);
+
+  // The stars' canvas: kept inactive but for a win, so its forty pictures
+  // cost the frames of play nothing.
+  engine::GameObject* stars = nullptr;
 
  private:
   struct Widget {
