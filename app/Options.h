@@ -26,6 +26,8 @@ class Options {
   Action action = Action::Run;
   bool headless = false;
   bool fullscreen = false;
+  // Window builds: the engine clock steps exactly 1/fps a frame, as headless
+  // (screenshot sequences a set time apart, however long a frame takes to draw).
   // The built-in player's mode from the first frame: "on", "human", "swipe"
   // (or "swipe weak" and the other presets) or "sweep"; empty: off.
   std::string autoplay;

@@ -17,8 +17,16 @@
 #include "game/menu/AgeGate.h"
 #include "game/menu/RatePrompt.h"
 #include "game/menu/ColourMarksSwitch.h"
+#include "game/hud/ChainCounter.h"
+#include "game/hud/EdgeWarning.h"
+#include "game/hud/HitPops.h"
+#include "game/hud/SpawnGlow.h"
+#include "game/hud/StepBanner.h"
+#include "game/hud/ViewShake.h"
+#include "game/hud/WinPop.h"
 #include "game/menu/Menu.h"
 #include "game/menu/MenuBackdrop.h"
+#include "game/menu/MotionSwitch.h"
 #include "game/menu/MenuStartUp.h"
 #include "game/services/ContinueVideo.h"
 #include "game/services/MenuAds.h"
@@ -39,6 +47,14 @@ void registerClasses(engine::Registry& registry) {
   registry.declare<SpeedGauge>("SpeedIndicatorAnim");
   registry.declare<MapDialogs>("GamePlayControls");
   registry.declare<GoalHud>("GoalHud");
+  registry.declare<HitPops>("HitPops");
+  registry.declare<ChainCounter>("ChainCounter");
+  registry.declare<ViewShake>("ViewShake");
+  registry.declare<StepBanner>("StepBanner");
+  registry.declare<SpawnGlow>("SpawnGlow");
+  registry.declare<EdgeWarning>("EdgeWarning");
+  registry.declare<WinPop>("WinPop");
+  registry.declare<MotionSwitch>("MotionSwitch");
   registry.declare<game::Menu>("Menu");
   registry.declare<game::MenuStartUp>("ResourceManager");
   registry.declare<game::AgeGate>("Age");

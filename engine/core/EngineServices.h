@@ -25,6 +25,7 @@
 #include "engine/core/ReplayShelf.h"
 #include "engine/core/Screen.h"
 #include "engine/core/ServiceSlots.h"
+#include "engine/platform/Vibration.h"
 
 namespace engine {
 
@@ -108,6 +109,8 @@ class EngineServices {
   void openLink(const std::string& url);
   const std::vector<std::string>& openedLinks() const { return links_; }
   void setLinkOpener(std::function<void(const std::string&)> opener) { linkOpener_ = std::move(opener); }
+  // The device's buzz: the browser's in the page, none (counted only) natively.
+  Vibration& vibration() { return vibration_; }
 
   const std::string& productName() const { return config_.productName; }
   const std::string& productVersion() const { return config_.productVersion; }
@@ -131,6 +134,7 @@ class EngineServices {
   Input input_;
   Log log_;
   Screen screen_;
+  Vibration vibration_;
   ContentResolver content_;
   std::unique_ptr<PrefStore> store_;
   std::unique_ptr<AudioDevice> audio_;

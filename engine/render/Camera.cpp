@@ -19,7 +19,8 @@ void Camera::describe(ClassBuilder<Camera>& b) {
 
 Mat4 Camera::view() const {
   const Transform& t = gameObject().transform();
-  return Mat4::trs(t.position(), t.rotation(), {1, 1, 1}).inverse();
+  const Quat turn = shake.x == 0.0f && shake.y == 0.0f && shake.z == 0.0f ? t.rotation() : t.rotation() * Quat::euler(shake);
+  return Mat4::trs(t.position(), turn, {1, 1, 1}).inverse();
 }
 
 Mat4 Camera::projection(int w, int h) const {

@@ -22,8 +22,11 @@ class Camera final : public ComponentOf<Camera> {
   float farClip = 1000.0f;
   float depth = 0.0f;      // higher draws later (on top)
   bool clearSky = true;    // false: draws over what lower cameras drew
+  // A look-only turn (degrees about x, y, z) of the drawn view, for a shake:
+  // rays and screen points keep the camera's own pose, so taps never move with it.
+  Vec3 shake;
 
-  Mat4 view() const;
+  Mat4 view() const;  // as drawn, shake included
   Mat4 projection(int screenWidth, int screenHeight) const;
   // Ray from the camera through a screen point (pixels, origin bottom-left).
   Ray screenPointToRay(float x, float y, int screenWidth, int screenHeight) const;

@@ -105,8 +105,10 @@ void Ball::DestroyItSelf() {
   if (isDying) return;
   isDying = true;
   PlayParticle();
-  RoundEvents::of(scene()).hit(takeSlot(), matNo);
+  RoundEvents& events = RoundEvents::of(scene());
+  events.hit(takeSlot(), matNo);
   engine::GameObject& ball = gameObject();
+  events.popped(ball, matNo);
   if (auto* body = ball.getComponent<engine::RigidBody>()) body->freezeAll();
   if (auto* renderer = ball.getComponent<engine::MeshRenderer>()) renderer->setEnabled(false);
   // Off the tap layer and out of every trigger: a dying ball is never hit twice.

@@ -40,10 +40,7 @@ const char* ColourMark::spriteOf(int mark) {
 bool ColourMark::switchedOn(engine::Engine& engine) {
   // Every ball asks every frame: the key's lookup was a tenth of the frame's
   // work outside the physics step with 200 balls, so it is kept per revision.
-  GameSettings::MarkSwitch& known = GameSettings::of(engine).colourMarks;
-  const engine::PrefStore& store = engine.store();
-  if (store.revision() != known.seen) known.seen = store.revision(), known.on = store.getInt(prefs::kColourMarks) == 1;
-  return known.on;
+  return GameSettings::switchedOn(engine, &GameSettings::colourMarks, prefs::kColourMarks);
 }
 
 void ColourMark::onStart() {

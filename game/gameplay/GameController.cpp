@@ -315,6 +315,7 @@ void GameController::takeStep(int n) {
   if (auto* text = find.getTagged<StepAnnouncer>("DifText")) text->ActivateAnimation();
   round_.step = n;
   if (auto* gauge = find.getTagged<SpeedGauge>("SpeedInd")) gauge->ActivateAnim(static_cast<float>(n));
+  RoundEvents::of(scene()).stepped(n);
 }
 
 void GameController::writeStep(int n) {
@@ -342,7 +343,8 @@ void GameController::successStage() {
   PauseEnemies();
   enemyDestroyEnabled = false;
   const game::SceneLookup find(*this, "onUpdate");
-  SuccessMoment::show(find, currentLvl, round_.earned, static_cast<int>(elapsed()));
+  // Once: the dialog's coins may count up from there.
+  if (justWon) SuccessMoment::show(find, currentLvl, round_.earned, static_cast<int>(elapsed()));
   // The dialogs live on the service object: a scene without one shows nothing.
   if (!RoundEvents::of(scene()).won()) find.object("InternalServices");  // names it when the scene lacks it
   if (!justWon) return;

@@ -53,4 +53,11 @@ bool RoundEvents::continued() {
   return tell([](Listener& l) { return l.onContinued(); });
 }
 
+bool RoundEvents::popped(const engine::GameObject& ball, int colour) {
+  return tell([&](Listener& l) { return l.onPopped(ball, colour); });
+}
+bool RoundEvents::stepped(int n) {
+  return tell([n](Listener& l) { return l.onStep(n); });
+}
+
 }  // namespace game

@@ -26,6 +26,10 @@ class RoundEvents {
     virtual bool onLost() { return false; }
     virtual bool onWon() { return false; }
     virtual bool onContinued() { return false; }
+    // Looks only, after onHit: the ball as it was hit (still in place, not yet drawn out).
+    virtual bool onPopped(const engine::GameObject& /*ball*/, int /*colour*/) { return false; }
+    // The ramp took step n (1 up).
+    virtual bool onStep(int /*n*/) { return false; }
 
    protected:
     ~Listener() = default;
@@ -49,6 +53,8 @@ class RoundEvents {
   bool won();
   // A lost game goes on, paid for with coins or a video.
   bool continued();
+  bool popped(const engine::GameObject& ball, int colour);
+  bool stepped(int n);
 
  private:
   template <class F>

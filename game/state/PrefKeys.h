@@ -76,9 +76,12 @@ inline constexpr const char* kSignedIn = "zorv_signedGooglePlay";
 // Accessibility: 1 paints each ball colour's own mark on the balls and the
 // results view's colour dots; absent or anything else, none.
 inline constexpr const char* kColourMarks = "zorv_colourMarks";
+// Accessibility: 1 stills the in-play effects that move or flash (the view's
+// shake, the phone's buzz, the flash round a hit ball); absent or anything else, all on.
+inline constexpr const char* kReduceMotion = "zorv_reduceMotion";
 
 // Every key above, for tests and tools that must know the whole set.
-inline constexpr std::array<std::string_view, 50> kAll{
+inline constexpr std::array<std::string_view, 51> kAll{
     kNotFirstTime, kSoundEnabled, kPlayClicked, kMenuStarts, kCurrentMap, kReopenMapList, kWonOnce,
     kRoadUnLocked, kDesertUnLocked, kCityUnLocked, kRockUnLocked, kRiverUnLocked,
     kParkingUnLocked, kTubeUnLocked, kHillUnLocked, kCoinBalance, kAllTimeScore,
@@ -87,7 +90,7 @@ inline constexpr std::array<std::string_view, 50> kAll{
     kCityTime, kCityDifficulty, kRockScore, kRockTime, kRockDifficulty, kRiverScore,
     kRiverTime, kRiverDifficulty, kParkingScore, kParkingTime, kParkingDifficulty, kTubeScore,
     kTubeTime, kTubeDifficulty, kHillScore, kHillTime, kHillDifficulty, kMaxAdContentRating,
-    kNpa, kTagForUnderAgeOfConsent, kSignedIn, kColourMarks};
+    kNpa, kTagForUnderAgeOfConsent, kSignedIn, kColourMarks, kReduceMotion};
 
 }  // namespace prefs
 

@@ -92,6 +92,7 @@ void BallView::gatherOccluders(engine::Scene& scene) {
   for (const auto& object : scene.objects()) {
     const engine::GameObject& o = *object;
     if (o.layer() == BallTable::kLayer && BallTable::number(o.tag()) != 0) continue;
+    if (o.layer() == kEffectsLayer) continue;
     auto* mesh = o.getComponent<engine::MeshRenderer>();
     if (!mesh || !mesh->enabled() || !o.activeInHierarchy()) continue;
     const engine::Mat4& toWorld = o.transform().localToWorld();
@@ -123,7 +124,7 @@ bool BallView::blocked(engine::Vec3 eye, engine::Vec3 to) const {
 bool BallView::underPicture(engine::Vec3 p, int h) const {
   for (engine::GameObject* o : order_) {
     auto* image = o->getComponent<engine::Image>();
-    if (!image || !image->enabled() || image->color.a < kOpaque) continue;
+    if (!image || !image->enabled() || image->color.a < kOpaque || o->layer() == kEffectsLayer) continue;
     auto* rect = o->getComponent<engine::RectTransform>();
     if (rect && rect->rect(h).contains(p.x, p.y)) return true;
   }

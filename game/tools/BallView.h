@@ -25,6 +25,9 @@ enum class BallShape { Box, Sphere, Capsule };
 class BallView {
  public:
   static constexpr float kLeastMm = 1.0f;
+  // The layer of the in-play effects (pops, glows, banners): looks that come
+  // and go with the player's own play, so they hide no ball from the built-in player.
+  static constexpr int kEffectsLayer = 5;
 
   // The balls in sight, nearest `home` first, until `most` are found.
   void look(engine::Scene& scene, const engine::Screen& screen, const engine::Camera& camera, engine::Vec3 home,

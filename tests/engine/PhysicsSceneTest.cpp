@@ -1,7 +1,10 @@
 // Physics through scene objects: rigid bodies follow the force rule, triggers
 // reach the components of both objects once per entry, rays see only the
-// layers asked for, and camera rays pass through the pixel they start from.
+// layers asked for, and camera rays pass through the pixel they start from
+// (a shake of the drawn view moves none).
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "engine/render/Camera.h"
 #include "engine/physics/BoxCollider.h"
@@ -187,6 +190,27 @@ TEST_F(PhysicsSceneTest, ScreenPointRaysPassThroughTheirPixel) {
     EXPECT_NEAR(back.x, px.x, 1e-2f);
     EXPECT_NEAR(back.y, px.y, 1e-2f);
   }
+}
+
+// A shake turns the picture only: the view drawn moves, the rays of taps
+// and the screen points of objects stay the camera's own.
+TEST_F(PhysicsSceneTest, ShakeMovesTheDrawnViewButNoRay) {
+  load(R"({"objects": [{"name": "Cam", "position": [0, 10, 20], "rotation": [-30, 0, 0],
+                        "components": [{"type": "Camera", "fieldOfView": 60}]}]})");
+  Camera& cam = *obj("Cam").getComponent<Camera>();
+  const Mat4 still = cam.view();
+  const Ray before = cam.screenPointToRay(300, 200, 1280, 720);
+  const Vec3 point = cam.worldToScreenPoint({3, 0, -5}, 1280, 720);
+  cam.shake = {0.4f, -0.3f, 0.0f};
+  const Mat4 shaken = cam.view();
+  EXPECT_NE(std::memcmp(&still, &shaken, sizeof(Mat4)), 0);
+  const Ray after = cam.screenPointToRay(300, 200, 1280, 720);
+  EXPECT_EQ(after.origin, before.origin);
+  EXPECT_EQ(after.direction, before.direction);
+  EXPECT_EQ(cam.worldToScreenPoint({3, 0, -5}, 1280, 720), point);
+  cam.shake = {};
+  const Mat4 again = cam.view();
+  EXPECT_EQ(std::memcmp(&still, &again, sizeof(Mat4)), 0) << "still again once the shake is over";
 }
 
 }  // namespace

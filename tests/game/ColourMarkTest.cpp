@@ -158,50 +158,61 @@ TEST_F(ColourMarkMap, ResultsDotsCarryTheMarksOnlyWhileSwitchedOn) {
   EXPECT_EQ(dotSprites(), std::vector<std::string>(6, ""));
 }
 
-// The more dialog's switch, in a scene of the dialog's panel and the switch.
+// The more dialog's switches, each in a scene of the dialog's panel and the switch.
+struct SwitchRowCase {
+  const char* type;
+  const char* handler;
+  const char* key;
+};
+constexpr SwitchRowCase kSwitches[] = {{"ColourMarksSwitch", "OnColourMarksClick", prefs::kColourMarks},
+                                       {"MotionSwitch", "OnReduceMotionClick", prefs::kReduceMotion}};
+
 TEST(ColourMarkSwitch, FollowsTheDialogShowsItsStateAndFlipsTheKey) {
-  engine::Engine e(engine::EngineConfig{}, engine::PrefStore::inMemory());
-  game::registerClasses(e.registry());
-  std::string error;
-  ASSERT_TRUE(e.loadSceneText(R"({"objects": [
+  for (const SwitchRowCase& row : kSwitches) {
+    SCOPED_TRACE(row.type);
+    engine::Engine e(engine::EngineConfig{}, engine::PrefStore::inMemory());
+    game::registerClasses(e.registry());
+    std::string error;
+    ASSERT_TRUE(e.loadSceneText(std::string(R"({"objects": [
       {"name": "MoreDialog", "components": [{"type": "RectTransform"}, {"type": "Image", "enabled": false}]},
-      {"name": "ColourMarksButton", "id": "switch", "components": [{"type": "RectTransform"},
+      {"name": "SwitchButton", "id": "switch", "components": [{"type": "RectTransform"},
         {"type": "Image", "enabled": false},
-        {"type": "Button", "enabled": false, "label": "Colour marks",
-         "onClick": {"target": "switch", "handler": "OnColourMarksClick"}},
-        {"type": "ColourMarksSwitch", "state": "state"}]},
-      {"name": "ColourMarksState", "id": "state", "components": [{"type": "RectTransform"},
+        {"type": "Button", "enabled": false, "label": "Switch",
+         "onClick": {"target": "switch", "handler": ")") + row.handler + R"("}},
+        {"type": ")" + row.type + R"(", "state": "state"}]},
+      {"name": "SwitchState", "id": "state", "components": [{"type": "RectTransform"},
         {"type": "Text", "enabled": false}]}]})",
-                              error))
-      << error;
-  engine::GameObject& sw = *e.scene().find("ColourMarksButton");
-  auto* button = sw.getComponent<engine::Button>();
-  auto* state = e.scene().find("ColourMarksState")->getComponent<engine::Text>();
-  auto shown = [&] { return sw.getComponent<engine::Image>()->enabled() && button->enabled() && state->enabled(); };
-  ASSERT_TRUE(e.frame());
-  EXPECT_FALSE(shown());
-  EXPECT_FALSE(button->press()) << "a hidden switch cannot be pressed";
-
-  e.scene().find("MoreDialog")->getComponent<engine::Image>()->setEnabled(true);
-  ASSERT_TRUE(e.frame());
-  EXPECT_TRUE(shown());
-  EXPECT_EQ(state->content, "OFF");
-  const struct {
-    int stored;
-    int written;
-    const char* shows;
-  } presses[] = {{0, 1, "ON"}, {1, 0, "OFF"}, {7, 1, "ON"}};  // only exactly 1 counts as on
-  for (const auto& p : presses) {
-    e.store().setInt(prefs::kColourMarks, p.stored);
-    ASSERT_TRUE(button->press());
-    EXPECT_EQ(e.store().getInt(prefs::kColourMarks), p.written) << "from " << p.stored;
+                                error))
+        << error;
+    engine::GameObject& sw = *e.scene().find("SwitchButton");
+    auto* button = sw.getComponent<engine::Button>();
+    auto* state = e.scene().find("SwitchState")->getComponent<engine::Text>();
+    auto shown = [&] { return sw.getComponent<engine::Image>()->enabled() && button->enabled() && state->enabled(); };
     ASSERT_TRUE(e.frame());
-    EXPECT_EQ(state->content, p.shows) << "from " << p.stored;
-  }
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(button->press()) << "a hidden switch cannot be pressed";
 
-  e.scene().find("MoreDialog")->getComponent<engine::Image>()->setEnabled(false);
-  ASSERT_TRUE(e.frame());
-  EXPECT_FALSE(shown());
+    e.scene().find("MoreDialog")->getComponent<engine::Image>()->setEnabled(true);
+    ASSERT_TRUE(e.frame());
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(state->content, "OFF");
+    const struct {
+      int stored;
+      int written;
+      const char* shows;
+    } presses[] = {{0, 1, "ON"}, {1, 0, "OFF"}, {7, 1, "ON"}};  // only exactly 1 counts as on
+    for (const auto& p : presses) {
+      e.store().setInt(row.key, p.stored);
+      ASSERT_TRUE(button->press());
+      EXPECT_EQ(e.store().getInt(row.key), p.written) << "from " << p.stored;
+      ASSERT_TRUE(e.frame());
+      EXPECT_EQ(state->content, p.shows) << "from " << p.stored;
+    }
+
+    e.scene().find("MoreDialog")->getComponent<engine::Image>()->setEnabled(false);
+    ASSERT_TRUE(e.frame());
+    EXPECT_FALSE(shown());
+  }
 }
 
 // A headless run of the real content on the store in `dir`; the dump events.
