@@ -3,7 +3,15 @@
 #include "engine/platform/Vibration.h"
 
 #ifdef __EMSCRIPTEN__
-#include <emscripten/html5.h>
+#include <emscripten/emscripten.h>
+
+// The page's own code also runs headless under Node.js, which has no
+// navigator, and a browser may lack the call or refuse it.
+EM_JS(void, zorvika_vibrate, (int milliseconds), {
+  if (typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function') {
+    try { navigator.vibrate(milliseconds); } catch (e) {}
+  }
+});
 #endif
 
 namespace engine {
@@ -12,7 +20,7 @@ void Vibration::pulse(int milliseconds) {
   if (milliseconds < 1 || milliseconds > 1000) return;
   ++pulses_;
 #ifdef __EMSCRIPTEN__
-  emscripten_vibrate(milliseconds);
+  zorvika_vibrate(milliseconds);
 #endif
 }
 
