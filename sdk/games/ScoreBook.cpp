@@ -2,7 +2,10 @@
 // Owns the database file and its schema; what a score means is the games service's.
 #include "sdk/games/ScoreBook.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <ctime>
@@ -32,6 +35,17 @@ constexpr const char* kPutScore =
     "INSERT INTO scores(leaderboard, best) VALUES(?1, ?2) ON CONFLICT(leaderboard) DO UPDATE SET best = max(best, excluded.best)";
 constexpr const char* kPutProgress =
     "INSERT INTO achievements(id, progress) VALUES(?1, ?2) ON CONFLICT(id) DO UPDATE SET progress = max(progress, excluded.progress)";
+
+// The file holds the online account's token: the player's alone to read. It
+// is made so before SQLite opens it; its log and index files take its mode.
+void keepToOwner(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return;  // SQLite says why when it opens the file
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) ::fchmod(fd, 0600);
+  ::close(fd);
+  for (const char* side : {"-wal", "-shm"}) ::chmod((path.string() + side).c_str(), 0600);
+}
 
 }  // namespace
 
@@ -67,6 +81,7 @@ bool ScoreBook::attach(const std::filesystem::path& file, std::string& why) {
       if (!moveForeign(path, file, foreign, why)) return false;
       continue;
     }
+    keepToOwner(path);
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
       why = db_ ? sqlite3_errmsg(db_) : "out of memory";
       return false;

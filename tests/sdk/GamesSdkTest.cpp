@@ -2,6 +2,7 @@
 // only while signed in, results recorded in call order, and a score book
 // that keeps the best across runs.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -168,6 +169,27 @@ TEST_F(GamesSdk, UnusableFileIsReportedAndTheServiceRunsInMemory) {
 }
 
 }  // namespace
+
+// The games file keeps the online account's token: none but its owner reads
+// it, made new or found readable by others.
+TEST(ScoreBook, TheFileAndItsLogAreTheOwnersOnly) {
+  const fs::path file = fs::temp_directory_path() / ("zorvika-games-mode-" + std::to_string(::getpid()) + ".db");
+  auto modeOf = [](const fs::path& p) { return static_cast<unsigned>(fs::status(p).permissions()) & 0777u; };
+  const mode_t old = ::umask(0);
+  for (bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "found readable by others" : "made new");
+    if (existing) fs::permissions(file, fs::perms(0644));
+    auto book = games::ScoreBook::open(file, {});
+    book->postScore("board", 12);
+    for (const char* side : {"", "-wal", "-shm"}) {
+      if (fs::exists(file.string() + side)) {
+        EXPECT_EQ(modeOf(file.string() + side), 0600u) << side;
+      }
+    }
+  }
+  ::umask(old);
+  for (const char* side : {"", "-wal", "-shm"}) fs::remove(file.string() + side);
+}
 
 // The last 20 replays stay, and each map's best however old; a game's record
 // that grows replaces its own row.
