@@ -6,7 +6,6 @@
 // that is not there, for a stream that is already this small.
 #include "app/Replay.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -261,10 +260,22 @@ void readFrames(Reader& r, std::size_t count, std::vector<Replay::Frame>& frames
 
 constexpr double kMaxAdClock = 1e9;  // seconds: decades of play
 
+// Not std::bit_cast: the browser build's library lacks it.
+std::uint64_t bitsOf(double d) {
+  std::uint64_t u = 0;
+  std::memcpy(&u, &d, sizeof u);
+  return u;
+}
+double doubleOf(std::uint64_t u) {
+  double d = 0.0;
+  std::memcpy(&d, &u, sizeof d);
+  return d;
+}
+
 void writeAds(Writer& w, const std::optional<ads::AdState>& ads) {
   w.byte(ads ? 1 : 0);
   if (!ads) return;
-  w.fixed64(std::bit_cast<std::uint64_t>(ads->now));
+  w.fixed64(bitsOf(ads->now));
   w.varint(static_cast<std::uint64_t>(ads->nextSlot));
   w.varint(ads->slots.size());
   for (const ads::AdState::Slot& s : ads->slots) {
@@ -275,17 +286,17 @@ void writeAds(Writer& w, const std::optional<ads::AdState>& ads) {
   }
   w.signedInt(ads->interstitialShown);
   w.byte(ads->video ? 1 : 0);
-  if (ads->video) w.fixed64(std::bit_cast<std::uint64_t>(ads->videoEnds));
+  if (ads->video) w.fixed64(bitsOf(ads->videoEnds));
   w.varint(ads->pending.size());
   for (const ads::AdState::Due& d : ads->pending) {
     w.signedInt(d.slot);
-    w.fixed64(std::bit_cast<std::uint64_t>(d.at));
+    w.fixed64(bitsOf(d.at));
   }
 }
 
 // A time on the ad service's clock: finite, not before `from`.
 double adTime(Reader& r, double from, const char* what) {
-  const double t = std::bit_cast<double>(r.fixed64());
+  const double t = doubleOf(r.fixed64());
   if (r.ok() && !(std::isfinite(t) && t >= from && t <= kMaxAdClock)) r.fail(std::string("malformed: ") + what + " out of range");
   return r.ok() ? t : 0.0;
 }
