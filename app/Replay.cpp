@@ -311,7 +311,7 @@ void readAdSlots(Reader& r, ads::AdState& a) {
   const std::size_t count = r.bounded(Replay::kMaxAdSlots, "ad slot count");
   for (std::size_t i = 0; i < count && r.ok(); ++i) {
     ads::AdState::Slot s;
-    s.id = static_cast<int>(r.bounded(Replay::kMaxAdSlots - 1, "ad slot"));
+    s.id = static_cast<int>(r.bounded(Replay::kMaxAdSlotNumber, "ad slot"));
     if (r.ok() && ((!a.slots.empty() && s.id <= a.slots.back().id) || s.id >= a.nextSlot))
       r.fail("malformed: ad slots out of order");
     s.kind = static_cast<ads::AdEvent::Placement>(r.bounded(2, "ad placement"));
@@ -330,7 +330,7 @@ void readAdPending(Reader& r, ads::AdState& a) {
   double last = a.now;
   for (std::size_t i = 0; i < count && r.ok(); ++i) {
     ads::AdState::Due d;
-    d.slot = static_cast<int>(r.signedInt(-1, Replay::kMaxAdSlots - 1, "ad pending slot"));
+    d.slot = static_cast<int>(r.signedInt(-1, Replay::kMaxAdSlotNumber, "ad pending slot"));
     d.at = adTime(r, last, "ad due time");
     last = d.at;
     if (!r.ok()) return;
@@ -346,9 +346,9 @@ std::optional<ads::AdState> readAds(Reader& r) {
   if (!r.flag("ads")) return std::nullopt;
   ads::AdState a;
   a.now = adTime(r, 0.0, "ad clock");
-  a.nextSlot = static_cast<int>(r.bounded(Replay::kMaxAdSlots, "ad slot count"));
+  a.nextSlot = static_cast<int>(r.bounded(Replay::kMaxAdSlotNumber, "ad slot number"));
   readAdSlots(r, a);
-  a.interstitialShown = static_cast<int>(r.signedInt(-1, Replay::kMaxAdSlots - 1, "shown interstitial"));
+  a.interstitialShown = static_cast<int>(r.signedInt(-1, Replay::kMaxAdSlotNumber, "shown interstitial"));
   if (r.ok() && a.interstitialShown >= 0 && !hasSlot(a, a.interstitialShown)) r.fail("malformed: shown interstitial");
   a.video = r.flag("video");
   if (a.video) a.videoEnds = adTime(r, a.now, "video end");

@@ -28,7 +28,8 @@ class Replay {
   static constexpr std::size_t kMaxFrames = 200'000;  // an hour at 60 frames a second
   static constexpr std::size_t kMaxText = 4096;
   static constexpr std::size_t kMaxStoreKeys = 1024;
-  static constexpr std::size_t kMaxAdSlots = 256;
+  static constexpr std::size_t kMaxAdSlots = 256;        // live at once
+  static constexpr int kMaxAdSlotNumber = 1 << 30;       // made in one run
 
   struct Frame {
     std::uint32_t stepMillis = 0;  // real-clock recordings only

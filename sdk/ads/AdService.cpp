@@ -219,6 +219,9 @@ AdState AdService::state() const {
   std::lock_guard lock(mutex_);
   std::vector<std::pair<std::uint64_t, AdState::Due>> due;
   for (const auto& [id, s] : slots_) {
+    // A destroyed slot shows and delivers nothing again: a long session's
+    // menu visits leave hundreds of them.
+    if (s.destroyed) continue;
     out.slots.push_back({id, s.kind, s.unit, s.loaded, s.visible, s.destroyed});
     if (s.pending) due.push_back({s.order, {id, s.due}});
   }

@@ -27,7 +27,7 @@ struct AdState {
   };
 
   double now = 0.0;         // the service's clock, as last advanced
-  std::vector<Slot> slots;  // by id, ascending
+  std::vector<Slot> slots;  // by id, ascending; destroyed ones left out
   int nextSlot = 0;
   int interstitialShown = -1;  // the slot shown full screen, or -1
   bool video = false;          // a rewarded video runs

@@ -110,7 +110,10 @@ TEST(Replay, TheAdServicesStateComesBackBitForBit) {
   video.ads->videoEnds = 0.1 + 0.2 + 15.0;  // a sum's last bits matter when a frame compares with it
   video.ads->interstitialShown = 2;
   video.ads->pending.push_back({-1, video.ads->videoEnds});
-  for (const Replay& r : {none, video}) {
+  Replay longSession = sample({up()});
+  longSession.ads->nextSlot = 100'000;  // slots numbered past the most live at once
+  longSession.ads->slots[1].id = 99'999;
+  for (const Replay& r : {none, video, longSession}) {
     std::string reason;
     const std::optional<Replay> back = Replay::decode(r.encode(), reason);
     ASSERT_TRUE(back) << reason;

@@ -260,6 +260,17 @@ TEST(AdsSdkState, ARestoredServiceDeliversWhatWasOnItsWayAtTheSameTimes) {
          r.to(2.0);
          s.setVisible(banner, false, Placement::Banner);
        }},
+      {"a long session: slots made and destroyed by the hundred",
+       [&](ads::AdService& s, Run& r) {
+         for (int i = 0; i < 300; ++i) {
+           const int banner = s.addSlot(Placement::Banner, "b");
+           s.load(banner, Placement::Banner, req, {});
+           s.destroy(banner, Placement::Banner);
+         }
+         s.load(0, Placement::Rewarded, req, {});
+         r.to(0.4);
+         EXPECT_EQ(s.state().slots.size(), 1u) << "destroyed slots are no state";
+       }},
       {"a video half watched",
        [&](ads::AdService& s, Run& r) {
          s.load(0, Placement::Rewarded, req, {});
