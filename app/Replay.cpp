@@ -6,6 +6,7 @@
 // that is not there, for a stream that is already this small.
 #include "app/Replay.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -257,6 +258,104 @@ void readFrames(Reader& r, std::size_t count, std::vector<Replay::Frame>& frames
   }
 }
 
+constexpr double kMaxAdClock = 1e9;  // seconds: decades of play
+
+// Not std::bit_cast: the browser build's library lacks it.
+std::uint64_t bitsOf(double d) {
+  std::uint64_t u = 0;
+  std::memcpy(&u, &d, sizeof u);
+  return u;
+}
+double doubleOf(std::uint64_t u) {
+  double d = 0.0;
+  std::memcpy(&d, &u, sizeof d);
+  return d;
+}
+
+void writeAds(Writer& w, const std::optional<ads::AdState>& ads) {
+  w.byte(ads ? 1 : 0);
+  if (!ads) return;
+  w.fixed64(bitsOf(ads->now));
+  w.varint(static_cast<std::uint64_t>(ads->nextSlot));
+  w.varint(ads->slots.size());
+  for (const ads::AdState::Slot& s : ads->slots) {
+    w.varint(static_cast<std::uint64_t>(s.id));
+    w.byte(static_cast<std::uint8_t>(s.kind));
+    w.text(s.unit);
+    w.byte(static_cast<std::uint8_t>((s.loaded ? 1 : 0) | (s.visible ? 2 : 0) | (s.destroyed ? 4 : 0)));
+  }
+  w.signedInt(ads->interstitialShown);
+  w.byte(ads->video ? 1 : 0);
+  if (ads->video) w.fixed64(bitsOf(ads->videoEnds));
+  w.varint(ads->pending.size());
+  for (const ads::AdState::Due& d : ads->pending) {
+    w.signedInt(d.slot);
+    w.fixed64(bitsOf(d.at));
+  }
+}
+
+// A time on the ad service's clock: finite, not before `from`.
+double adTime(Reader& r, double from, const char* what) {
+  const double t = doubleOf(r.fixed64());
+  if (r.ok() && !(std::isfinite(t) && t >= from && t <= kMaxAdClock)) r.fail(std::string("malformed: ") + what + " out of range");
+  return r.ok() ? t : 0.0;
+}
+
+bool hasSlot(const ads::AdState& a, int id) {
+  for (const ads::AdState::Slot& s : a.slots)
+    if (s.id == id) return true;
+  return false;
+}
+
+void readAdSlots(Reader& r, ads::AdState& a) {
+  const std::size_t count = r.bounded(Replay::kMaxAdSlots, "ad slot count");
+  for (std::size_t i = 0; i < count && r.ok(); ++i) {
+    ads::AdState::Slot s;
+    s.id = static_cast<int>(r.bounded(Replay::kMaxAdSlotNumber, "ad slot"));
+    if (r.ok() && ((!a.slots.empty() && s.id <= a.slots.back().id) || s.id >= a.nextSlot))
+      r.fail("malformed: ad slots out of order");
+    s.kind = static_cast<ads::AdEvent::Placement>(r.bounded(2, "ad placement"));
+    s.unit = r.text("ad unit");
+    const std::uint8_t flags = r.byte();
+    if (r.ok() && flags > 7) r.fail("malformed: unknown ad slot bits");
+    s.loaded = flags & 1;
+    s.visible = flags & 2;
+    s.destroyed = flags & 4;
+    a.slots.push_back(std::move(s));
+  }
+}
+
+void readAdPending(Reader& r, ads::AdState& a) {
+  const std::size_t count = r.bounded(Replay::kMaxAdSlots + 1, "ad pending count");
+  double last = a.now;
+  for (std::size_t i = 0; i < count && r.ok(); ++i) {
+    ads::AdState::Due d;
+    d.slot = static_cast<int>(r.signedInt(-1, Replay::kMaxAdSlotNumber, "ad pending slot"));
+    d.at = adTime(r, last, "ad due time");
+    last = d.at;
+    if (!r.ok()) return;
+    const bool known = d.slot < 0 ? a.video : hasSlot(a, d.slot);
+    bool twice = false;
+    for (const ads::AdState::Due& e : a.pending) twice = twice || e.slot == d.slot;
+    if (!known || twice) r.fail("malformed: ad pending slot");
+    a.pending.push_back(d);
+  }
+}
+
+std::optional<ads::AdState> readAds(Reader& r) {
+  if (!r.flag("ads")) return std::nullopt;
+  ads::AdState a;
+  a.now = adTime(r, 0.0, "ad clock");
+  a.nextSlot = static_cast<int>(r.bounded(Replay::kMaxAdSlotNumber, "ad slot number"));
+  readAdSlots(r, a);
+  a.interstitialShown = static_cast<int>(r.signedInt(-1, Replay::kMaxAdSlotNumber, "shown interstitial"));
+  if (r.ok() && a.interstitialShown >= 0 && !hasSlot(a, a.interstitialShown)) r.fail("malformed: shown interstitial");
+  a.video = r.flag("video");
+  if (a.video) a.videoEnds = adTime(r, a.now, "video end");
+  readAdPending(r, a);
+  return a;
+}
+
 const char* outcomeWord(Replay::Outcome o) {
   return o == Replay::Outcome::Won ? "won" : o == Replay::Outcome::Lost ? "lost" : "not over";
 }
@@ -293,6 +392,7 @@ std::string Replay::encode() const {
   w.varint(physicsSteps);
   w.byte(adFill ? 1 : 0);
   w.byte(gamesSignIn ? 1 : 0);
+  writeAds(w, ads);
   w.varint(static_cast<std::uint64_t>(year));
   w.varint(static_cast<std::uint64_t>(month));
   w.varint(static_cast<std::uint64_t>(day));
@@ -356,6 +456,7 @@ std::optional<Replay> Replay::decode(std::string_view bytes, std::string& reason
   out.physicsSteps = r.bounded(std::uint64_t{1} << 40, "physics steps");
   out.adFill = r.flag("ad fill");
   out.gamesSignIn = r.flag("sign-in");
+  if (r.ok()) out.ads = readAds(r);
   out.year = static_cast<int>(r.bounded(9999, "year"));
   out.month = static_cast<int>(r.bounded(12, "month"));
   out.day = static_cast<int>(r.bounded(31, "day"));

@@ -1,6 +1,6 @@
 // Replay: the record of one visit of a map scene: what the game read at its
 // start (build, content, seed and random state, store, clock, screen, SDK
-// switches), what drove each frame (clock step, touch, keys), the outside
+// switches, the ad service's state), what drove each frame (clock step, touch, keys), the outside
 // deliveries and the result it claims. A compact binary form and its strict
 // reader; everything else is computed again by running the game.
 #pragma once
@@ -15,18 +15,21 @@
 
 #include "app/GameModule.h"
 #include "engine/core/Clock.h"
+#include "sdk/ads/AdState.h"
 
 namespace app {
 
 class Replay {
  public:
   static constexpr char kMagic[5] = "ZRPL";
-  static constexpr std::uint8_t kVersion = 1;
+  static constexpr std::uint8_t kVersion = 2;
   // Far above the 20-30 KB of a whole game: anything larger is not one.
   static constexpr std::size_t kMaxBytes = 1 << 20;
   static constexpr std::size_t kMaxFrames = 200'000;  // an hour at 60 frames a second
   static constexpr std::size_t kMaxText = 4096;
   static constexpr std::size_t kMaxStoreKeys = 1024;
+  static constexpr std::size_t kMaxAdSlots = 256;        // live at once
+  static constexpr int kMaxAdSlotNumber = 1 << 30;       // made in one run
 
   struct Frame {
     std::uint32_t stepMillis = 0;  // real-clock recordings only
@@ -68,6 +71,9 @@ class Replay {
   std::uint64_t physicsSteps = 0;
   bool adFill = true;
   bool gamesSignIn = true;
+  // The ad service where the scene started (the menu before it may have left
+  // loads on their way); none when the game ran without ads.
+  std::optional<ads::AdState> ads;
   int year = 0, month = 0, day = 0;  // the date the game read
   std::vector<std::pair<std::string, StoreValue>> store;
   Claim claim;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/PrefStore.h"
+#include "sdk/ads/AdService.h"
 
 namespace app {
 
@@ -24,6 +25,7 @@ void ReplayPlayer::restore(engine::Engine& engine) {
     if (const int* n = std::get_if<int>(&value)) engine.store().setInt(key, *n);
     else engine.store().setString(key, std::get<std::string>(value));
   }
+  if (auto ads = ads::AdService::current(); ads && replay_.ads) ads->restore(*replay_.ads);
   if (!replay_.frames.empty()) engine.clock().stepBy(replay_.frames.front().stepMillis);
 }
 

@@ -1,7 +1,7 @@
 // ReplayPlayer: runs a recorded game again: puts the engine where the
-// recorded scene started (clock, physics steps, random streams, store), feeds
-// each frame's step, touch and keys, and at the last frame checks the game
-// ends as the replay claims and the ads arrived as recorded.
+// recorded scene started (clock, physics steps, random streams, store, the
+// ad service), feeds each frame's step, touch and keys, and at the last frame
+// checks the game ends as the replay claims and the ads arrived as recorded.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/store/PrefStore.h"
+#include "sdk/ads/AdService.h"
 
 namespace app {
 
@@ -30,6 +31,8 @@ void ReplayRecorder::sceneBuilding() {
   r.physicsSteps = engine_.physicsSteps();
   r.adFill = options_.adFill;
   r.gamesSignIn = options_.gamesSignIn;
+  // The menu may have left loads on their way that end during the game.
+  if (auto ads = ads::AdService::current()) r.ads = ads->state();
   const engine::Date today = engine_.today();
   r.year = today.year;
   r.month = today.month;

@@ -119,18 +119,23 @@ int AdService::addSlot(Placement kind, std::string unit) {
 
 void AdService::load(int slot, Placement kind, const AdRequest& request, std::function<void(bool)> done) {
   std::uint64_t load = 0;
+  double due = 0.0;
   {
     std::lock_guard lock(mutex_);
     Slot& s = slots_[slot];
     if (s.destroyed) return;
     s.loaded = false;
     load = ++s.loads;
+    s.pending = dispatcher_ != nullptr;
+    if (dispatcher_) {
+      due = dispatcher_->now() + std::max(0.0, config_.loadSeconds);
+      s.due = due;
+      s.order = ++scheduled_;
+    }
   }
   record({kind, Action::Request, request.testDevices(), request.extras()});
   if (!dispatcher_) return;
-  dispatcher_->schedule(config_.loadSeconds, [this, slot, load, kind, done = std::move(done)] {
-    finishLoad(slot, load, kind, done);
-  });
+  dispatcher_->scheduleAt(due, [this, slot, load, kind, done = std::move(done)] { finishLoad(slot, load, kind, done); });
 }
 
 void AdService::finishLoad(int slot, std::uint64_t load, Placement kind, const std::function<void(bool)>& done) {
@@ -139,6 +144,7 @@ void AdService::finishLoad(int slot, std::uint64_t load, Placement kind, const s
     Slot& s = slots_[slot];
     if (s.destroyed || s.loads != load) return;
     s.loaded = config_.fill;
+    s.pending = false;
   }
   record({kind, config_.fill ? Action::Loaded : Action::Failed, {}, {}});
   if (done) done(config_.fill);
@@ -166,6 +172,7 @@ void AdService::destroy(int slot, Placement kind) {
     Slot& s = slots_[slot];
     if (s.destroyed) return;
     s.destroyed = true;
+    s.pending = false;
     if (interstitialShown_ == slot) interstitialShown_ = -1;
   }
   record({kind, Action::Destroy, {}, {}});
@@ -183,17 +190,16 @@ bool AdService::showFullScreen(int slot, Placement kind, std::function<void()> r
         interstitialShown_ = slot;
       } else {
         videoShown_ = true;
-        videoEnds_ = (dispatcher_ ? dispatcher_->now() : 0.0) + config_.videoSeconds;
+        videoEnds_ = (dispatcher_ ? dispatcher_->now() : 0.0) + std::max(0.0, config_.videoSeconds);
         play = ++plays_;
+        videoOrder_ = ++scheduled_;
       }
     }
     if (!ready) return false;
   }
   record({kind, Action::Show, {}, {}});
   if (kind == Placement::Rewarded && dispatcher_)
-    dispatcher_->schedule(config_.videoSeconds, [this, play, rewarded = std::move(rewarded)] {
-      finishVideo(play, rewarded);
-    });
+    dispatcher_->scheduleAt(videoEnds_, [this, play, rewarded = std::move(rewarded)] { finishVideo(play, rewarded); });
   return true;
 }
 
@@ -205,6 +211,78 @@ void AdService::finishVideo(std::uint64_t play, const std::function<void()>& rew
   }
   record({Placement::Rewarded, Action::Rewarded, {}, {}});
   if (rewarded) rewarded();
+}
+
+AdState AdService::state() const {
+  AdState out;
+  if (dispatcher_) out.now = dispatcher_->now();
+  std::lock_guard lock(mutex_);
+  std::vector<std::pair<std::uint64_t, AdState::Due>> due;
+  for (const auto& [id, s] : slots_) {
+    // A destroyed slot shows and delivers nothing again: a long session's
+    // menu visits leave hundreds of them.
+    if (s.destroyed) continue;
+    out.slots.push_back({id, s.kind, s.unit, s.loaded, s.visible, s.destroyed});
+    if (s.pending) due.push_back({s.order, {id, s.due}});
+  }
+  if (videoShown_ && dispatcher_) due.push_back({videoOrder_, {-1, videoEnds_}});
+  // The dispatcher runs what is due first, then what was scheduled first.
+  std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
+    return a.second.at != b.second.at ? a.second.at < b.second.at : a.first < b.first;
+  });
+  for (const auto& entry : due) out.pending.push_back(entry.second);
+  out.nextSlot = nextSlot_;
+  out.interstitialShown = interstitialShown_;
+  out.video = videoShown_;
+  out.videoEnds = videoEnds_;
+  return out;
+}
+
+void AdService::restore(const AdState& state) {
+  if (!dispatcher_) return;
+  dispatcher_->advance(state.now);
+  {
+    std::lock_guard lock(mutex_);
+    slots_.clear();
+    for (const AdState::Slot& s : state.slots) {
+      Slot& slot = slots_[s.id];
+      slot.kind = s.kind;
+      slot.unit = s.unit;
+      slot.loaded = s.loaded;
+      slot.visible = s.visible;
+      slot.destroyed = s.destroyed;
+    }
+    nextSlot_ = state.nextSlot;
+    interstitialShown_ = state.interstitialShown;
+    videoShown_ = state.video;
+    videoEnds_ = state.videoEnds;
+  }
+  for (const AdState::Due& d : state.pending) restoreDue(d);
+}
+
+void AdService::restoreDue(const AdState::Due& d) {
+  std::uint64_t ticket = 0;
+  Placement kind = Placement::Rewarded;
+  {
+    std::lock_guard lock(mutex_);
+    if (d.slot < 0) {
+      ticket = ++plays_;
+      videoOrder_ = ++scheduled_;
+    } else {
+      Slot& s = slots_[d.slot];
+      ticket = ++s.loads;
+      kind = s.kind;
+      s.pending = true;
+      s.due = d.at;
+      s.order = ++scheduled_;
+    }
+  }
+  if (d.slot < 0)
+    dispatcher_->scheduleAt(d.at, [this, ticket, signal = rewarded_->rewarded_] {
+      finishVideo(ticket, [signal] { signal->raise(); });
+    });
+  else
+    dispatcher_->scheduleAt(d.at, [this, slot = d.slot, ticket, kind] { finishLoad(slot, ticket, kind, {}); });
 }
 
 void AdService::record(AdEvent event) { relay_.record(std::move(event)); }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "sdk/ads/AdEvent.h"
+#include "sdk/ads/AdState.h"
 #include "sdk/runtime/Dispatcher.h"
 #include "sdk/runtime/Relay.h"
 
@@ -71,6 +72,14 @@ class AdService {
   bool closeVideo();
   RewardedVideo& rewardedVideo() { return *rewarded_; }
 
+  // Everything that decides what the service delivers from here on.
+  AdState state() const;
+  // Puts a fresh service (nothing loaded or scheduled yet) where `state` was:
+  // its pending loads and video end fall due at the same times. A restored
+  // load raises its events but calls no completion: the placement that asked
+  // for it belonged to the scene before. A restored video still rewards.
+  void restore(const AdState& state);
+
   // For the placements.
   int addSlot(AdEvent::Placement kind, std::string unit);
   void load(int slot, AdEvent::Placement kind, const AdRequest& request, std::function<void(bool)> done);
@@ -89,9 +98,13 @@ class AdService {
     bool visible = true;
     bool destroyed = false;
     std::uint64_t loads = 0;  // only the latest load may finish
+    bool pending = false;     // the latest load has not finished
+    double due = 0.0;
+    std::uint64_t order = 0;  // when it was scheduled, among loads and video ends
   };
   void finishLoad(int slot, std::uint64_t load, AdEvent::Placement kind, const std::function<void(bool)>& done);
   void finishVideo(std::uint64_t play, const std::function<void()>& rewarded);
+  void restoreDue(const AdState::Due& due);
 
   AdConfig config_;
   sdk::Relay<AdEvent> relay_;
@@ -103,6 +116,8 @@ class AdService {
   bool videoShown_ = false;
   double videoEnds_ = 0.0;
   std::uint64_t plays_ = 0;
+  std::uint64_t videoOrder_ = 0;
+  std::uint64_t scheduled_ = 0;  // loads and video ends scheduled so far
   std::unique_ptr<RewardedVideo> rewarded_;
 };
 

@@ -35,11 +35,17 @@ double Dispatcher::now() const {
 
 bool Dispatcher::inJob() { return jobDepth > 0; }
 
-void Dispatcher::schedule(double delay, std::function<void()> job) {
+void Dispatcher::schedule(double delay, std::function<void()> job) { add(delay > 0.0 ? delay : 0.0, true, std::move(job)); }
+
+void Dispatcher::scheduleAt(double due, std::function<void()> job) { add(due, false, std::move(job)); }
+
+// One lock for reading the clock and queueing, so a delay counts from the
+// time the job is queued at.
+void Dispatcher::add(double time, bool fromNow, std::function<void()> job) {
   {
     std::lock_guard lock(mutex_);
     if (stop_) return;
-    jobs_.emplace(Key{now_ + (delay > 0.0 ? delay : 0.0), nextSeq_++}, std::move(job));
+    jobs_.emplace(Key{fromNow ? now_ + time : time, nextSeq_++}, std::move(job));
   }
   wake_.notify_all();
 }

@@ -36,6 +36,9 @@ class Dispatcher {
   // Runs `job` once the clock reaches now() + delay. Safe from any thread,
   // jobs included.
   void schedule(double delay, std::function<void()> job);
+  // Runs `job` once the clock reaches `due` exactly (a due time carried
+  // over from another run; now() + delay could round it elsewhere).
+  void scheduleAt(double due, std::function<void()> job);
   // Moves the clock forward (never back) and delivers what fell due.
   void advance(double now);
   // True while a job runs on this thread (callbacks can tell where they are).
@@ -44,6 +47,7 @@ class Dispatcher {
  private:
   using Key = std::pair<double, std::uint64_t>;  // due time, then order of scheduling
 
+  void add(double time, bool fromNow, std::function<void()> job);
   void workerLoop();
   bool popDue(std::function<void()>& job);
   void runInline();

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 using app::Replay;
@@ -32,6 +34,14 @@ Replay sample(std::vector<Replay::Frame> frames) {
   r.claim = {3, 120, 41, 2, Replay::Outcome::Lost};
   r.frames = std::move(frames);
   r.deliveries = {{0, 2, 1}, {1, 2, 7}};
+  // The menu's leftovers: a destroyed banner, the video's load on its way.
+  ads::AdState a;
+  a.now = 12.2166666666666667;
+  a.nextSlot = 3;
+  a.slots = {{0, ads::AdEvent::Placement::Rewarded, "", false, true, false},
+             {2, ads::AdEvent::Placement::Banner, "sim-ad-pub-1/2", true, false, true}};
+  a.pending = {{0, 12.2166666666666667 + 1.5}};
+  r.ads = a;
   return r;
 }
 
@@ -88,6 +98,54 @@ TEST(Replay, EncodeThenDecodeGivesEveryFrameBack) {
     EXPECT_EQ(back->clock.frames, r.clock.frames) << c.name;
     EXPECT_EQ(back->physicsSteps, r.physicsSteps) << c.name;
     EXPECT_FALSE(back->adFill) << c.name;
+    EXPECT_EQ(back->ads, r.ads) << c.name;
+  }
+}
+
+TEST(Replay, TheAdServicesStateComesBackBitForBit) {
+  Replay none = sample({up()});
+  none.ads.reset();  // a game without ads
+  Replay video = sample({up()});
+  video.ads->video = true;
+  video.ads->videoEnds = 0.1 + 0.2 + 15.0;  // a sum's last bits matter when a frame compares with it
+  video.ads->interstitialShown = 2;
+  video.ads->pending.push_back({-1, video.ads->videoEnds});
+  Replay longSession = sample({up()});
+  longSession.ads->nextSlot = 100'000;  // slots numbered past the most live at once
+  longSession.ads->slots[1].id = 99'999;
+  for (const Replay& r : {none, video, longSession}) {
+    std::string reason;
+    const std::optional<Replay> back = Replay::decode(r.encode(), reason);
+    ASSERT_TRUE(back) << reason;
+    EXPECT_EQ(back->ads, r.ads);
+  }
+}
+
+TEST(Replay, AdStatesThatCannotBeAreMalformed) {
+  struct Case {
+    const char* name;
+    void (*change)(ads::AdState&);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a clock that is no number", [](ads::AdState& a) { a.now = std::nan(""); }, "malformed: ad clock out of range"},
+      {"a load due before the clock", [](ads::AdState& a) { a.pending[0].at = a.now - 1; },
+       "malformed: ad due time out of range"},
+      {"a load of no slot", [](ads::AdState& a) { a.pending[0].slot = 1; }, "malformed: ad pending slot"},
+      {"one slot's load twice", [](ads::AdState& a) { a.pending.push_back(a.pending[0]); }, "malformed: ad pending slot"},
+      {"a video's end without a video", [](ads::AdState& a) { a.pending[0].slot = -1; }, "malformed: ad pending slot"},
+      {"slots out of order", [](ads::AdState& a) { std::swap(a.slots[0], a.slots[1]); }, "malformed: ad slots out of order"},
+      {"a slot past the count", [](ads::AdState& a) { a.nextSlot = 2; }, "malformed: ad slots out of order"},
+      {"a shown interstitial of no slot", [](ads::AdState& a) { a.interstitialShown = 1; }, "malformed: shown interstitial"},
+      {"an unknown placement", [](ads::AdState& a) { a.slots[1].kind = static_cast<ads::AdEvent::Placement>(3); },
+       "malformed: ad placement out of range"},
+  };
+  for (const Case& c : cases) {
+    Replay r = sample({up()});
+    c.change(*r.ads);
+    std::string reason;
+    EXPECT_FALSE(Replay::decode(r.encode(), reason)) << c.name;
+    EXPECT_EQ(reason, c.reason) << c.name;
   }
 }
 
@@ -125,7 +183,8 @@ TEST(Replay, DamagedFilesAreRefusedWithTheirReason) {
   };
   const std::vector<Case> cases = {
       {"another kind of file", "PK\x03\x04 a zip", "not a replay"},
-      {"a later version", std::string("ZRPL\x02") + good.substr(5), "version 2 is not read here"},
+      {"a later version", std::string("ZRPL\x03") + good.substr(5), "version 3 is not read here"},
+      {"the form before the ad service's state", std::string("ZRPL\x01") + good.substr(5), "version 1 is not read here"},
       {"a byte after the end", good + '\0', "malformed: bytes after the end"},
       {"too large", std::string(Replay::kMaxBytes + 1, 'Z'), "oversized"},
       {"an unknown frame bit", good.substr(0, frameStart) + char(good[frameStart] | 0x80) + good.substr(frameStart + 1),

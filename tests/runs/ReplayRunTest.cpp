@@ -39,13 +39,14 @@ Process zorvika(const TempDir& dir, const std::string& args, const std::string& 
   return p;
 }
 
-// The events from the map scene's load on, without the store's last picture
-// (a re-run's store lives in memory and starts from the recorded values).
-std::vector<std::string> gameEvents(const fs::path& file) {
+// The events from the map scene's load on (the first scene loaded, or the
+// first load of `scene`), without the store's last picture (a re-run's store
+// lives in memory and starts from the recorded values).
+std::vector<std::string> gameEvents(const fs::path& file, int scene = -1) {
   std::vector<std::string> out;
   bool inGame = false;
   for (const auto& e : apprun::parseLines(readFile(file))) {
-    if (e["event"] == "scene") inGame = true;
+    if (e["event"] == "scene" && (scene < 0 || e["index"] == scene)) inGame = true;
     if (inGame && e["event"] != "prefs") out.push_back(e.dump());
   }
   return out;
@@ -112,6 +113,45 @@ TEST(ReplayRun, AWindowGameOnTheRealClockReRunsHeadlessToItsReportAndEvents) {
   EXPECT_EQ(gameEvents(dir / "r.jsonl"), gameEvents(dir / "e.jsonl"));
 }
 
+// A player's game: the age gate, the consent and play in the menu leave the
+// ad service with loads on their way when the map starts, at the menu's time.
+TEST(ReplayRun, AGameStartedFromTheMenuReRunsToItsReportAndEvents) {
+  const std::string menu =
+      "@0.1 type InputFieldYear 1990\n@0.2 press OnClickConfirmYear\n@0.3 press OnClickEuConsentYes\n"
+      "@0.4 press OnPlayClick\n";
+  struct Case {
+    const char* name;
+    std::string play;
+    // The ad actions from the map scene's event on (its own request comes
+    // before it, as its objects are made).
+    std::vector<std::string> ads;
+  };
+  const std::vector<Case> cases = {
+      {"the built-in player", "@0.5 autoplay on\n@40 quit\n", {"loaded"}},
+      // No one taps: the first loss offers the continue, and the offer's video
+      // (a touch on its button) pays out from outside five seconds later.
+      // (790, 290: the middle of its watch button on the default 1280x720 screen)
+      {"a loss continued by a video", "@20.5 tap 790 290\n@27 autoplay on\n@34 quit\n",
+       {"loaded", "show", "rewarded", "request", "loaded"}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    writeFile(dir / "s.txt", menu + c.play);
+    const std::string report =
+        record(dir, kContent + "--headless --store '" + (dir / "p.db").string() + "' --script '" + (dir / "s.txt").string() + "'");
+    const Process again = rerun(dir, dir / "g.rpl");
+    EXPECT_EQ(again.code, 0) << c.name << ": " << again.err;
+    EXPECT_EQ(again.out, report) << c.name;
+    const int map = decoded(dir / "g.rpl").scene;
+    const std::vector<std::string> events = gameEvents(dir / "e.jsonl", map);
+    EXPECT_EQ(gameEvents(dir / "r.jsonl"), events) << c.name;
+    std::vector<std::string> ads;
+    for (const std::string& line : events)
+      if (const auto e = nlohmann::json::parse(line); e["event"] == "ad") ads.push_back(e["action"]);
+    EXPECT_EQ(ads, c.ads) << c.name;
+  }
+}
+
 TEST(ReplayRun, AReplayThatIsNotWhatItClaimsIsRefusedWithItsReason) {
   TempDir dir;
   record(dir, "--headless --seed 2 --autoplay --until 30 " + mapArgs(1, dir / "p.db"));
@@ -140,6 +180,8 @@ TEST(ReplayRun, AReplayThatIsNotWhatItClaimsIsRefusedWithItsReason) {
            }
        }),
        "re-run ends differently"},
+      {"its ad's load delivered a frame later", changed([](Replay& r) { r.deliveries.front().frame += 1; }),
+       "re-run ends differently: " + std::to_string(good.deliveries.size()) + " ad deliveries recorded"},
       {"another build", changed([](Replay& r) { r.build = "0.0.1+000000000000"; }), "other build: recorded by 0.0.1"},
       {"other content", changed([](Replay& r) { r.contentHash ^= 1; }), "other content"},
       {"cut short", bytes.substr(0, bytes.size() / 2), "truncated"},

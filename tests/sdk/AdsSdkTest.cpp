@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -201,3 +203,103 @@ TEST(AdsSdkIds, UnitAndTestDeviceForms) {
 }
 
 }  // namespace
+
+// A replay starts its scene from the state the scene before left behind:
+// the restored service must deliver what was on its way at the same times,
+// in the same order, and show what was shown.
+TEST(AdsSdkState, ARestoredServiceDeliversWhatWasOnItsWayAtTheSameTimes) {
+  struct Timed {
+    double t;
+    Placement placement;
+    Action action;
+    bool operator==(const Timed&) const = default;
+  };
+  struct Run {
+    std::vector<Timed> events;
+    double now = 0.0;
+    int rewards = 0;
+    std::unique_ptr<ads::AdService> service;
+    sdk::Subscription reward;
+    explicit Run(sdk::Dispatcher::Mode mode) {
+      ads::AdConfig c;
+      c.delivery = mode;
+      c.recorder = [this](const ads::AdEvent& e) { events.push_back({now, e.placement, e.action}); };
+      service = std::make_unique<ads::AdService>(std::move(c));
+      reward = service->rewardedVideo().onRewarded([this] { ++rewards; });
+    }
+    void to(double t) {
+      for (; now < t; now += 0.05) service->advance(now);
+    }
+  };
+  const ads::AdRequest req = ads::AdRequest::Builder().build();
+  struct Case {
+    const char* name;
+    std::function<void(ads::AdService&, Run&)> before;  // what the scene before did, up to its end
+  };
+  const std::vector<Case> cases = {
+      {"a banner's load on its way",
+       [&](ads::AdService& s, Run& r) {
+         s.load(s.addSlot(Placement::Banner, "b"), Placement::Banner, req, {});
+         r.to(0.4);
+       }},
+      {"loads due together, the later slot asked first",
+       [&](ads::AdService& s, Run& r) {
+         const int banner = s.addSlot(Placement::Banner, "b");
+         r.to(0.3);
+         s.load(banner, Placement::Banner, req, {});
+         s.load(0, Placement::Rewarded, req, {});
+         r.to(0.5);
+       }},
+      {"a loaded banner hidden, a reload superseding a load",
+       [&](ads::AdService& s, Run& r) {
+         const int banner = s.addSlot(Placement::Banner, "b");
+         s.load(banner, Placement::Banner, req, {});
+         s.load(0, Placement::Rewarded, req, {});
+         r.to(1.0);
+         s.load(0, Placement::Rewarded, req, {});
+         r.to(2.0);
+         s.setVisible(banner, false, Placement::Banner);
+       }},
+      {"a long session: slots made and destroyed by the hundred",
+       [&](ads::AdService& s, Run& r) {
+         for (int i = 0; i < 300; ++i) {
+           const int banner = s.addSlot(Placement::Banner, "b");
+           s.load(banner, Placement::Banner, req, {});
+           s.destroy(banner, Placement::Banner);
+         }
+         s.load(0, Placement::Rewarded, req, {});
+         r.to(0.4);
+         EXPECT_EQ(s.state().slots.size(), 1u) << "destroyed slots are no state";
+       }},
+      {"a video half watched",
+       [&](ads::AdService& s, Run& r) {
+         s.load(0, Placement::Rewarded, req, {});
+         r.to(2.0);
+         ASSERT_TRUE(s.rewardedVideo().isLoaded());
+         s.rewardedVideo().show();
+         r.to(4.0);
+       }},
+  };
+  for (sdk::Dispatcher::Mode mode : {sdk::Dispatcher::Mode::Inline, sdk::Dispatcher::Mode::WorkerInStep}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      Run recorded(mode);
+      c.before(*recorded.service, recorded);
+      const ads::AdState state = recorded.service->state();
+      recorded.events.clear();
+      Run again(mode);
+      again.now = recorded.now;
+      again.service->restore(state);
+      EXPECT_EQ(again.service->state(), state);
+      for (Run* run : {&recorded, &again}) {
+        run->to(12.0);
+        run->service->load(run->service->addSlot(Placement::Interstitial, "i"), Placement::Interstitial, req, {});
+        run->to(14.0);
+      }
+      EXPECT_EQ(again.events, recorded.events);
+      EXPECT_EQ(again.rewards, recorded.rewards);
+      EXPECT_EQ(again.service->screen().banners, recorded.service->screen().banners);
+      EXPECT_EQ(again.service->state(), recorded.service->state());
+    }
+  }
+}

@@ -29,6 +29,9 @@ GAME = ("--set-string zorv_max_ad_content_rating=G --set zorv_npa=0 --set zorv_c
 # A dump a second: every object's position and every ball's velocity, as
 # printed doubles, so equal dumps mean the simulations agree bit for bit.
 DUMPS = "".join("@%d dump\n" % t for t in range(1, 16))
+# A player's start: the age gate, the consent and play in the menu.
+MENU = ("@0.1 type InputFieldYear 1990\n@0.2 press OnClickConfirmYear\n@0.3 press OnClickEuConsentYes\n"
+        "@0.4 press OnPlayClick\n@0.5 autoplay swipe\n")
 READ_FILE = "(function (p) { try { return Array.from(FS.readFile(p)); } catch (e) { return null; } })('%s')"
 
 
@@ -109,6 +112,30 @@ class PageReplay(OnPhone):
         finally:
             os.remove(served)
         self.assertEqual(watched[:len(native)], native, "the page's re-run parts from the verifier's")
+
+    def test_a_page_game_started_from_the_menu_re_runs_under_the_verifier(self):
+        # The menu leaves the ad service with the video's load on its way when the map starts.
+        folder = tempfile.mkdtemp(prefix="zorvika-page-replay-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        lines = self.play({"args": "--report --until 12", "script": MENU})
+        report = [line for line in lines if line.startswith("Biohazard: ")]
+        self.assertEqual(len(report), 1, lines[-5:])
+        replay = os.path.join(folder, "page.rpl")
+        with open(replay, "wb") as f:
+            f.write(self.kept_replay(folder))
+        node = os.path.join(os.path.dirname(os.path.abspath(PAGE_DIR)), "node", "zorvika-node.js")
+        events = os.path.join(folder, "node.jsonl")
+        run = subprocess.run(["node", "--no-experimental-fetch", node, "--headless", "--content", CONTENT,
+                              "--replay", replay, "--report", "--events", events],
+                             capture_output=True, text=True, timeout=120)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.stdout.splitlines(), report)
+        page = game_events(lines)
+        page = page[next(i for i, e in enumerate(page) if e["event"] == "scene" and e["index"] != 0):]
+        with open(events) as f:
+            native = game_events(f.read().splitlines())
+        self.assertTrue(any(e["event"] == "ad" and e["action"] == "loaded" for e in page), "the video's load")
+        self.assertEqual(native, page, "the verifier's re-run parts from the page's game")
 
     def test_a_game_given_up_offers_its_replay_for_download(self):
         # A map left alone is lost within 60 s; giving up shows the results.
