@@ -450,20 +450,21 @@ TEST_F(HeadlessRun, HostilePathsAreRefusedBeforeAnythingIsTouched) {
       {{"--store", tooLong}, "bytes long, more than the 504 the store can take"},
       {{"--script", folder}, "zorvika: cannot read script '" + folder + "': it is a folder"},
       {{"--script", "/dev/zero"}, "zorvika: script '/dev/zero' has more than 16777216 bytes"},
+      // A script's long word is shortened in its message: what follows it is sure.
       {{"--store", k, "--script", (dir_ / "shots.txt").string()},
-       "script:2: screenshot '" + k + "-wal' names the preference store file (its -wal companion) of --store"},
+       "' names the preference store file (its -wal companion) of --store '" + k + "'"},
       {{"--script", (dir_ / "shots2.txt").string(), "--events", events},
-       "script:1: screenshot '" + events + "' names the --events file"},
+       "' names the --events file; writing a picture there would destroy it"},
       {{"--store", k, "--events", (dir_ / "keep.games.db").string()},
        "--events '" + (dir_ / "keep.games.db").string() + "' names the games file"},
       {{"--store", k, "--events", (dir_ / "keep.games.db-wal").string()}, "names the games file (its -wal companion)"},
       {{"--events", (dir_ / "content/scenes/index.json").string()}, "lies inside the content folder"},
       {{"--events", (dir_ / "content/new.jsonl").string()}, "lies inside the content folder"},
       {{"--events", (dir_ / "content/scenes/../../content/x").string()}, "lies inside the content folder"},
-      {{"--script", (dir_ / "shots3.txt").string()}, "script:1: screenshot '" + (dir_ / "content/scenes/main.json").string() +
-                                                         "' lies inside the content folder"},
-      {{"--store", k, "--script", (dir_ / "shots4.txt").string()}, "script:1: screenshot '" +
-                                                                       (dir_ / "keep.games.db").string() + "' names the games file"},
+      {{"--script", (dir_ / "shots3.txt").string()},
+       "' lies inside the content folder; writing a picture there would destroy the game's files"},
+      {{"--store", k, "--script", (dir_ / "shots4.txt").string()},
+       "' names the games file '" + (dir_ / "keep.games.db").string() + "'"},
   };
   for (const auto& c : cases) {
     const auto before = snapshot(keep.parent_path());
