@@ -364,3 +364,60 @@ TEST(RendererSmoke, ParticlesAndBallShadowsCoverTheirWholeQuads) {
   const std::uint8_t* lit = at({-1.3f, 0, 3});
   EXPECT_LT(shade[1] + 20, lit[1]) << "no shadow under the ball";
 }
+
+// Where the context offers multisampling a ball's outline blends into what is
+// behind it (ray-cast through alpha to coverage, tessellated by the triangle
+// edges); without it every pixel is the ball's or the background's. Lit
+// evenly from all round, the middle row of the ball is one colour.
+TEST(RendererSmoke, MultisamplingSmoothsABallsOutline) {
+  TestWindow gl;
+  std::string why;
+  if (!openTestWindow(gl, why)) GTEST_SKIP() << "no GLES 3 window: " << why;
+  RenderFrame frame = smallFrame({0, 0, 10}, {0, 0, 0});
+  CameraPass& pass = frame.passes[0];
+  pass.sky = {0, 0, 0, 1};
+  pass.ballRim = {0, 0, 0, 0};
+  pass.ballShadows = false;
+  pass.lightColor = {0, 0, 0, 1};
+  pass.ambient = {1, 1, 1, 1};
+  MeshDraw ball;
+  ball.color = {1, 0, 0, 1};
+  ball.shininess = 0;
+  ball.model = Mat4::trs({0, 0, 0}, Quat{}, {3, 3, 3});
+  frame.meshes = {ball};
+  const struct {
+    int samples;
+    bool impostors;
+  } cases[] = {{0, true}, {4, true}, {4, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.samples) + (c.impostors ? " samples, ray-cast" : " samples, tessellated"));
+    RendererOptions options;
+    options.msaaSamples = c.samples;
+    options.sphereImpostors = c.impostors;
+    options.checkErrors = true;
+    auto renderer = Renderer::create(options, why);
+    ASSERT_TRUE(renderer) << why;
+    renderer->render(frame);
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->readPixels(w, h, rgba));
+    ASSERT_EQ(w, kSmallW);
+    EXPECT_EQ(renderer->stats().glErrors, 0);
+    if (c.samples > 0) RecordProperty("samples", renderer->stats().samples);
+    int between = 0, ball = 0;
+    for (int x = 0; x < w; ++x) {
+      const int red = rgba[(static_cast<std::size_t>(h / 2) * w + x) * 4];
+      ball += red > 200;
+      between += red > 30 && red < 190;
+    }
+    EXPECT_GT(ball, 20) << "the ball is missing";
+    if (renderer->stats().samples > 0) {
+      EXPECT_GE(between, 2) << "no blended pixel on either side of the outline";
+    } else {
+      EXPECT_EQ(between, 0) << "single-sampled pixels are the ball's or the background's";
+    }
+    if (c.samples == 0) {
+      EXPECT_EQ(renderer->stats().samples, 0);
+    }
+  }
+}

@@ -208,7 +208,10 @@ void ScenePasses::drawMeshes(const CameraPass& pass, bool shadows, RenderStats& 
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
   glDisable(GL_BLEND);
+  // Ray-cast balls give their edge's coverage as alpha (ignored without multisampling).
+  glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
   for (const auto& b : batches_.opaque()) draw(b);
+  glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
   if (pass.clearColor && pass.skyTop.a > 0.0f) {
     drawSky(pass);
     ++stats.drawCalls;
