@@ -421,3 +421,57 @@ TEST(RendererSmoke, MultisamplingSmoothsABallsOutline) {
     }
   }
 }
+
+// A small prop standing on the ground (or on a kerb) darkens the ground
+// beside it where its blob leans out with the light; walls, flat slabs and
+// switched-off passes do not.
+TEST(RendererSmoke, PropsStandOnASoftShadow) {
+  TestWindow gl;
+  std::string why;
+  if (!openTestWindow(gl, why)) GTEST_SKIP() << "no GLES 3 window: " << why;
+  RenderFrame frame = smallFrame({0, 6, 8}, {0, 0, 0});
+  CameraPass& pass = frame.passes[0];
+  pass.sky = {0, 0, 0, 1};
+  pass.lightDir = {1, -1, 0};  // the blob leans out to +x
+  MeshDraw ground;
+  ground.kind = MeshKind::Plane;
+  ground.model = Mat4::trs({0, 0, 0}, Quat{}, {40, 1, 40});
+  ground.color = {0.5f, 0.5f, 0.5f, 1};
+  ground.shininess = 0;
+  MeshDraw kerb = ground;
+  kerb.kind = MeshKind::Box;
+  kerb.model = Mat4::trs({0, -0.4f, 0}, Quat{}, {30, 1, 30});  // its top at y 0.1, above groundY
+  const struct {
+    const char* name;
+    MeshKind kind;
+    Vec3 at, scale;
+    bool onKerb, switchedOn, shadow;
+  } cases[] = {
+      {"crate", MeshKind::Box, {0, 0.5f, 0}, {1, 1, 1}, false, true, true},
+      {"cone", MeshKind::Cone, {0, 0.5f, 0}, {1, 1, 1}, false, true, true},
+      {"crate on a kerb", MeshKind::Box, {0, 0.6f, 0}, {1, 1, 1}, true, true, true},
+      {"switched off", MeshKind::Box, {0, 0.5f, 0}, {1, 1, 1}, false, false, false},
+      {"wall", MeshKind::Box, {0, 0.5f, 0}, {1, 1, 12}, false, true, false},
+      {"slab", MeshKind::Box, {0, 0.05f, 0}, {1, 0.1f, 1}, false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshDraw prop = ground;
+    prop.kind = c.kind;
+    prop.model = Mat4::trs(c.at, Quat{}, c.scale);
+    frame.meshes = {c.onKerb ? kerb : ground, prop};
+    pass.propShadows = c.switchedOn;
+    gl.renderer->render(frame);
+    int rw = 0, rh = 0;
+    std::vector<std::uint8_t> rgba;
+    ASSERT_TRUE(gl.renderer->readPixels(rw, rh, rgba));
+    const float y = c.onKerb ? 0.1f : 0.0f;
+    const int beside = pixelOf(rgba, pass, {0.7f, y, 0})[1];
+    const int clear = pixelOf(rgba, pass, {3, y, 0})[1];
+    if (c.shadow) {
+      EXPECT_LT(beside + 20, clear) << "no shadow beside the prop";
+    } else {
+      EXPECT_NEAR(beside, clear, 4) << "a shadow where none belongs";
+    }
+  }
+}
