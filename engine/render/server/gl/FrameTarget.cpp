@@ -39,9 +39,9 @@ bool namesSoftware(const std::string& renderer) {
 #ifdef __EMSCRIPTEN__
 // WebGL masks GL_RENDERER; the debug extension, where offered, names the real one.
 EM_JS(int, webglSoftware, (), {
-  var gl = typeof GLctx !== 'undefined' ? GLctx : null;
-  var ext = gl && gl.getExtension('WEBGL_debug_renderer_info');
-  var name = ext ? String(gl.getParameter(ext.UNMASKED_RENDERER_WEBGL)) : '';
+  var gl = typeof GLctx !== "undefined" ? GLctx : null;
+  var ext = gl && gl.getExtension("WEBGL_debug_renderer_info");
+  var name = ext ? String(gl.getParameter(ext.UNMASKED_RENDERER_WEBGL)) : "";
   return /llvmpipe|softpipe|SwiftShader/i.test(name) ? 1 : 0;
 });
 #endif
