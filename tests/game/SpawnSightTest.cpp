@@ -33,7 +33,6 @@ constexpr int kFirstSecond = 60;
 // Map number and ball tag of the spawns whose balls start out of sight.
 const std::set<std::pair<int, std::string>> kStillHidden = {
     {2, "Enemy1"},                                                                  // Road: the tunnel lane
-    {6, "Enemy3"}, {6, "Enemy4"},                                                   // River
     {7, "Enemy1"}, {7, "Enemy2"}, {7, "Enemy3"}, {7, "Enemy4"}, {7, "Enemy5"},      // Parking
     {8, "Enemy1"}, {8, "Enemy5"},                                                   // Tube: the roofed side tubes
 };
