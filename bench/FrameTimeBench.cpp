@@ -1,7 +1,8 @@
 // Frame time at 1280x720, vsync off, swap included: a map scene in play with
 // 200 of its balls and the continue dialog open (engine frame, scene renderer,
 // renderer), the renderer's synthetic sample frame, and a bare clear-and-swap
-// frame. Skips when no GLES 3 window opens. With ZORVIKA_BENCH_SCREENSHOT set
+// frame; the sample frame once more with 4x multisampling forced on (off by
+// default on a software rasteriser). Skips when no GLES 3 window opens. With ZORVIKA_BENCH_SCREENSHOT set
 // to a PNG path, the map frame is written there once measured.
 #include <benchmark/benchmark.h>
 
@@ -32,6 +33,7 @@ namespace {
 struct Context {
   std::unique_ptr<Window> window;
   std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<Renderer> multisampled;  // 4 samples wherever the context offers them
   std::string error;
 };
 
@@ -46,6 +48,7 @@ Context& context() {
     wo.offscreenFallback = true;
     out.window = Window::open(wo, out.error);
     if (out.window) out.renderer = Renderer::create({}, out.error);
+    if (out.renderer) out.multisampled = Renderer::create({.msaaSamples = 4}, out.error);
     return out;
   }();
   return c;
@@ -55,9 +58,10 @@ Context& context() {
 std::map<std::string, double> best;
 
 void frame(benchmark::State& state, const char* key, int balls, bool dialog, bool shadowMap, bool bare = false,
-           bool marks = false) {
+           bool marks = false, bool multisampled = false) {
   Context& c = context();
-  if (!c.renderer) {
+  Renderer* renderer = multisampled ? c.multisampled.get() : c.renderer.get();
+  if (!renderer) {
     state.SkipWithError(("no GLES 3 window: " + c.error).c_str());
     return;
   }
@@ -75,7 +79,7 @@ void frame(benchmark::State& state, const char* key, int balls, bool dialog, boo
           {.width = input.width, .height = input.height, .balls = balls, .dialog = dialog, .marks = marks, .time = t});
       f.passes[0].shadows = shadowMap;
     }
-    c.renderer->render(f);
+    renderer->render(f);
     c.window->swap();
     c.window->pollEvents(input);
     t += 1.0f / 60.0f;
@@ -84,11 +88,12 @@ void frame(benchmark::State& state, const char* key, int balls, bool dialog, boo
                       static_cast<double>(state.iterations());
   auto [it, fresh] = best.try_emplace(key, mean);
   if (!fresh) it->second = std::min(it->second, mean);
-  const RenderStats& s = c.renderer->stats();
+  const RenderStats& s = renderer->stats();
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                              benchmark::Counter::kIsRate);
   state.counters["calls"] = s.drawCalls;
   state.counters["tris"] = s.triangles;
+  state.counters["samples"] = s.samples;
   state.SetLabel(c.window->driver() + " " + std::to_string(input.width) + "x" +
                  std::to_string(input.height));
 }
@@ -203,6 +208,10 @@ void BM_Frame200BallsDialogMarks(benchmark::State& s) { frame(s, "marks", 200, t
 // The track and props only, no dialog.
 void BM_FrameNoBalls(benchmark::State& s) { frame(s, "noballs", 0, false, false); }
 
+void BM_Frame200BallsDialogMultisampled(benchmark::State& s) {
+  frame(s, "multisampled", 200, true, false, false, false, true);
+}
+
 }  // namespace
 
 BENCHMARK(BM_MapFrame200BallsDialog)->Unit(benchmark::kMillisecond)->UseManualTime()->MeasureProcessCPUTime()->MinTime(1.0)->Repetitions(3);
@@ -211,6 +220,7 @@ BENCHMARK(BM_FrameClearSwap)->Unit(benchmark::kMillisecond)->UseRealTime()->MinT
 BENCHMARK(BM_Frame200BallsDialogShadowMap)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_Frame200BallsDialogMarks)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(3);
 BENCHMARK(BM_FrameNoBalls)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_Frame200BallsDialogMultisampled)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
@@ -226,6 +236,8 @@ int main(int argc, char** argv) {
     std::printf("  synthetic sample frame, 200 balls and a dialog: %.2f ms\n", it->second * 1e3);
   if (auto it = best.find("marks"); it != best.end())
     bench::figure("window frame, 200 marked balls and a dialog, 1280x720" + label, it->second * 1e3, "ms", "<=", 10);
+  if (auto it = best.find("multisampled"); it != best.end())
+    std::printf("  synthetic sample frame, 4x multisampling forced: %.2f ms\n", it->second * 1e3);
   if (auto it = best.find("bare"); it != best.end())
     std::printf("  bare clear-and-swap frame: %.2f ms\n", it->second * 1e3);
   return 0;

@@ -364,3 +364,114 @@ TEST(RendererSmoke, ParticlesAndBallShadowsCoverTheirWholeQuads) {
   const std::uint8_t* lit = at({-1.3f, 0, 3});
   EXPECT_LT(shade[1] + 20, lit[1]) << "no shadow under the ball";
 }
+
+// Where the context offers multisampling a ball's outline blends into what is
+// behind it (ray-cast through alpha to coverage, tessellated by the triangle
+// edges); without it every pixel is the ball's or the background's. Lit
+// evenly from all round, the middle row of the ball is one colour.
+TEST(RendererSmoke, MultisamplingSmoothsABallsOutline) {
+  TestWindow gl;
+  std::string why;
+  if (!openTestWindow(gl, why)) GTEST_SKIP() << "no GLES 3 window: " << why;
+  RenderFrame frame = smallFrame({0, 0, 10}, {0, 0, 0});
+  CameraPass& pass = frame.passes[0];
+  pass.sky = {0, 0, 0, 1};
+  pass.ballRim = {0, 0, 0, 0};
+  pass.ballShadows = false;
+  pass.lightColor = {0, 0, 0, 1};
+  pass.ambient = {1, 1, 1, 1};
+  MeshDraw ball;
+  ball.color = {1, 0, 0, 1};
+  ball.shininess = 0;
+  ball.model = Mat4::trs({0, 0, 0}, Quat{}, {3, 3, 3});
+  frame.meshes = {ball};
+  const struct {
+    int samples;
+    bool impostors;
+  } cases[] = {{0, true}, {4, true}, {4, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.samples) + (c.impostors ? " samples, ray-cast" : " samples, tessellated"));
+    RendererOptions options;
+    options.msaaSamples = c.samples;
+    options.sphereImpostors = c.impostors;
+    options.checkErrors = true;
+    auto renderer = Renderer::create(options, why);
+    ASSERT_TRUE(renderer) << why;
+    renderer->render(frame);
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->readPixels(w, h, rgba));
+    ASSERT_EQ(w, kSmallW);
+    EXPECT_EQ(renderer->stats().glErrors, 0);
+    if (c.samples > 0) RecordProperty("samples", renderer->stats().samples);
+    int between = 0, ball = 0;
+    for (int x = 0; x < w; ++x) {
+      const int red = rgba[(static_cast<std::size_t>(h / 2) * w + x) * 4];
+      ball += red > 200;
+      between += red > 30 && red < 190;
+    }
+    EXPECT_GT(ball, 20) << "the ball is missing";
+    if (renderer->stats().samples > 0) {
+      EXPECT_GE(between, 2) << "no blended pixel on either side of the outline";
+    } else {
+      EXPECT_EQ(between, 0) << "single-sampled pixels are the ball's or the background's";
+    }
+    if (c.samples == 0) {
+      EXPECT_EQ(renderer->stats().samples, 0);
+    }
+  }
+}
+
+// A small prop standing on the ground (or on a kerb) darkens the ground
+// beside it where its blob leans out with the light; walls, flat slabs and
+// switched-off passes do not.
+TEST(RendererSmoke, PropsStandOnASoftShadow) {
+  TestWindow gl;
+  std::string why;
+  if (!openTestWindow(gl, why)) GTEST_SKIP() << "no GLES 3 window: " << why;
+  RenderFrame frame = smallFrame({0, 6, 8}, {0, 0, 0});
+  CameraPass& pass = frame.passes[0];
+  pass.sky = {0, 0, 0, 1};
+  pass.lightDir = {1, -1, 0};  // the blob leans out to +x
+  MeshDraw ground;
+  ground.kind = MeshKind::Plane;
+  ground.model = Mat4::trs({0, 0, 0}, Quat{}, {40, 1, 40});
+  ground.color = {0.5f, 0.5f, 0.5f, 1};
+  ground.shininess = 0;
+  MeshDraw kerb = ground;
+  kerb.kind = MeshKind::Box;
+  kerb.model = Mat4::trs({0, -0.4f, 0}, Quat{}, {30, 1, 30});  // its top at y 0.1, above groundY
+  const struct {
+    const char* name;
+    MeshKind kind;
+    Vec3 at, scale;
+    bool onKerb, switchedOn, shadow;
+  } cases[] = {
+      {"crate", MeshKind::Box, {0, 0.5f, 0}, {1, 1, 1}, false, true, true},
+      {"cone", MeshKind::Cone, {0, 0.5f, 0}, {1, 1, 1}, false, true, true},
+      {"crate on a kerb", MeshKind::Box, {0, 0.6f, 0}, {1, 1, 1}, true, true, true},
+      {"switched off", MeshKind::Box, {0, 0.5f, 0}, {1, 1, 1}, false, false, false},
+      {"wall", MeshKind::Box, {0, 0.5f, 0}, {1, 1, 12}, false, true, false},
+      {"slab", MeshKind::Box, {0, 0.05f, 0}, {1, 0.1f, 1}, false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshDraw prop = ground;
+    prop.kind = c.kind;
+    prop.model = Mat4::trs(c.at, Quat{}, c.scale);
+    frame.meshes = {c.onKerb ? kerb : ground, prop};
+    pass.propShadows = c.switchedOn;
+    gl.renderer->render(frame);
+    int rw = 0, rh = 0;
+    std::vector<std::uint8_t> rgba;
+    ASSERT_TRUE(gl.renderer->readPixels(rw, rh, rgba));
+    const float y = c.onKerb ? 0.1f : 0.0f;
+    const int beside = pixelOf(rgba, pass, {0.7f, y, 0})[1];
+    const int clear = pixelOf(rgba, pass, {3, y, 0})[1];
+    if (c.shadow) {
+      EXPECT_LT(beside + 20, clear) << "no shadow beside the prop";
+    } else {
+      EXPECT_NEAR(beside, clear, 4) << "a shadow where none belongs";
+    }
+  }
+}

@@ -95,6 +95,9 @@ struct CameraPass {
   // ball rises above it (hidden where something stands over that plane).
   // Cheap: about 0.5 ms for 200 balls on llvmpipe.
   bool ballShadows = true;
+  // The same under props: a disc from each small mesh's bounds (footprint
+  // at most 6.4 m across each way; not spheres, planes or flat slabs).
+  bool propShadows = true;
   float groundY = 0.0f;
   // A directional shadow map over everything this pass draws: every mesh
   // casts (planes only receive). Costs llvmpipe about 6 ms at 1280x720 with

@@ -30,6 +30,7 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options, std::
   error.clear();
   auto impl = std::make_unique<Impl>();
   impl->options = options;
+  impl->target.wantSamples(options.msaaSamples);
   if (!impl->scene.init(options, error) || !impl->canvas.init(options, error) || !FrameTarget::setupClean(error))
     return nullptr;
   return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
@@ -51,6 +52,7 @@ void Renderer::render(const RenderFrame& frame) {
   for (const CameraPass& pass : frame.passes) r.scene.draw(frame, pass, w, h, r.stats);
   r.canvas.paint(frame.ui, frame.showFps ? &r.fps.line() : nullptr, w, h, r.stats);
   r.target.end();
+  r.stats.samples = r.target.samples();
   if (r.options.checkErrors) r.stats.glErrors += FrameTarget::drainErrors();
   r.stats.textEntries = r.canvas.textEntries();
   r.stats.textRasterised = r.canvas.textRasterised();

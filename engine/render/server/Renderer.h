@@ -27,6 +27,10 @@ struct RendererOptions {
   bool sphereImpostors = true;
   // glGetError() after each frame into RenderStats::glErrors (for tests).
   bool checkErrors = false;
+  // Multisample samples per pixel, at most what the context offers; 0: none;
+  // below 0: 4 on a GPU, none on a software rasteriser (there 4 samples
+  // cost several times the whole frame).
+  int msaaSamples = -1;
 };
 
 // Counts for the last rendered frame (the text ones are totals).
@@ -39,6 +43,7 @@ struct RenderStats {
   std::size_t textRasterised = 0;  // text renders since the start
   float fps = 0.0f;                // as shown by the overlay (averaged)
   int glErrors = 0;                // so far, with RendererOptions::checkErrors
+  int samples = 0;                 // multisample samples of the last frame (0: none)
 };
 
 class Renderer {

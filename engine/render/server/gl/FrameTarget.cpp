@@ -1,10 +1,14 @@
-// FrameTarget: frame start state, error draining and read-back of the
-// default framebuffer.
+// FrameTarget: frame start state, the multisampled and scaled offscreen
+// targets, error draining and read-back of the default framebuffer.
 #include "engine/render/server/gl/FrameTarget.h"
 
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace engine {
 
@@ -22,7 +26,88 @@ std::string FrameTarget::driverInfo() {
   return str(GL_VENDOR) + " / " + str(GL_RENDERER) + " / " + str(GL_VERSION);
 }
 
-FrameTarget::~FrameTarget() { releaseScaleTarget(); }
+namespace {
+
+constexpr int kGpuSamples = 4;
+
+bool namesSoftware(const std::string& renderer) {
+  for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader"})
+    if (renderer.find(cpu) != std::string::npos) return true;
+  return false;
+}
+
+#ifdef __EMSCRIPTEN__
+// WebGL masks GL_RENDERER; the debug extension, where offered, names the real one.
+EM_JS(int, webglSoftware, (), {
+  var gl = typeof GLctx !== "undefined" ? GLctx : null;
+  var ext = gl && gl.getExtension("WEBGL_debug_renderer_info");
+  var name = ext ? String(gl.getParameter(ext.UNMASKED_RENDERER_WEBGL)) : "";
+  return /llvmpipe|softpipe|SwiftShader/i.test(name) ? 1 : 0;
+});
+#endif
+
+}  // namespace
+
+bool FrameTarget::softwareRasteriser() {
+#ifdef __EMSCRIPTEN__
+  if (webglSoftware()) return true;
+#endif
+  const GLubyte* s = glGetString(GL_RENDERER);
+  return s && namesSoftware(reinterpret_cast<const char*>(s));
+}
+
+FrameTarget::~FrameTarget() {
+  releaseScaleTarget();
+  releaseMultisampleTarget();
+}
+
+int FrameTarget::contextSamples() {
+  if (maxSamples_ < 0) {
+    GLint max = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &max);
+    maxSamples_ = std::max(0, static_cast<int>(max));
+    if (wantedSamples_ < 0) wantedSamples_ = softwareRasteriser() ? 0 : kGpuSamples;
+  }
+  return std::min(wantedSamples_, maxSamples_);
+}
+
+void FrameTarget::releaseMultisampleTarget() {
+  if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
+  if (msBuffers_[0]) glDeleteRenderbuffers(2, msBuffers_);
+  msFbo_ = 0;
+  msBuffers_[0] = msBuffers_[1] = 0;
+  msWidth_ = msHeight_ = 0;
+}
+
+bool FrameTarget::useMultisampleTarget(int width, int height) {
+  const int samples = contextSamples();
+  if (samples <= 0) return false;
+  if (msFbo_ && msWidth_ == width && msHeight_ == height) return true;
+  releaseMultisampleTarget();
+  glGenFramebuffers(1, &msFbo_);
+  glGenRenderbuffers(2, msBuffers_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msBuffers_[0]);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  GLint got = 0;
+  glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
+  glBindRenderbuffer(GL_RENDERBUFFER, msBuffers_[1]);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msBuffers_[0]);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msBuffers_[1]);
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) {
+    // Not offered after all: every later frame takes the single-sampled path.
+    releaseMultisampleTarget();
+    maxSamples_ = 0;
+    return false;
+  }
+  samples_ = got;
+  msWidth_ = width;
+  msHeight_ = height;
+  return true;
+}
 
 void FrameTarget::releaseScaleTarget() {
   if (scaleFbo_) glDeleteFramebuffers(1, &scaleFbo_);
@@ -58,11 +143,18 @@ bool FrameTarget::useScaleTarget(int width, int height) {
 void FrameTarget::begin(int width, int height, int outputWidth, int outputHeight, bool clear) {
   width_ = width;
   height_ = height;
-  scaled_ = (outputWidth != width || outputHeight != height) && useScaleTarget(width, height);
+  const bool stretch = outputWidth != width || outputHeight != height;
+  multisampled_ = useMultisampleTarget(width, height);
+  // GLES 3 blits into no multisampled buffer and resolves only between equal
+  // formats: a multisampled frame is resolved into a plain target of its own,
+  // which is then copied or stretched onto the window's buffer.
+  scaled_ = (stretch || multisampled_) && useScaleTarget(width, height);
+  if (!scaled_) multisampled_ = false;
+  if (!multisampled_) samples_ = 0;
   // Without a target of its own the frame fills the window's buffer as it is.
-  outputWidth_ = scaled_ ? outputWidth : width;
-  outputHeight_ = scaled_ ? outputHeight : height;
-  glBindFramebuffer(GL_FRAMEBUFFER, scaled_ ? scaleFbo_ : 0);
+  outputWidth_ = scaled_ && stretch ? outputWidth : width;
+  outputHeight_ = scaled_ && stretch ? outputHeight : height;
+  glBindFramebuffer(GL_FRAMEBUFFER, multisampled_ ? msFbo_ : scaled_ ? scaleFbo_ : 0);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -74,9 +166,18 @@ void FrameTarget::begin(int width, int height, int outputWidth, int outputHeight
 
 void FrameTarget::end() {
   if (!scaled_) return;
+  if (multisampled_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scaleFbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // Tiled GPUs need not write the samples back to memory.
+    const GLenum spent[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_STENCIL_ATTACHMENT};
+    glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, spent);
+  }
+  const GLenum filter = outputWidth_ == width_ && outputHeight_ == height_ ? GL_NEAREST : GL_LINEAR;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, scaleFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, outputWidth_, outputHeight_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, outputWidth_, outputHeight_, GL_COLOR_BUFFER_BIT, filter);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -302,6 +302,10 @@ void main() {
   float b = dot(o, d);
   float c = dot(o, o) - 0.25;
   float disc = b * b - a * c;
+  // Of this pixel, the share inside the outline (a pixel's ramp inward): with
+  // alpha to coverage it becomes the multisample mask, so the ray-cast edge
+  // is smoothed as a triangle's would be. Taken before any discard.
+  float edge = clamp(disc / max(fwidth(disc), 1e-12), 0.0, 1.0);
   if (disc < 0.0) discard;
   float t = (-b - sqrt(disc)) / a;
   if (t < 0.0) discard;  // the eye is inside the ball
@@ -328,6 +332,7 @@ void main() {
   // keeps about the same share of a small ball as of a near one.
   float facing = max(dot(n, normalize(uEye - world)), 0.0);
   oColor.rgb = mix(oColor.rgb, uBallRim.rgb, uBallRim.a * (1.0 - smoothstep(0.35, 0.6, facing)));
+  oColor.a *= edge;
 }
 )";
 

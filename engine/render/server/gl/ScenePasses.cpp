@@ -1,6 +1,6 @@
 // ScenePasses: per camera pass the shadow map first, then the lit meshes
 // (opaque, the sky where they left it, then blended without depth writes),
-// the ground blobs under balls when there is no shadow map, and the
+// the ground blobs under balls and props when there is no shadow map, and the
 // particles last. Sections: set-up, one pass, quads.
 #include "engine/render/server/gl/ScenePasses.h"
 
@@ -136,7 +136,7 @@ void ScenePasses::draw(const RenderFrame& frame, const CameraPass& pass, int scr
   setLighting(pass, shadows);
   shadow_.bind(shadows);
   drawMeshes(pass, shadows, stats);
-  if (pass.ballShadows && !shadows) drawBallShadows(frame, pass, stats);
+  if ((pass.ballShadows || pass.propShadows) && !shadows) drawBlobShadows(frame, pass, stats);
   drawParticles(frame, pass, stats);
   ShadowMap::unbind();
 }
@@ -208,7 +208,10 @@ void ScenePasses::drawMeshes(const CameraPass& pass, bool shadows, RenderStats& 
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
   glDisable(GL_BLEND);
+  // Ray-cast balls give their edge's coverage as alpha (ignored without multisampling).
+  glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
   for (const auto& b : batches_.opaque()) draw(b);
+  glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
   if (pass.clearColor && pass.skyTop.a > 0.0f) {
     drawSky(pass);
     ++stats.drawCalls;
@@ -241,34 +244,79 @@ void ScenePasses::drawSky(const CameraPass& pass) {
 
 // ---------------------------------------------------------------- quads
 
-void ScenePasses::drawBallShadows(const RenderFrame& frame, const CameraPass& pass, RenderStats& stats) {
-  // Light direction on the ground: the shadow leans away from the light.
+// The light's way across the ground: blobs lean away from it, tall things' further.
+struct ScenePasses::GroundLight {
+  float lean;  // ground shift per metre of height
+  Vec3 flat;   // unit, on the ground
+};
+
+namespace {
+constexpr float kPropMaxHalf = 3.2f;   // wider props are walls, floors, buildings
+constexpr float kPropMinHalfHeight = 0.1f;  // flatter ones lie on the ground already
+constexpr float kPropMaxLift = 0.6f;        // standing higher: a part held up (a crown, a sign)
+constexpr float kKerb = 0.25f;              // a held-up part's blob clears a kerb under it
+}  // namespace
+
+bool ScenePasses::pushBallBlob(const MeshDraw& d, float groundY, const GroundLight& light) {
+  const float* m = d.model.m.data();
+  // Half extents of the ellipsoid along world x, y, z: rows of the 3x3.
+  const float ry = 0.5f * std::sqrt(m[1] * m[1] + m[5] * m[5] + m[9] * m[9]);
+  const float rx = 0.5f * std::sqrt(m[0] * m[0] + m[4] * m[4] + m[8] * m[8]);
+  const float rz = 0.5f * std::sqrt(m[2] * m[2] + m[6] * m[6] + m[10] * m[10]);
+  const float r = std::max(rx, rz);
+  const float height = m[13] - ry - groundY;  // gap under the ball
+  if (height < -ry || r <= 0.0f) return false;  // below the ground
+  const float fade = std::clamp(1.0f - std::max(height, 0.0f) / (3.0f * r), 0.0f, 1.0f);
+  if (fade <= 0.0f) return false;
+  // Centred where the centre's shadow falls, stretched along the light.
+  const float shift = (ry + std::max(height, 0.0f)) * light.lean * 0.8f;
+  const float along = r * (1.0f + light.lean * 0.5f) + std::max(height, 0.0f) * 0.3f;
+  const Vec3& f = light.flat;
+  pushQuad({m[12] + f.x * shift, groundY, m[14] + f.z * shift, r * 0.95f, f.x * along, 0.0f, f.z * along,
+            0.5f * fade * d.color.a});
+  return true;
+}
+
+bool ScenePasses::pushPropBlob(const MeshDraw& d, float groundY, const GroundLight& light) {
+  const float* m = d.model.m.data();
+  // Half extents of the unit mesh's world box: rows of |3x3| summed.
+  const float hx = 0.5f * (std::abs(m[0]) + std::abs(m[4]) + std::abs(m[8]));
+  const float hy = 0.5f * (std::abs(m[1]) + std::abs(m[5]) + std::abs(m[9]));
+  const float hz = 0.5f * (std::abs(m[2]) + std::abs(m[6]) + std::abs(m[10]));
+  const float r = std::max(hx, hz);
+  if (r > kPropMaxHalf || r <= 0.0f || hy < kPropMinHalfHeight) return false;
+  const float gap = m[13] - hy - groundY;
+  if (gap < -hy) return false;  // sunk in the ground
+  // A part held up (a crown) darkens the ground under it the less the
+  // higher it is; one standing on a raised base (a kerb, a plinth) gets its
+  // blob at its foot, where one on groundY would be buried.
+  const bool held = gap > kPropMaxLift;
+  const float fade = held ? std::clamp(1.0f - gap / (1.5f * r), 0.0f, 1.0f) : 1.0f;
+  if (fade <= 0.0f) return false;
+  const float foot = groundY + (held ? kKerb : std::max(gap, 0.0f) + (gap > 0.0f ? 0.01f : 0.0f));
+  // A tall prop's shadow reaches further along the light than a squat one's.
+  const float shift = (hy + std::max(gap, 0.0f)) * light.lean * 0.5f;
+  const float along = r * 1.15f + hy * light.lean * 0.35f;
+  const Vec3& f = light.flat;
+  pushQuad({m[12] + f.x * shift, foot, m[14] + f.z * shift, r * 1.1f, f.x * along, 0.0f, f.z * along,
+            0.4f * fade * d.color.a});
+  return true;
+}
+
+void ScenePasses::drawBlobShadows(const RenderFrame& frame, const CameraPass& pass, RenderStats& stats) {
   Vec3 l = pass.lightDir.normalized();
   if (l.y > -0.05f) return;  // light from below or grazing: no ground shadow
-  const float lean = std::min(1.5f, std::sqrt(l.x * l.x + l.z * l.z) / -l.y);
-  Vec3 flat = Vec3{l.x, 0, l.z}.normalized();
-  if (flat.length() < 0.5f) flat = {1, 0, 0};
+  GroundLight light{std::min(1.5f, std::sqrt(l.x * l.x + l.z * l.z) / -l.y), Vec3{l.x, 0, l.z}.normalized()};
+  if (light.flat.length() < 0.5f) light.flat = {1, 0, 0};
   particleData_.clear();
   int count = 0;
   for (const auto& [distance, index] : batches_.opaqueInView()) {
     const MeshDraw& d = frame.meshes[static_cast<std::size_t>(index)];
-    if (d.kind != MeshKind::Sphere) continue;
-    const float* m = d.model.m.data();
-    // Half extents of the ellipsoid along world x, y, z: rows of the 3x3.
-    const float ry = 0.5f * std::sqrt(m[1] * m[1] + m[5] * m[5] + m[9] * m[9]);
-    const float rx = 0.5f * std::sqrt(m[0] * m[0] + m[4] * m[4] + m[8] * m[8]);
-    const float rz = 0.5f * std::sqrt(m[2] * m[2] + m[6] * m[6] + m[10] * m[10]);
-    const float r = std::max(rx, rz);
-    const float height = m[13] - ry - pass.groundY;  // gap under the ball
-    if (height < -ry || r <= 0.0f) continue;          // below the ground
-    const float fade = std::clamp(1.0f - std::max(height, 0.0f) / (3.0f * r), 0.0f, 1.0f);
-    if (fade <= 0.0f) continue;
-    // Centred where the centre's shadow falls, stretched along the light.
-    const float shift = (ry + std::max(height, 0.0f)) * lean * 0.8f;
-    const float along = r * (1.0f + lean * 0.5f) + std::max(height, 0.0f) * 0.3f;
-    pushQuad({m[12] + flat.x * shift, pass.groundY, m[14] + flat.z * shift, r * 0.95f, flat.x * along, 0.0f,
-              flat.z * along, 0.5f * fade * d.color.a});
-    ++count;
+    if (d.kind == MeshKind::Sphere) {
+      count += pass.ballShadows && pushBallBlob(d, pass.groundY, light);
+    } else if (d.kind != MeshKind::Plane) {
+      count += pass.propShadows && pushPropBlob(d, pass.groundY, light);
+    }
   }
   if (count == 0) return;
   uploadQuads();

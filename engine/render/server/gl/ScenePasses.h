@@ -50,7 +50,10 @@ class ScenePasses {
   // The opaque batches, then the sky (`pass` permitting), then the blended ones.
   void drawMeshes(const CameraPass& pass, bool shadows, RenderStats& stats);
   void drawSky(const CameraPass& pass);
-  void drawBallShadows(const RenderFrame& frame, const CameraPass& pass, RenderStats& stats);
+  void drawBlobShadows(const RenderFrame& frame, const CameraPass& pass, RenderStats& stats);
+  struct GroundLight;
+  bool pushBallBlob(const MeshDraw& d, float groundY, const GroundLight& light);
+  bool pushPropBlob(const MeshDraw& d, float groundY, const GroundLight& light);
   void drawParticles(const RenderFrame& frame, const CameraPass& pass, RenderStats& stats);
   // Appends one quad's 8 floats to particleData_, once for each of its vertices.
   void pushQuad(const std::array<float, 8>& quad);
