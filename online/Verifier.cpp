@@ -2,10 +2,14 @@
 // own store, so a verification never touches any player's save.
 #include "online/Verifier.h"
 
+#include <errno.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "online/AchievementTable.h"
 #include "online/ChildRun.h"
@@ -34,12 +38,33 @@ std::string lastLine(const std::string& text) {
 
 Verdict refused(std::string reason) { return Verdict{false, 0, std::move(reason), ""}; }
 
+constexpr std::string_view kFolderPrefix = "zorvika-verify-";
+
+// A worker killed mid-job leaves its folder: the next verification on the
+// machine removes the folders of workers that are gone (named by their pid).
+void removeFoldersOfDeadWorkers(const std::filesystem::path& tmp) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(tmp, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(kFolderPrefix, 0) != 0) continue;
+    const std::size_t dash = name.find('-', kFolderPrefix.size());
+    if (dash == std::string::npos) continue;
+    const std::string pid = name.substr(kFolderPrefix.size(), dash - kFolderPrefix.size());
+    if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (::kill(static_cast<pid_t>(std::stol(pid)), 0) == 0 || errno != ESRCH) continue;
+    std::error_code ignored;
+    if (entry.is_directory(ignored) && !entry.is_symlink(ignored)) std::filesystem::remove_all(entry.path(), ignored);
+  }
+}
+
 }  // namespace
 
 Verifier::Verifier(VerifierSettings settings) : settings_(std::move(settings)) {}
 
 std::optional<Verdict> Verifier::verify(const std::string& replay) const {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zorvika-verify-XXXXXX").string();
+  const std::filesystem::path tmp = std::filesystem::temp_directory_path();
+  removeFoldersOfDeadWorkers(tmp);
+  std::string pattern = (tmp / (std::string(kFolderPrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
   if (!mkdtemp(pattern.data())) return std::nullopt;
   const std::filesystem::path dir = pattern;
   const std::filesystem::path file = dir / "game.replay";

@@ -2,6 +2,11 @@
 // child process) on each store: what counts, what is refused and why, and
 // that nothing counts twice, even when a worker dies mid-job.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "ApiFixture.h"
 #include "FakeReplay.h"
@@ -126,6 +131,32 @@ TEST_P(VerificationTest, AMissingGameLeavesTheJobForLater) {
   now += 6000;
   EXPECT_TRUE(worker->runOne());
   EXPECT_EQ(state(p, job)["state"], "counted");
+}
+
+// A worker killed mid-job leaves its folder; the next verification on the
+// machine clears the folders of workers that are gone, and only theirs.
+TEST(Verifier, ClearsTheFoldersOfWorkersThatAreGone) {
+  namespace fs = std::filesystem;
+  const char* before = std::getenv("TMPDIR");
+  const std::string saved = before ? before : "";
+  const fs::path tmp = fs::temp_directory_path() / ("zorvika-verifier-tmp-" + std::to_string(::getpid()));
+  fs::create_directories(tmp);
+  ::setenv("TMPDIR", tmp.c_str(), 1);
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const fs::path dead = tmp / ("zorvika-verify-" + std::to_string(gone) + "-abc123");
+  const fs::path alive = tmp / ("zorvika-verify-" + std::to_string(::getpid()) + "-def456");
+  const fs::path other = tmp / "zorvika-verify-notapid";
+  for (const fs::path& d : {dead, alive, other}) fs::create_directories(d);
+  online::Verifier verifier(online::VerifierSettings{{fakeGamePath()}, 2, 65536});
+  EXPECT_TRUE(verifier.verify(FakeReplay{}.bytes()));
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(alive));
+  EXPECT_TRUE(fs::exists(other));
+  if (before) ::setenv("TMPDIR", saved.c_str(), 1);
+  else ::unsetenv("TMPDIR");
+  fs::remove_all(tmp);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, VerificationTest, ::testing::Values("sqlite", "postgresql"));
