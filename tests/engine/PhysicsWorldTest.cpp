@@ -1,5 +1,5 @@
 // PhysicsWorld: the force rule, freeze/release, trigger enters, disabled
-// bodies, ray layer masks, stale handles, and a ball rolling on the ground.
+// bodies, ray layer masks, stale handles, balls on boxes from every side.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -260,6 +260,43 @@ TEST(PhysicsWorld, BallRollsOnStaticGround) {
   EXPECT_GT(w.position(b).x, 3.0f);
   // Rolling about -z (friction turned the slide into a roll).
   EXPECT_LT(w.angularVelocity(b).z, -1.0f);
+}
+
+// Spheres meet boxes through the exact sphere-box test rather than the
+// general convex one: on top, on a slope, against a wall and from inside,
+// a ball keeps to the box's surface at its radius.
+TEST(PhysicsWorld, BallKeepsToABoxsSurfaceFromEverySide) {
+  struct Case {
+    const char* what;
+    float radius;
+    Vec3 start, velocity;
+    Quat tilt;
+  };
+  const Case cases[] = {
+      {"a large ball dropped on top", 10.0f, {0, 15, 0}, {0, 0, 0}, Quat{}},
+      {"a ball rolling down a 12.5 degree slope", 0.5f, {0, 1.2f, 0}, {0, 0, 0}, Quat::angleAxis(12.5f, {0, 0, 1})},
+      {"a ball started with its centre inside", 0.5f, {0, -0.2f, 0}, {0, 0, 0}, Quat{}},
+      {"a ball thrown along the top toward an edge", 0.5f, {0, 0.5f, 0}, {0, 0, 20}, Quat{}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PhysicsWorld w;
+    BodyDef slab = box({0, -0.5f, 0}, {40, 0.5f, 40});
+    slab.rotation = c.tilt;
+    w.create(slab);
+    BodyId b = w.create(ball(c.start, 1.0f, c.radius));
+    w.setVelocity(b, c.velocity);
+    const Vec3 up = c.tilt.rotate({0, 1, 0});
+    float lowest = 1e9f;
+    for (int i = 0; i < 90; ++i) {
+      w.step();
+      if (i >= 30) lowest = std::min(lowest, w.position(b).dot(up));
+    }
+    // Out of the box within half a second, then never sinking into it.
+    EXPECT_GT(lowest, c.radius - 0.02f);
+    EXPECT_NEAR(w.position(b).dot(up), c.radius, 0.02f);
+    EXPECT_LT(std::fabs(w.position(b).z), 39.0f);
+  }
 }
 
 TEST(PhysicsWorld, KinematicBodyPushesAndMassMakesStaticDynamic) {

@@ -7,6 +7,7 @@
 #include "engine/physics/server/PhysicsWorld.h"
 
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
 #include <algorithm>
 #include <array>
@@ -92,6 +93,9 @@ struct Slot {
 
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
+  // Bullet's default meets a sphere and a box with its general convex test;
+  // the exact one costs a fraction of it, and balls on boxes are most of a game.
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -109,6 +113,12 @@ struct PhysicsWorld::Impl {
 
   explicit Impl(const Vec3& gravity) {
     world.setGravity(toBt(gravity));
+    boxSphere.m_swapped = true;
+    // One tree-against-tree pass a step finds the new pairs of all the
+    // bodies that moved, instead of a pass for each of them.
+    broadphase.m_deferedcollide = true;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     btContactSolverInfo& info = world.getSolverInfo();
     info.m_numIterations = kSolverIterations;
@@ -274,6 +284,8 @@ BodyId PhysicsWorld::create(const BodyDef& def) {
   if (def.shape == BodyDef::Shape::Sphere && def.mass > 0.0f && !def.trigger) {
     b->setCcdMotionThreshold(def.radius);
     b->setCcdSweptSphereRadius(def.radius * 0.9f);
+    // A sphere's inertia is the same about every axis: it has no gyroscopic torque.
+    b->setFlags(b->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   }
   w.applyMass(s);
   w.addToWorld(index);
