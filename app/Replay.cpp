@@ -356,6 +356,63 @@ std::optional<ads::AdState> readAds(Reader& r) {
   return a;
 }
 
+// Frames as the step from the one before: actions come seldom and in order.
+void writeUiActions(Writer& w, const std::vector<Replay::UiAction>& actions) {
+  w.varint(actions.size());
+  std::uint32_t last = 0;
+  for (const Replay::UiAction& a : actions) {
+    w.varint(a.frame - last);
+    last = a.frame;
+    w.byte(static_cast<std::uint8_t>(a.kind));
+    w.text(a.name);
+    if (a.kind == Replay::UiAction::Kind::Type) w.text(a.text);
+  }
+}
+
+void readUiActions(Reader& r, std::size_t frames, std::vector<Replay::UiAction>& out) {
+  const std::size_t count = r.bounded(Replay::kMaxFrames, "button count");
+  std::uint64_t frame = 0;
+  for (std::size_t i = 0; i < count && r.ok(); ++i) {
+    Replay::UiAction a;
+    frame += r.bounded(frames, "button frame");
+    if (r.ok() && frame >= frames) r.fail("malformed: a button pressed after the last frame");
+    a.frame = static_cast<std::uint32_t>(frame);
+    a.kind = static_cast<Replay::UiAction::Kind>(r.bounded(2, "button kind"));
+    a.name = r.text("button name");
+    if (r.ok() && a.name.empty()) r.fail("malformed: a button of no name");
+    if (a.kind == Replay::UiAction::Kind::Type) a.text = r.text("typed text");
+    out.push_back(std::move(a));
+  }
+}
+
+void writeResizes(Writer& w, const std::vector<Replay::Resize>& resizes) {
+  w.varint(resizes.size());
+  std::uint32_t last = 0;
+  for (const Replay::Resize& z : resizes) {
+    w.varint(z.frame - last);
+    last = z.frame;
+    w.varint(static_cast<std::uint64_t>(z.width));
+    w.varint(static_cast<std::uint64_t>(z.height));
+  }
+}
+
+void readResizes(Reader& r, std::size_t frames, std::vector<Replay::Resize>& out) {
+  const std::size_t count = r.bounded(frames, "resize count");
+  std::uint64_t frame = 0;
+  for (std::size_t i = 0; i < count && r.ok(); ++i) {
+    Replay::Resize z;
+    const std::uint64_t step = r.bounded(frames, "resize frame");
+    if (r.ok() && i > 0 && step == 0) r.fail("malformed: two resizes in one frame");
+    frame += step;
+    if (r.ok() && frame >= frames) r.fail("malformed: a resize after the last frame");
+    z.frame = static_cast<std::uint32_t>(frame);
+    z.width = static_cast<int>(r.bounded(100'000, "resize width"));
+    z.height = static_cast<int>(r.bounded(100'000, "resize height"));
+    if (r.ok() && (z.width == 0 || z.height == 0)) r.fail("malformed: a screen of no size");
+    out.push_back(z);
+  }
+}
+
 const char* outcomeWord(Replay::Outcome o) {
   return o == Replay::Outcome::Won ? "won" : o == Replay::Outcome::Lost ? "lost" : "not over";
 }
@@ -420,6 +477,8 @@ std::string Replay::encode() const {
     w.byte(d.placement);
     w.byte(d.action);
   }
+  writeUiActions(w, uiActions);
+  writeResizes(w, resizes);
   return w.take();
 }
 
@@ -432,9 +491,10 @@ std::optional<Replay> Replay::decode(std::string_view bytes, std::string& reason
     reason = bytes.size() < 5 && std::string_view(kMagic).substr(0, bytes.size()) == bytes ? "truncated" : "not a replay";
     return std::nullopt;
   }
-  if (static_cast<std::uint8_t>(bytes[4]) != kVersion) {
-    reason = "version " + std::to_string(static_cast<std::uint8_t>(bytes[4])) + " is not read here (this build reads " +
-             std::to_string(kVersion) + ")";
+  const std::uint8_t version = static_cast<std::uint8_t>(bytes[4]);
+  if (version < kOldestVersion || version > kVersion) {
+    reason = "version " + std::to_string(version) + " is not read here (this build reads " +
+             std::to_string(kOldestVersion) + " to " + std::to_string(kVersion) + ")";
     return std::nullopt;
   }
   Reader r(bytes.substr(5));
@@ -485,6 +545,10 @@ std::optional<Replay> Replay::decode(std::string_view bytes, std::string& reason
     if (r.ok() && d.frame < lastFrame) r.fail("malformed: deliveries out of order");
     lastFrame = d.frame;
     out.deliveries.push_back(d);
+  }
+  if (version >= 3) {
+    readUiActions(r, count, out.uiActions);
+    readResizes(r, count, out.resizes);
   }
   if (r.ok() && !r.atEnd()) r.fail("malformed: bytes after the end");
   if (!r.ok()) {
