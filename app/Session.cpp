@@ -91,7 +91,8 @@ bool Session::start() {
                                     });
   if (recorder_) {
     loop_->setTaps([this] { recorder_->frameInput(); }, [this] { recorder_->frameEnd(); });
-    script_runner_->setUiListener([this](const ScriptCommand& c) { recorder_->uiAction(uiKind(c.kind), c.name, c.text); });
+    script_runner_->setUiListener(
+        [this](const ScriptCommand& c) { recorder_->uiAction(uiKind(c.kind), c.name, c.text); });
   }
   if (player_) loop_->setInputStartTap([this] { player_->frameStart(*engine_); });
   if (player_)

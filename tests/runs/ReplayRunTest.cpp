@@ -354,3 +354,29 @@ TEST(ReplayRun, AGameWhoseScreenIsResizedReRunsAtEachSize) {
   writeFile(dir / "t.rpl", unsized.encode());
   EXPECT_EQ(rerun(dir, dir / "t.rpl").err.rfind("replay refused: re-run ends differently: it claims", 0), 0u);
 }
+
+// A signed-in player's sign-in, asked for at the menu's start, answers 0.5 s
+// later: pressing play before that leaves the answer on its way into the map.
+// Nothing on a map reads it (the map scenes hold no Leaderboard, whose
+// handler writes the line), so the replay leaves it out and the re-run still
+// ends as the game did; its events lack only the answer and that line.
+TEST(ReplayRun, AGamesServiceAnswerOnItsWayIntoTheMapChangesNothingThere) {
+  TempDir dir;
+  writeFile(dir / "s.txt", "@0.2 press OnPlayClick\n@1 autoplay swipe\n@20 quit\n");
+  const std::string report =
+      record(dir, kContent + "--headless --store '" + (dir / "p.db").string() + "' --set zorv_signedGooglePlay=1 " +
+                      "--set zorv_currentLvl=1 --set-string zorv_max_ad_content_rating=G --set zorv_npa=0 --script '" +
+                      (dir / "s.txt").string() + "'");
+  const Process again = rerun(dir, dir / "g.rpl");
+  EXPECT_EQ(again.code, 0) << again.err;
+  EXPECT_EQ(again.out, report);
+  std::vector<std::string> recorded, answers;
+  for (const std::string& line : gameEvents(dir / "e.jsonl", 1)) {
+    const auto e = nlohmann::json::parse(line);
+    const bool answer = (e["event"] == "games" && e["call"] == "signInResult") ||
+                        (e["event"] == "log" && e["line"] == "Login Sucess");
+    (answer ? answers : recorded).push_back(line);
+  }
+  EXPECT_EQ(answers.size(), 2u);
+  EXPECT_EQ(gameEvents(dir / "r.jsonl"), recorded);
+}
