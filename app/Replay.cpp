@@ -356,13 +356,30 @@ std::optional<ads::AdState> readAds(Reader& r) {
   return a;
 }
 
-// Frames as the step from the one before: actions come seldom and in order.
+// Frames kept as the step from the one before: these lists are short and in order.
+class FrameSteps {
+ public:
+  void write(Writer& w, std::uint32_t frame) {
+    w.varint(frame - last_);
+    last_ = frame;
+  }
+  // The next frame, one the replay has; `late` says what came after its end.
+  std::uint32_t read(Reader& r, std::size_t frames, const char* what, const char* late) {
+    last_ += static_cast<std::uint32_t>(r.bounded(frames, what));
+    if (r.ok() && last_ >= frames) r.fail(std::string("malformed: ") + late);
+    return last_;
+  }
+  std::uint32_t last() const { return last_; }
+
+ private:
+  std::uint32_t last_ = 0;
+};
+
 void writeUiActions(Writer& w, const std::vector<Replay::UiAction>& actions) {
   w.varint(actions.size());
-  std::uint32_t last = 0;
+  FrameSteps steps;
   for (const Replay::UiAction& a : actions) {
-    w.varint(a.frame - last);
-    last = a.frame;
+    steps.write(w, a.frame);
     w.byte(static_cast<std::uint8_t>(a.kind));
     w.text(a.name);
     if (a.kind == Replay::UiAction::Kind::Type) w.text(a.text);
@@ -371,12 +388,10 @@ void writeUiActions(Writer& w, const std::vector<Replay::UiAction>& actions) {
 
 void readUiActions(Reader& r, std::size_t frames, std::vector<Replay::UiAction>& out) {
   const std::size_t count = r.bounded(Replay::kMaxFrames, "button count");
-  std::uint64_t frame = 0;
+  FrameSteps steps;
   for (std::size_t i = 0; i < count && r.ok(); ++i) {
     Replay::UiAction a;
-    frame += r.bounded(frames, "button frame");
-    if (r.ok() && frame >= frames) r.fail("malformed: a button pressed after the last frame");
-    a.frame = static_cast<std::uint32_t>(frame);
+    a.frame = steps.read(r, frames, "button frame", "a button pressed after the last frame");
     a.kind = static_cast<Replay::UiAction::Kind>(r.bounded(2, "button kind"));
     a.name = r.text("button name");
     if (r.ok() && a.name.empty()) r.fail("malformed: a button of no name");
@@ -387,10 +402,9 @@ void readUiActions(Reader& r, std::size_t frames, std::vector<Replay::UiAction>&
 
 void writeResizes(Writer& w, const std::vector<Replay::Resize>& resizes) {
   w.varint(resizes.size());
-  std::uint32_t last = 0;
+  FrameSteps steps;
   for (const Replay::Resize& z : resizes) {
-    w.varint(z.frame - last);
-    last = z.frame;
+    steps.write(w, z.frame);
     w.varint(static_cast<std::uint64_t>(z.width));
     w.varint(static_cast<std::uint64_t>(z.height));
   }
@@ -398,14 +412,12 @@ void writeResizes(Writer& w, const std::vector<Replay::Resize>& resizes) {
 
 void readResizes(Reader& r, std::size_t frames, std::vector<Replay::Resize>& out) {
   const std::size_t count = r.bounded(frames, "resize count");
-  std::uint64_t frame = 0;
+  FrameSteps steps;
   for (std::size_t i = 0; i < count && r.ok(); ++i) {
     Replay::Resize z;
-    const std::uint64_t step = r.bounded(frames, "resize frame");
-    if (r.ok() && i > 0 && step == 0) r.fail("malformed: two resizes in one frame");
-    frame += step;
-    if (r.ok() && frame >= frames) r.fail("malformed: a resize after the last frame");
-    z.frame = static_cast<std::uint32_t>(frame);
+    const std::uint32_t before = steps.last();
+    z.frame = steps.read(r, frames, "resize frame", "a resize after the last frame");
+    if (r.ok() && i > 0 && z.frame == before) r.fail("malformed: two resizes in one frame");
     z.width = static_cast<int>(r.bounded(100'000, "resize width"));
     z.height = static_cast<int>(r.bounded(100'000, "resize height"));
     if (r.ok() && (z.width == 0 || z.height == 0)) r.fail("malformed: a screen of no size");
