@@ -356,6 +356,75 @@ std::optional<ads::AdState> readAds(Reader& r) {
   return a;
 }
 
+// Frames kept as the step from the one before: these lists are short and in order.
+class FrameSteps {
+ public:
+  void write(Writer& w, std::uint32_t frame) {
+    w.varint(frame - last_);
+    last_ = frame;
+  }
+  // The next frame, one the replay has; `late` says what came after its end.
+  std::uint32_t read(Reader& r, std::size_t frames, const char* what, const char* late) {
+    last_ += static_cast<std::uint32_t>(r.bounded(frames, what));
+    if (r.ok() && last_ >= frames) r.fail(std::string("malformed: ") + late);
+    return last_;
+  }
+  std::uint32_t last() const { return last_; }
+
+ private:
+  std::uint32_t last_ = 0;
+};
+
+void writeUiActions(Writer& w, const std::vector<Replay::UiAction>& actions) {
+  w.varint(actions.size());
+  FrameSteps steps;
+  for (const Replay::UiAction& a : actions) {
+    steps.write(w, a.frame);
+    w.byte(static_cast<std::uint8_t>(a.kind));
+    w.text(a.name);
+    if (a.kind == Replay::UiAction::Kind::Type) w.text(a.text);
+  }
+}
+
+void readUiActions(Reader& r, std::size_t frames, std::vector<Replay::UiAction>& out) {
+  const std::size_t count = r.bounded(Replay::kMaxFrames, "button count");
+  FrameSteps steps;
+  for (std::size_t i = 0; i < count && r.ok(); ++i) {
+    Replay::UiAction a;
+    a.frame = steps.read(r, frames, "button frame", "a button pressed after the last frame");
+    a.kind = static_cast<Replay::UiAction::Kind>(r.bounded(2, "button kind"));
+    a.name = r.text("button name");
+    if (r.ok() && a.name.empty()) r.fail("malformed: a button of no name");
+    if (a.kind == Replay::UiAction::Kind::Type) a.text = r.text("typed text");
+    out.push_back(std::move(a));
+  }
+}
+
+void writeResizes(Writer& w, const std::vector<Replay::Resize>& resizes) {
+  w.varint(resizes.size());
+  FrameSteps steps;
+  for (const Replay::Resize& z : resizes) {
+    steps.write(w, z.frame);
+    w.varint(static_cast<std::uint64_t>(z.width));
+    w.varint(static_cast<std::uint64_t>(z.height));
+  }
+}
+
+void readResizes(Reader& r, std::size_t frames, std::vector<Replay::Resize>& out) {
+  const std::size_t count = r.bounded(frames, "resize count");
+  FrameSteps steps;
+  for (std::size_t i = 0; i < count && r.ok(); ++i) {
+    Replay::Resize z;
+    const std::uint32_t before = steps.last();
+    z.frame = steps.read(r, frames, "resize frame", "a resize after the last frame");
+    if (r.ok() && i > 0 && z.frame == before) r.fail("malformed: two resizes in one frame");
+    z.width = static_cast<int>(r.bounded(100'000, "resize width"));
+    z.height = static_cast<int>(r.bounded(100'000, "resize height"));
+    if (r.ok() && (z.width == 0 || z.height == 0)) r.fail("malformed: a screen of no size");
+    out.push_back(z);
+  }
+}
+
 const char* outcomeWord(Replay::Outcome o) {
   return o == Replay::Outcome::Won ? "won" : o == Replay::Outcome::Lost ? "lost" : "not over";
 }
@@ -420,6 +489,8 @@ std::string Replay::encode() const {
     w.byte(d.placement);
     w.byte(d.action);
   }
+  writeUiActions(w, uiActions);
+  writeResizes(w, resizes);
   return w.take();
 }
 
@@ -432,9 +503,10 @@ std::optional<Replay> Replay::decode(std::string_view bytes, std::string& reason
     reason = bytes.size() < 5 && std::string_view(kMagic).substr(0, bytes.size()) == bytes ? "truncated" : "not a replay";
     return std::nullopt;
   }
-  if (static_cast<std::uint8_t>(bytes[4]) != kVersion) {
-    reason = "version " + std::to_string(static_cast<std::uint8_t>(bytes[4])) + " is not read here (this build reads " +
-             std::to_string(kVersion) + ")";
+  const std::uint8_t version = static_cast<std::uint8_t>(bytes[4]);
+  if (version < kOldestVersion || version > kVersion) {
+    reason = "version " + std::to_string(version) + " is not read here (this build reads " +
+             std::to_string(kOldestVersion) + " to " + std::to_string(kVersion) + ")";
     return std::nullopt;
   }
   Reader r(bytes.substr(5));
@@ -485,6 +557,10 @@ std::optional<Replay> Replay::decode(std::string_view bytes, std::string& reason
     if (r.ok() && d.frame < lastFrame) r.fail("malformed: deliveries out of order");
     lastFrame = d.frame;
     out.deliveries.push_back(d);
+  }
+  if (version >= 3) {
+    readUiActions(r, count, out.uiActions);
+    readResizes(r, count, out.resizes);
   }
   if (r.ok() && !r.atEnd()) r.fail("malformed: bytes after the end");
   if (!r.ok()) {

@@ -1,6 +1,7 @@
 // Replay: the record of one visit of a map scene: what the game read at its
 // start (build, content, seed and random state, store, clock, screen, SDK
-// switches, the ad service's state), what drove each frame (clock step, touch, keys), the outside
+// switches, the ad service's state), what drove each frame (clock step,
+// touch, keys, buttons pressed by name, the screen's size), the outside
 // deliveries and the result it claims. A compact binary form and its strict
 // reader; everything else is computed again by running the game.
 #pragma once
@@ -22,7 +23,9 @@ namespace app {
 class Replay {
  public:
   static constexpr char kMagic[5] = "ZRPL";
-  static constexpr std::uint8_t kVersion = 2;
+  static constexpr std::uint8_t kVersion = 3;
+  // The form before buttons and resizes were kept: read as one with none.
+  static constexpr std::uint8_t kOldestVersion = 2;
   // Far above the 20-30 KB of a whole game: anything larger is not one.
   static constexpr std::size_t kMaxBytes = 1 << 20;
   static constexpr std::size_t kMaxFrames = 200'000;  // an hour at 60 frames a second
@@ -45,6 +48,22 @@ class Replay {
     std::uint8_t placement = 0;
     std::uint8_t action = 0;
     bool operator==(const Delivery&) const = default;
+  };
+  // A button pressed or a field typed into by name (a script's click, press
+  // or type), not through the touch, at the frame it happened.
+  struct UiAction {
+    enum class Kind : std::uint8_t { Click, Press, Type };
+    std::uint32_t frame = 0;
+    Kind kind = Kind::Press;
+    std::string name;  // object (click, type) or handler (press)
+    std::string text;  // type only
+    bool operator==(const UiAction&) const = default;
+  };
+  // The screen the game sees, from the frame its size changed on.
+  struct Resize {
+    std::uint32_t frame = 0;
+    int width = 0, height = 0;
+    bool operator==(const Resize&) const = default;
   };
   enum class Outcome : std::uint8_t { NotOver, Lost, Won };
   struct Claim {
@@ -79,10 +98,13 @@ class Replay {
   Claim claim;
   std::vector<Frame> frames;
   std::vector<Delivery> deliveries;
+  std::vector<UiAction> uiActions;  // in the order they happened
+  std::vector<Resize> resizes;      // at most one a frame
 
   std::string encode() const;
   // The replay in `bytes`, or none with `reason` ("truncated", "oversized",
-  // "malformed: ...", "not a replay", "version N is not read here").
+  // "malformed: ...", "not a replay", "version N is not read here"). The
+  // oldest version still read comes back with no buttons and no resizes.
   static std::optional<Replay> decode(std::string_view bytes, std::string& reason);
 };
 

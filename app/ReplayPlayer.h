@@ -1,7 +1,8 @@
 // ReplayPlayer: runs a recorded game again: puts the engine where the
 // recorded scene started (clock, physics steps, random streams, store, the
-// ad service), feeds each frame's step, touch and keys, and at the last frame
-// checks the game ends as the replay claims and the ads arrived as recorded.
+// ad service), feeds each frame's step, screen size, touch, keys and buttons
+// pressed by name, and at the last frame checks the game ends as the replay
+// claims and the ads arrived as recorded.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +26,10 @@ class ReplayPlayer {
   const Replay& replay() const { return replay_; }
   // Before the recorded scene loads, with the event stream not yet listening.
   void restore(engine::Engine& engine);
-  // In the input phase; past the last frame it feeds nothing.
+  // At the start of the input phase, before the SDKs lay out what they show:
+  // the screen's size from this frame on.
+  void frameStart(engine::Engine& engine);
+  // At the end of the input phase; past the last frame it feeds nothing.
   void frameInput(engine::Engine& engine);
   void frameEnd(engine::Engine& engine);
   void delivery(std::uint8_t placement, std::uint8_t action);
@@ -36,15 +40,22 @@ class ReplayPlayer {
   const std::string& refusal() const { return refusal_; }
   // The game's report line at the last frame.
   const std::optional<std::string>& report() const { return report_; }
+  // The screen the recorded game saw at the frame under way.
+  int screenWidth() const { return width_; }
+  int screenHeight() const { return height_; }
   // The finger's latest positions (newest last), for drawing its trail.
   const std::vector<Replay::Frame>& recentTouches() const { return trail_; }
 
  private:
   void check(engine::Engine& engine);
+  void carryOut(engine::Engine& engine, const Replay::UiAction& action);
 
   Replay replay_;
   GameModule* game_;
   std::size_t next_ = 0;
+  std::size_t nextUi_ = 0, nextResize_ = 0;
+  int width_ = 0, height_ = 0;
+  std::string uiProblem_;  // the first recorded button that did nothing
   bool checked_ = false;
   std::vector<Replay::Delivery> seen_;
   std::string refusal_;

@@ -6,6 +6,7 @@
 #include "app/Options.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 #include "engine/store/PrefStore.h"
 #include "sdk/ads/AdService.h"
 
@@ -53,6 +54,8 @@ void ReplayRecorder::sceneLoaded() {
   over_ = result->over;
   full_ = false;
   row_ = 0;
+  width_ = replay_.screenWidth;
+  height_ = replay_.screenHeight;
 }
 
 void ReplayRecorder::frameInput() {
@@ -61,6 +64,7 @@ void ReplayRecorder::frameInput() {
     full_ = true;
     return;
   }
+  noteResize();
   engine::Input& input = engine_.input();
   input.roundPointer();
   Replay::Frame f;
@@ -92,6 +96,25 @@ void ReplayRecorder::delivery(std::uint8_t placement, std::uint8_t action) {
   if (!recording_ || full_) return;
   // Frames are taken at the end of the input phase, after the SDK's turn.
   replay_.deliveries.push_back({static_cast<std::uint32_t>(replay_.frames.size()), placement, action});
+}
+
+// A window or page resized changes the layout and where a touch lands.
+void ReplayRecorder::noteResize() {
+  const engine::Screen& screen = engine_.screen();
+  if (screen.width() == width_ && screen.height() == height_) return;
+  width_ = screen.width();
+  height_ = screen.height();
+  replay_.resizes.push_back({static_cast<std::uint32_t>(replay_.frames.size()), width_, height_});
+}
+
+void ReplayRecorder::uiAction(Replay::UiAction::Kind kind, const std::string& name, const std::string& text) {
+  if (!recording_ || full_) return;
+  // Past what a reader takes: a record that could not re-run is not kept.
+  if (name.size() > Replay::kMaxText || text.size() > Replay::kMaxText) {
+    full_ = true;
+    return;
+  }
+  replay_.uiActions.push_back({static_cast<std::uint32_t>(replay_.frames.size()), kind, name, text});
 }
 
 void ReplayRecorder::finish() {

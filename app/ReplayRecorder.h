@@ -1,6 +1,7 @@
 // ReplayRecorder: records each visit of a map scene as a Replay: the state
 // the scene starts from, then per frame the clock step, the touch and the
-// keys the game saw, and the ads delivered. Hands the finished game's bytes
+// keys the game saw, the buttons pressed by name, the screen's size when it
+// changes, and the ads delivered. Hands the finished game's bytes
 // to the engine's ReplayShelf and each record to `keep` (the games file).
 #pragma once
 
@@ -39,6 +40,8 @@ class ReplayRecorder {
   void frameEnd();
   // An ad's event (placement, action as the SDK numbers them) this frame.
   void delivery(std::uint8_t placement, std::uint8_t action);
+  // A button pressed or a field typed into by name this frame (a script's).
+  void uiAction(Replay::UiAction::Kind kind, const std::string& name, const std::string& text);
   // The run ends: the visit under way is kept.
   void finish();
 
@@ -47,6 +50,7 @@ class ReplayRecorder {
 
  private:
   void keep();
+  void noteResize();
 
   engine::Engine& engine_;
   GameModule& game_;
@@ -60,6 +64,7 @@ class ReplayRecorder {
   bool over_ = false;
   bool full_ = false;  // too long for a replay: no more frames, nothing kept
   std::int64_t row_ = 0;
+  int width_ = 0, height_ = 0;  // the screen the game saw last
 };
 
 }  // namespace app

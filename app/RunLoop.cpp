@@ -24,6 +24,7 @@ engine::FrameHooks RunLoop::makeHooks() {
   hooks.input = [this] {
     // The script feeds after the window, so a scripted touch wins.
     if (frontend_ && !quiet_ && !frontend_->feedInput(engine_.input())) engine_.quit();
+    if (inputStart_) inputStart_();
     if (services_) services_(engine_);
     script_.onInput();
     if (game_) game_->feedInput(engine_);

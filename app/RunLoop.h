@@ -32,6 +32,10 @@ class RunLoop {
     afterFrame_ = std::move(afterFrame);
   }
 
+  // Called after the window's input, before the SDKs and the script: where a
+  // replay sets the screen the frame's layout follows.
+  void setInputStartTap(std::function<void()> tap) { inputStart_ = std::move(tap); }
+
   // Quiet frames neither read the window nor draw (a replay watched at double speed).
   void setQuiet(bool quiet) { quiet_ = quiet; }
 
@@ -51,6 +55,7 @@ class RunLoop {
   GameModule* game_;
   std::function<void(engine::Engine&)> services_;  // outside SDKs: before the script, so it can click their widgets
   bool quiet_ = false;
+  std::function<void()> inputStart_;
   std::function<void()> afterInput_;
   std::function<void()> afterFrame_;
   engine::FrameHooks hooks_;

@@ -7,12 +7,10 @@
 #include "app/EventWriter.h"
 #include "app/GameModule.h"
 #include "app/Inspector.h"
-#include "engine/ui/Button.h"
+#include "app/UiActions.h"
 #include "engine/render/Camera.h"
 #include "engine/core/Engine.h"
-#include "engine/ui/InputField.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/UiSystem.h"
 
 namespace app {
 
@@ -71,9 +69,9 @@ void ScriptRunner::runInput(const ScriptCommand& c) {
       break;
     case Kind::TapObject: tapObject(c); break;
     case Kind::Key: engine_.input().pressKey(c.key); break;
-    case Kind::Click: click(c); break;
-    case Kind::Press: press(c); break;
-    case Kind::Type: type(c); break;
+    case Kind::Click: uiDone(c, UiActions::click(engine_, c.name)); break;
+    case Kind::Press: uiDone(c, UiActions::press(engine_, c.name)); break;
+    case Kind::Type: uiDone(c, UiActions::type(engine_, c.name, c.text)); break;
     case Kind::Autoplay: autoplay(c); break;
     default: break;
   }
@@ -121,25 +119,9 @@ void ScriptRunner::tapObject(const ScriptCommand& c) {
   tapY_ = p.y;
 }
 
-void ScriptRunner::click(const ScriptCommand& c) {
-  engine::GameObject* target = findObject(c.name);
-  if (!target) return warn(c, "no object named '" + c.name + "'");
-  auto* button = target->getComponent<engine::Button>();
-  if (!button) return warn(c, "object '" + c.name + "' has no button");
-  if (!button->press()) warn(c, "button '" + c.name + "' cannot be pressed now");
-}
-
-void ScriptRunner::press(const ScriptCommand& c) {
-  engine::Button* button = engine_.hasScene() ? engine::UiSystem::buttonForHandler(engine_.scene(), c.name) : nullptr;
-  if (!button || !button->press()) warn(c, "no pressable button is bound to handler '" + c.name + "'");
-}
-
-void ScriptRunner::type(const ScriptCommand& c) {
-  engine::GameObject* target = findObject(c.name);
-  if (!target) return warn(c, "no object named '" + c.name + "'");
-  auto* field = target->getComponent<engine::InputField>();
-  if (!field) return warn(c, "object '" + c.name + "' has no input field");
-  field->setText(c.text);
+void ScriptRunner::uiDone(const ScriptCommand& c, const std::string& problem) {
+  if (!problem.empty()) return warn(c, problem);
+  if (uiListener_) uiListener_(c);
 }
 
 void ScriptRunner::autoplay(const ScriptCommand& c) {

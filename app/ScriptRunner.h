@@ -28,6 +28,10 @@ class ScriptRunner {
                GameModule* game = nullptr);
 
   void setScreenshotHook(ScreenshotHook hook) { screenshot_ = std::move(hook); }
+  // Told of each click, press and type that took effect: they reach the game
+  // outside the touch, so a replay keeps them.
+  using UiListener = std::function<void(const ScriptCommand& command)>;
+  void setUiListener(UiListener listener) { uiListener_ = std::move(listener); }
 
   // FrameHooks::input: due input commands, then this frame's scripted touch.
   void onInput();
@@ -41,9 +45,8 @@ class ScriptRunner {
   void runLate(const ScriptCommand& c);
   void feedTouch();
   void tapObject(const ScriptCommand& c);
-  void click(const ScriptCommand& c);
-  void press(const ScriptCommand& c);
-  void type(const ScriptCommand& c);
+  // A click, press or type: `problem` is what stopped it, "" once done.
+  void uiDone(const ScriptCommand& c, const std::string& problem);
   void autoplay(const ScriptCommand& c);
   void screenshot(const ScriptCommand& c);
   engine::GameObject* findObject(const std::string& name) const;
@@ -56,6 +59,7 @@ class ScriptRunner {
   std::size_t firstPending_ = 0;
   GameModule* game_;
   ScreenshotHook screenshot_;
+  UiListener uiListener_;
 
   // Scripted touch: a tap for one frame, a hold until its end time.
   bool tapPending_ = false;

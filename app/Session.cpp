@@ -26,6 +26,11 @@ nlohmann::ordered_json storeValue(const engine::PrefStore::Value& v) {
   return std::visit([](const auto& x) { return nlohmann::ordered_json(x); }, v);
 }
 
+Replay::UiAction::Kind uiKind(ScriptCommand::Kind kind) {
+  using K = Replay::UiAction::Kind;
+  return kind == ScriptCommand::Kind::Click ? K::Click : kind == ScriptCommand::Kind::Type ? K::Type : K::Press;
+}
+
 }  // namespace
 
 Session::Session(Options options, engine::EngineConfig config, std::vector<ScriptCommand> script,
@@ -84,7 +89,12 @@ bool Session::start() {
                                       sdk_->frame(engine);
                                       storeNotice_.frame(engine);
                                     });
-  if (recorder_) loop_->setTaps([this] { recorder_->frameInput(); }, [this] { recorder_->frameEnd(); });
+  if (recorder_) {
+    loop_->setTaps([this] { recorder_->frameInput(); }, [this] { recorder_->frameEnd(); });
+    script_runner_->setUiListener(
+        [this](const ScriptCommand& c) { recorder_->uiAction(uiKind(c.kind), c.name, c.text); });
+  }
+  if (player_) loop_->setInputStartTap([this] { player_->frameStart(*engine_); });
   if (player_)
     loop_->setTaps(
         [this] {
@@ -92,7 +102,7 @@ bool Session::start() {
           if (frontend_) {
             watchKeys(engine_->input());
             engine_->input().clearFrame();
-            engine_->screen().setSize(player_->replay().screenWidth, player_->replay().screenHeight);
+            engine_->screen().setSize(player_->screenWidth(), player_->screenHeight());
           }
           player_->frameInput(*engine_);
         },

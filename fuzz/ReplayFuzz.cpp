@@ -16,11 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reason.empty()) std::abort();
     return 0;
   }
-  // Accepted: its frames survive a second trip through the writer unchanged.
+  // Accepted: its frames, buttons and resizes survive a second trip through the writer unchanged.
   std::string again;
   const std::optional<app::Replay> back = app::Replay::decode(replay->encode(), again);
   if (!back || back->frames != replay->frames || back->deliveries != replay->deliveries ||
-      !(back->claim == replay->claim) || back->store != replay->store)
+      back->uiActions != replay->uiActions || back->resizes != replay->resizes || !(back->claim == replay->claim) ||
+      back->store != replay->store)
     std::abort();
   return 0;
 }

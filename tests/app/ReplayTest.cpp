@@ -34,6 +34,11 @@ Replay sample(std::vector<Replay::Frame> frames) {
   r.claim = {3, 120, 41, 2, Replay::Outcome::Lost};
   r.frames = std::move(frames);
   r.deliveries = {{0, 2, 1}, {1, 2, 7}};
+  using Kind = Replay::UiAction::Kind;
+  // Two in one frame keep their order; a type's text may hold spaces.
+  r.uiActions = {{0, Kind::Press, "OnClickExit", ""}, {0, Kind::Click, "NoExitButton", ""},
+                 {0, Kind::Type, "InputFieldYear", "19 90"}};
+  r.resizes = {{0, 960, 540}};
   // The menu's leftovers: a destroyed banner, the video's load on its way.
   ads::AdState a;
   a.now = 12.2166666666666667;
@@ -89,6 +94,8 @@ TEST(Replay, EncodeThenDecodeGivesEveryFrameBack) {
     ASSERT_TRUE(back) << c.name << ": " << reason;
     EXPECT_EQ(back->frames, r.frames) << c.name;
     EXPECT_EQ(back->deliveries, r.deliveries) << c.name;
+    EXPECT_EQ(back->uiActions, r.uiActions) << c.name;
+    EXPECT_EQ(back->resizes, r.resizes) << c.name;
     EXPECT_EQ(back->claim, r.claim) << c.name;
     EXPECT_EQ(back->store, r.store) << c.name;
     EXPECT_EQ(back->build, r.build) << c.name;
@@ -173,9 +180,12 @@ TEST(Replay, EveryShortenedFileIsTruncated) {
 TEST(Replay, DamagedFilesAreRefusedWithTheirReason) {
   Replay r = sample({touch(5, 5), up(), up()});
   r.deliveries.clear();
+  r.uiActions.clear();
+  r.resizes.clear();
   const std::string good = r.encode();
-  // The end: the frames (3 bytes for the touch, 2 for the two frames up), then no deliveries.
-  const std::size_t frameStart = good.size() - 1 - 5;
+  // The end: the frames (3 bytes for the touch, 2 for the two frames up), then
+  // no deliveries, no buttons, no resizes.
+  const std::size_t frameStart = good.size() - 3 - 5;
   struct Case {
     const char* name;
     std::string bytes;
@@ -183,7 +193,7 @@ TEST(Replay, DamagedFilesAreRefusedWithTheirReason) {
   };
   const std::vector<Case> cases = {
       {"another kind of file", "PK\x03\x04 a zip", "not a replay"},
-      {"a later version", std::string("ZRPL\x03") + good.substr(5), "version 3 is not read here"},
+      {"a later version", std::string("ZRPL\x04") + good.substr(5), "version 4 is not read here"},
       {"the form before the ad service's state", std::string("ZRPL\x01") + good.substr(5), "version 1 is not read here"},
       {"a byte after the end", good + '\0', "malformed: bytes after the end"},
       {"too large", std::string(Replay::kMaxBytes + 1, 'Z'), "oversized"},
@@ -216,6 +226,57 @@ TEST(Replay, ValuesOutOfTheirRangeAreMalformed) {
     frame.keys.assign(c.keys, c.key);
     std::string reason;
     EXPECT_FALSE(Replay::decode(sample({up(), frame}).encode(), reason)) << c.name;
+    EXPECT_EQ(reason, c.reason) << c.name;
+  }
+}
+
+// The form before buttons and resizes were kept reads as a game with none.
+TEST(Replay, TheVersionBeforeButtonsReadsWithNone) {
+  Replay r = sample(slide(40, 100, 100, 5, 2));
+  r.uiActions.clear();
+  r.resizes.clear();
+  std::string bytes = r.encode();
+  bytes[4] = 2;
+  bytes.resize(bytes.size() - 2);  // the two empty lists it did not have
+  std::string reason;
+  const std::optional<Replay> back = Replay::decode(bytes, reason);
+  ASSERT_TRUE(back) << reason;
+  EXPECT_EQ(back->frames, r.frames);
+  EXPECT_EQ(back->deliveries, r.deliveries);
+  EXPECT_TRUE(back->uiActions.empty());
+  EXPECT_TRUE(back->resizes.empty());
+  // Read again, it is written in today's form.
+  EXPECT_EQ(back->encode()[4], static_cast<char>(Replay::kVersion));
+}
+
+TEST(Replay, ButtonsAndResizesThatCannotBeAreMalformed) {
+  using Kind = Replay::UiAction::Kind;
+  struct Case {
+    const char* name;
+    void (*change)(Replay&);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"an unknown kind of button", [](Replay& r) { r.uiActions[1].kind = static_cast<Kind>(3); },
+       "malformed: button kind out of range"},
+      {"a button after the last frame", [](Replay& r) { r.uiActions.back().frame = 2; },
+       "malformed: a button pressed after the last frame"},
+      {"buttons out of order", [](Replay& r) { r.uiActions.front().frame = 1; }, "malformed: button frame out of range"},
+      {"a button of no name", [](Replay& r) { r.uiActions[0].name.clear(); }, "malformed: a button of no name"},
+      {"a name longer than any", [](Replay& r) { r.uiActions[2].name.assign(Replay::kMaxText + 1, 'x'); },
+       "malformed: button name out of range"},
+      {"two resizes in one frame", [](Replay& r) { r.resizes.push_back({0, 800, 480}); },
+       "malformed: two resizes in one frame"},
+      {"a resize after the last frame", [](Replay& r) { r.resizes[0].frame = 2; },
+       "malformed: a resize after the last frame"},
+      {"a screen of no size", [](Replay& r) { r.resizes[0].height = 0; }, "malformed: a screen of no size"},
+      {"a screen wider than any", [](Replay& r) { r.resizes[0].width = 100'001; }, "malformed: resize width out of range"},
+  };
+  for (const Case& c : cases) {
+    Replay r = sample({up(), up()});
+    c.change(r);
+    std::string reason;
+    EXPECT_FALSE(Replay::decode(r.encode(), reason)) << c.name;
     EXPECT_EQ(reason, c.reason) << c.name;
   }
 }

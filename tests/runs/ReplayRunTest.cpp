@@ -6,10 +6,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iomanip>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "app/Replay.h"
+#include "app/Session.h"
+#include "app/ZorvikaGame.h"
 #include "game/maps/MapTable.h"
 #include "tests/support/AppRun.h"
 
@@ -41,13 +46,15 @@ Process zorvika(const TempDir& dir, const std::string& args, const std::string& 
 
 // The events from the map scene's load on (the first scene loaded, or the
 // first load of `scene`), without the store's last picture (a re-run's store
-// lives in memory and starts from the recorded values).
+// lives in memory and starts from the recorded values), nor the warnings of
+// the recording's script lines (a re-run runs no script).
 std::vector<std::string> gameEvents(const fs::path& file, int scene = -1) {
   std::vector<std::string> out;
   bool inGame = false;
   for (const auto& e : apprun::parseLines(readFile(file))) {
     if (e["event"] == "scene" && (scene < 0 || e["index"] == scene)) inGame = true;
-    if (inGame && e["event"] != "prefs") out.push_back(e.dump());
+    const bool scriptWarning = e["event"] == "warning" && e["line"] != 0;
+    if (inGame && e["event"] != "prefs" && !scriptWarning) out.push_back(e.dump());
   }
   return out;
 }
@@ -72,6 +79,25 @@ std::string record(const TempDir& dir, const std::string& args, const std::strin
 
 Process rerun(const TempDir& dir, const fs::path& replay) {
   return zorvika(dir, kContent + "--headless --replay '" + replay.string() + "' --report --events '" + (dir / "r.jsonl").string() + "'");
+}
+
+// Events up to and including the `n`th scene load (the menu after a map left).
+std::vector<std::string> upToScene(std::vector<std::string> events, int n) {
+  int seen = 0;
+  for (std::size_t i = 0; i < events.size(); ++i)
+    if (nlohmann::json::parse(events[i])["event"] == "scene" && ++seen == n) {
+      events.resize(i + 1);
+      break;
+    }
+  return events;
+}
+
+// A map game from a script, with coins to pay for a continue: the way a test
+// or a bug report drives the game's buttons.
+std::string recordScripted(const TempDir& dir, const std::string& script) {
+  writeFile(dir / "s.txt", script);
+  return record(dir, "--headless --seed 4 --set OverallScore=5000 --script '" + (dir / "s.txt").string() + "' " +
+                         mapArgs(1, dir / "p.db"));
 }
 
 Replay decoded(const fs::path& file) {
@@ -212,4 +238,145 @@ TEST(ReplayRun, TheGamesFileListsAndExportsItsReplays) {
   const Process none = zorvika(dir, "replays '" + (dir / "nothing.db").string() + "'");
   EXPECT_EQ(none.code, 1);
   EXPECT_NE(none.err.find("no games file beside"), std::string::npos) << none.err;
+}
+
+// Buttons pressed by name reach the game outside the touch: the replay keeps
+// each at its frame, so the re-run pauses, continues and gives up as the game did.
+TEST(ReplayRun, AScriptedGameThatPressesButtonsOnTheMapReRunsToItsReportAndEvents) {
+  struct Case {
+    const char* name;
+    std::string script;
+    std::size_t buttons;  // recorded: those that took effect
+    bool leaves = false;  // the visit ends in the menu: the events up to its load
+  };
+  const std::vector<Case> cases = {
+      {"paused and resumed", "@1 autoplay swipe\n@6 press OnClickExit\n@9 press OnNoClickExit\n@30 quit\n", 2},
+      // Left alone, the first ball through ends the game at 19.5 s and offers the continue.
+      {"a continue paid with coins", "@21 press OnClickContinue\n@24 autoplay swipe\n@34 quit\n", 1},
+      {"a continue by its button's name", "@21 click UseGoldButton\n@24 autoplay swipe\n@34 quit\n", 1},
+      {"given up", "@21 press OnClickCancelContinue\n@24 quit\n", 1},
+      // The second press finds no button (the offer is gone): nothing to keep.
+      {"a press that finds nothing", "@21 press OnClickContinue\n@22 press OnClickContinue\n@26 quit\n", 1},
+      {"paused, then restarted", "@2 autoplay swipe\n@8 press OnClickExit\n@9 press RestartClick\n@15 quit\n", 2},
+      {"paused, then left for the menu", "@2 autoplay swipe\n@8 press OnClickExit\n@9 press OnYesClickExit\n@11 quit\n", 2,
+       true},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string report = recordScripted(dir, c.script);
+    EXPECT_EQ(decoded(dir / "g.rpl").uiActions.size(), c.buttons) << c.name;
+    const Process again = rerun(dir, dir / "g.rpl");
+    EXPECT_EQ(again.code, 0) << c.name << ": " << again.err;
+    if (c.leaves) {
+      EXPECT_EQ(upToScene(gameEvents(dir / "r.jsonl"), 2), upToScene(gameEvents(dir / "e.jsonl"), 2)) << c.name;
+      continue;
+    }
+    EXPECT_EQ(again.out, report) << c.name;
+    EXPECT_EQ(gameEvents(dir / "r.jsonl"), gameEvents(dir / "e.jsonl")) << c.name;
+  }
+}
+
+TEST(ReplayRun, AReplayWhoseButtonsWereTamperedWithIsRefusedWithItsReason) {
+  TempDir dir;
+  recordScripted(dir, "@21 press OnClickContinue\n@24 autoplay swipe\n@30 quit\n");
+  const Replay good = decoded(dir / "g.rpl");
+  ASSERT_EQ(good.uiActions.size(), 1u);
+  const std::string frame = std::to_string(good.uiActions[0].frame);
+  auto changed = [&](auto change) {
+    Replay r = good;
+    change(r);
+    return r.encode();
+  };
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {changed([](Replay& r) { r.uiActions[0].name = "OnClickNothing"; }),
+       "re-run ends differently: the recorded press of 'OnClickNothing' at frame " + frame + " did nothing"},
+      // Before the loss the offer's buttons are hidden.
+      {changed([](Replay& r) { r.uiActions[0].frame = 600; }),
+       "re-run ends differently: the recorded press of 'OnClickContinue' at frame 600 did nothing"},
+      {changed([](Replay& r) { r.uiActions.clear(); }), "re-run ends differently: it claims"},
+      {changed([](Replay& r) { r.uiActions[0].kind = static_cast<Replay::UiAction::Kind>(5); }),
+       "malformed: button kind out of range"},
+      {changed([](Replay& r) { r.resizes.push_back({static_cast<std::uint32_t>(r.frames.size()), 640, 360}); }),
+       "malformed: a resize after the last frame"},
+  };
+  for (const auto& [bytes, reason] : cases) {
+    writeFile(dir / "t.rpl", bytes);
+    const Process p = rerun(dir, dir / "t.rpl");
+    EXPECT_EQ(p.code, 3) << reason;
+    EXPECT_EQ(p.err.rfind("replay refused: " + reason, 0), 0u) << p.err;
+    EXPECT_EQ(p.out, "") << reason;
+  }
+}
+
+// A window or page resized mid-game moves where its touches land: the
+// replay keeps the size from the frame it changed, and the re-run follows it.
+TEST(ReplayRun, AGameWhoseScreenIsResizedReRunsAtEachSize) {
+  TempDir dir;
+  app::ZorvikaGame game;
+  app::AppExtensions ext;
+  ext.game = &game;
+  std::ostringstream out, err;
+  std::istringstream in;
+  app::App recording(out, err, in);
+  recording.setSessionRunner([](std::unique_ptr<app::Session> session) {
+    if (!session->start()) return session->finish();
+    const std::pair<double, std::pair<int, int>> sizes[] = {{8.0, {1000, 700}}, {16.0, {1600, 720}}};
+    for (const auto& [at, size] : sizes) {
+      while (session->engine().clock().nowPrecise() + 1e-9 < at && session->step()) {
+      }
+      session->engine().screen().setSize(size.first, size.second);
+    }
+    while (session->step()) {
+    }
+    return session->finish();
+  });
+  const std::string args = "--headless --seed 5 --autoplay swipe --until 30 --report --events '" +
+                           (dir / "e.jsonl").string() + "' " + mapArgs(1, dir / "p.db");
+  std::vector<std::string> words = {"zorvika"};
+  std::istringstream split(args);
+  for (std::string w; split >> std::quoted(w, '\'');) words.push_back(w);
+  std::vector<const char*> argv;
+  for (const std::string& w : words) argv.push_back(w.c_str());
+  ASSERT_EQ(recording.run(static_cast<int>(argv.size()), argv.data(), ext), 0) << err.str();
+  const Process exported =
+      zorvika(dir, "replay-export '" + (dir / "p.db").string() + "' 1 '" + (dir / "g.rpl").string() + "'");
+  ASSERT_EQ(exported.code, 0) << exported.err;
+  const Replay recorded = decoded(dir / "g.rpl");
+  ASSERT_EQ(recorded.resizes.size(), 2u);
+  EXPECT_EQ(recorded.resizes[1].width, 1600);
+  const Process again = rerun(dir, dir / "g.rpl");
+  EXPECT_EQ(again.code, 0) << again.err;
+  EXPECT_EQ(again.out, out.str());
+  EXPECT_EQ(gameEvents(dir / "r.jsonl"), gameEvents(dir / "e.jsonl"));
+  // Re-run at the first size throughout, the same touches land elsewhere.
+  Replay unsized = recorded;
+  unsized.resizes.clear();
+  writeFile(dir / "t.rpl", unsized.encode());
+  EXPECT_EQ(rerun(dir, dir / "t.rpl").err.rfind("replay refused: re-run ends differently: it claims", 0), 0u);
+}
+
+// A signed-in player's sign-in, asked for at the menu's start, answers 0.5 s
+// later: pressing play before that leaves the answer on its way into the map.
+// Nothing on a map reads it (the map scenes hold no Leaderboard, whose
+// handler writes the line), so the replay leaves it out and the re-run still
+// ends as the game did; its events lack only the answer and that line.
+TEST(ReplayRun, AGamesServiceAnswerOnItsWayIntoTheMapChangesNothingThere) {
+  TempDir dir;
+  writeFile(dir / "s.txt", "@0.2 press OnPlayClick\n@1 autoplay swipe\n@20 quit\n");
+  const std::string report =
+      record(dir, kContent + "--headless --store '" + (dir / "p.db").string() + "' --set zorv_signedGooglePlay=1 " +
+                      "--set zorv_currentLvl=1 --set-string zorv_max_ad_content_rating=G --set zorv_npa=0 --script '" +
+                      (dir / "s.txt").string() + "'");
+  const Process again = rerun(dir, dir / "g.rpl");
+  EXPECT_EQ(again.code, 0) << again.err;
+  EXPECT_EQ(again.out, report);
+  std::vector<std::string> recorded, answers;
+  for (const std::string& line : gameEvents(dir / "e.jsonl", 1)) {
+    const auto e = nlohmann::json::parse(line);
+    const bool answer = (e["event"] == "games" && e["call"] == "signInResult") ||
+                        (e["event"] == "log" && e["line"] == "Login Sucess");
+    (answer ? answers : recorded).push_back(line);
+  }
+  EXPECT_EQ(answers.size(), 2u);
+  EXPECT_EQ(gameEvents(dir / "r.jsonl"), recorded);
 }
