@@ -154,6 +154,15 @@ const char* readUntil(Options& o, V v) {
   return nullptr;
 }
 
+const char* readDrawFrom(Options& o, V v) {
+  double s = 0.0;
+  if (!parseSeconds(v, s)) return "seconds, a number from 0";
+  if (s > 100000.0) return "seconds, at most 100000";
+  o.drawFrom = s;
+  o.steadyClock = true;  // quiet frames only make sense on a clock that waits for them
+  return nullptr;
+}
+
 const char* readMaxEventsBytes(Options& o, V v) {
   return parseInteger<std::uint64_t>(v, 1, std::numeric_limits<std::uint64_t>::max(), o.maxEventsBytes)
              ? nullptr
@@ -261,6 +270,9 @@ constexpr OptionRow kOptions[] = {
     {"--steady-clock", Takes::Nothing, "",
      "a window runs on the headless clock, 1/fps a frame however long it\ntakes to draw (screenshots a set time apart)",
      [](Options& o, V) { return flag(o.steadyClock); }},
+    {"--draw-from", Takes::Value, "SECONDS",
+     "a window or the page plays on the headless clock without drawing\nuntil the engine clock reaches SECONDS, then draws every frame\n(screenshots near the end of a long game; implies --steady-clock)",
+     readDrawFrom},
     {"--script", Takes::Value, "FILE|-", "run a script (- reads stdin)",
      [](Options& o, V v) { return path(o.script, v); }},
     {"--until", Takes::Value, "SECONDS", "stop once the engine clock reaches SECONDS (default: run on;\na headless --report run without --script ends with its game,\nat once where there is none)", readUntil},

@@ -40,6 +40,9 @@ class Options {
   std::string autoplayMode() const;
   bool report = false;    // print the game's result at the end
   bool steadyClock = false;  // a window on the headless clock (screenshot sequences)
+  // A window or the page plays on the headless clock without drawing until
+  // the engine clock reaches this, then draws every frame (the end of a long game).
+  std::optional<double> drawFrom;
   bool ballSizes = false; // log how big the balls look on a phone along their way
   bool feel = false;      // log how close the first end of a game came
   std::optional<std::filesystem::path> store;

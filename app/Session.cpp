@@ -117,8 +117,30 @@ bool Session::step() {
   if (!loop_ || events_->capped()) return false;
   if (player_ && frontend_) return watchStep();
   if (player_ && player_->done()) return false;
+  if (beforeDrawing()) return quietSteps();
+  return oneStep();
+}
+
+bool Session::oneStep() {
   if (!loop_->step()) return false;
   return !(stopsAtGameOver() && extensions_.game->gameOver(*engine_));
+}
+
+bool Session::beforeDrawing() const {
+  return options_.drawFrom && frontend_ && engine_->clock().nowPrecise() + 1e-9 < *options_.drawFrom;
+}
+
+// Up to --draw-from, a batch of frames a call that neither read the window
+// nor draw: a page reaches the end of a three-minute game in seconds
+// instead of drawing every frame in a software renderer. The batch is
+// bounded so the page still gets its turn between batches.
+bool Session::quietSteps() {
+  constexpr int kQuietFrames = 120;
+  loop_->setQuiet(true);
+  bool going = true;
+  for (int i = 0; going && i < kQuietFrames && beforeDrawing(); ++i) going = oneStep() && !events_->capped();
+  loop_->setQuiet(false);
+  return going;
 }
 
 // `zorvika --map 1 --headless --autoplay --report` ends with its game

@@ -72,6 +72,9 @@ class Session {
   void startReplays(const std::filesystem::path& storeFile);
   void adDelivered(int placement, int action);
   bool watchStep();
+  bool oneStep();
+  bool beforeDrawing() const;
+  bool quietSteps();
   void watchKeys(const engine::Input& input);
 
   Options options_;

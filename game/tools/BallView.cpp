@@ -23,7 +23,7 @@ namespace game {
 
 namespace {
 
-constexpr float kOpaque = 0.5f;  // a HUD picture at least this opaque hides what is under it
+constexpr float kOpaque = 0.5f;  // a HUD picture or a mesh at least this opaque hides what is under it
 
 // The segment a + t (b - a), t in [0, 1], meets the box [low, high].
 bool segmentMeetsBox(engine::Vec3 a, engine::Vec3 b, engine::Vec3 low, engine::Vec3 high) {
@@ -95,6 +95,8 @@ void BallView::gatherOccluders(engine::Scene& scene) {
     if (o.layer() == kEffectsLayer) continue;
     auto* mesh = o.getComponent<engine::MeshRenderer>();
     if (!mesh || !mesh->enabled() || !o.activeInHierarchy()) continue;
+    // Glass (a see-through roof) shows what lies behind it.
+    if (mesh->material && mesh->material->color.a < kOpaque) continue;
     const engine::Mat4& toWorld = o.transform().localToWorld();
     Occluder c;
     c.toLocal = o.transform().worldToLocal();

@@ -1,6 +1,6 @@
 // BallView: the live balls a person could see this frame: on the screen, at
-// least a millimetre across on a 65 mm tall phone screen, with nothing drawn
-// between the camera and the ball (a wall, a prop, a HUD picture).
+// least a millimetre across on a 65 mm tall phone screen, with nothing opaque
+// drawn between the camera and the ball (a wall, a prop, a HUD picture).
 #pragma once
 
 #include <vector>

@@ -56,6 +56,13 @@ TEST(Options, EveryOptionReachesItsField) {
   EXPECT_EQ(*o.today, (engine::Date{2024, 2, 29}));
 }
 
+TEST(Options, DrawFromRunsTheWindowOnTheSteadyClock) {
+  EXPECT_FALSE(parsed({}).drawFrom);
+  const Options o = parsed({"--draw-from", "180.5"});
+  EXPECT_DOUBLE_EQ(*o.drawFrom, 180.5);
+  EXPECT_TRUE(o.steadyClock) << "quiet frames on the wall clock would lose the time they skip";
+}
+
 TEST(Options, GamesServerIsAnAddressOrNone) {
   EXPECT_FALSE(parsed({}).gamesServer);
   EXPECT_EQ(*parsed({"--games-server", "http://127.0.0.1:8080/"}).gamesServer, "http://127.0.0.1:8080");
@@ -167,6 +174,9 @@ TEST(Options, HelpTextIsTheTableInColumns) {
       "  --fps N                  frames per second of the headless clock (default 60)\n"
       "  --steady-clock           a window runs on the headless clock, 1/fps a frame however long it\n"
       "                           takes to draw (screenshots a set time apart)\n"
+      "  --draw-from SECONDS      a window or the page plays on the headless clock without drawing\n"
+      "                           until the engine clock reaches SECONDS, then draws every frame\n"
+      "                           (screenshots near the end of a long game; implies --steady-clock)\n"
       "  --script FILE|-          run a script (- reads stdin)\n"
       "  --until SECONDS          stop once the engine clock reaches SECONDS (default: run on;\n"
       "                           a headless --report run without --script ends with its game,\n"
@@ -226,6 +236,9 @@ TEST(Options, MistakesGiveOneLine) {
        "zorvika: bad value '18446744073709551616' for --seed: expected a whole number from 0 (see --help)"},
       {{"--until", "1e400"}, "zorvika: bad value '1e400' for --until: expected seconds, a number from 0 (see --help)"},
       {{"--until", "1e300"}, "zorvika: bad value '1e300' for --until: expected seconds, at most 100000 (see --help)"},
+      {{"--draw-from", "-3"}, "zorvika: bad value '-3' for --draw-from: expected seconds, a number from 0 (see --help)"},
+      {{"--draw-from", "200000"},
+       "zorvika: bad value '200000' for --draw-from: expected seconds, at most 100000 (see --help)"},
       {{"--screen", "0x0"},
        "zorvika: bad value '0x0' for --screen: expected WIDTHxHEIGHT in pixels, like 1280x720 (see --help)"},
       {{"--screen", "20000x100"},

@@ -1,12 +1,11 @@
 // Every map's spawns show their balls: each ball a spawn point lets go is in
 // clear sight of the play camera (on screen, big enough, nothing drawn in
 // front) within its first second, on a desktop window and on a wide phone.
-// The spawns listed as still hidden are lanes that start under cover; the
-// list only shrinks: one of them coming into sight fails too.
+// Lanes that start under cover (Road's tunnel, Tube's side tubes) are roofed
+// with glass; Parking's upper deck stands high enough to see under.
 #include <gtest/gtest.h>
 
 #include <map>
-#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,12 +29,6 @@ constexpr Screen kScreens[] = {{"window", 1280, 720}, {"phone", 2379, 1071}};
 constexpr int kFrames = 60 * 12;  // the balls let go in the first twelve seconds
 constexpr int kFirstSecond = 60;
 
-// Map number and ball tag of the spawns whose balls start out of sight.
-const std::set<std::pair<int, std::string>> kStillHidden = {
-    {2, "Enemy1"},                                                                  // Road: the tunnel lane
-    {7, "Enemy1"}, {7, "Enemy2"}, {7, "Enemy3"}, {7, "Enemy4"}, {7, "Enemy5"},      // Parking
-    {8, "Enemy1"}, {8, "Enemy5"},                                                   // Tube: the roofed side tubes
-};
 
 bool liveBall(const engine::GameObject& o) {
   return o.layer() == game::BallTable::kLayer && o.tag().size() == 6 && o.tag().rfind("Enemy", 0) == 0 &&
@@ -70,10 +63,7 @@ TEST(SpawnSight, EverySpawnShowsItsBallsWithinTheirFirstSecond) {
         }
       }
       EXPECT_GT(born.size(), 3u) << "balls were let go";
-      for (const auto& [tag, n] : hidden)
-        if (!kStillHidden.count({map, tag})) ADD_FAILURE() << n << " balls of " << tag << " unseen in their first second";
-      for (const auto& [m, tag] : kStillHidden)
-        if (m == map && !hidden.count(tag)) ADD_FAILURE() << tag << " now shows its balls: take it off the hidden list";
+      for (const auto& [tag, n] : hidden) ADD_FAILURE() << n << " balls of " << tag << " unseen in their first second";
     }
   }
 }

@@ -134,6 +134,15 @@ class HeadlessChromium:
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))
 
+    def page_file(self, path):
+        """The bytes of a file in the page's in-memory file system (what the
+        game's own `screenshot` writes there), or None when it has none."""
+        data = self.evaluate(
+            "(function () { try { var d = Module.FS.readFile(%s); var s = '';"
+            " for (var i = 0; i < d.length; i += 8192) s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));"
+            " return btoa(s); } catch (e) { return ''; } })()" % json.dumps(path))
+        return base64.b64decode(data) if data else None
+
     def tab(self):
         """A second page of the same browser (same profile, same storage)."""
         return HeadlessChromium(of=self)

@@ -208,6 +208,24 @@ class WebGame(OnPhone):
         self.assertTrue(b.evaluate("document.getElementById('notice').hidden || document.getElementById('notice')"
                                    ".textContent.indexOf('another tab') < 0"), "the notice went")
 
+    def test_5_draw_from_skips_drawing_and_then_shoots_every_frame(self):
+        b = self.browser
+        script = "@1 screenshot /tmp/early.png\n@40.05 screenshot /tmp/late.png\n@40.1 dump\n"
+        b.open(self.url(script, "--map 1 --autoplay swipe --draw-from 40"
+                                " --set-string zorv_max_ad_content_rating=G --set zorv_npa=1"))
+        self.wait_event("dump", "e.t >= 40", 240, "the map at 40 s")
+        warned = [e["message"] for e in self.events("warning")]
+        self.assertTrue(any("early.png" in m and "no frame has been drawn yet" in m for m in warned), warned)
+        late = b.page_file("/tmp/late.png")
+        self.assertTrue(late, "the shot after --draw-from was written in the page")
+        path = os.path.join(self.shots, "draw-from.png")
+        with open(path, "wb") as f:
+            f.write(late)
+        colours, _ = colours_of(path)
+        self.assertGreater(colours, 500, "the late shot is a drawn scene")
+        self.assertTrue(any(e.get("key") == "OverallScore" for e in self.events("store")),
+                        "the game played on through the quiet frames")
+
     @staticmethod
     def player(dump):
         return next(o for o in dump["objects"] if o["tag"] == "Player")["components"]["PlayerManager"]
