@@ -156,7 +156,7 @@ void MapDialogs::onUpdate() {
 void MapDialogs::coverHud() {
   const GameController* game = RoundEvents::of(scene()).controller();
   const bool results = game && game->cameraEnd && game->cameraEnd->activeSelf();
-  const bool covered = offerShown_ || results;
+  const bool covered = offerShown_ || successShown_ || results;
   if (covered == hudCovered_) return;
   hudCovered_ = covered;
   // Not found is not worth a warning every frame: a scene without a HUD has nothing to hide.
@@ -196,8 +196,15 @@ void MapDialogs::OnClickCancelContinue() {
   HideContinueDialog();
 }
 
-void MapDialogs::ShowSuccessDialog() { kSuccessDialog.show(*this); }
-void MapDialogs::HideSuccessDialog() { kSuccessDialog.hide(*this); }
+void MapDialogs::ShowSuccessDialog() {
+  kSuccessDialog.show(*this);
+  successShown_ = true;
+}
+
+void MapDialogs::HideSuccessDialog() {
+  kSuccessDialog.hide(*this);
+  successShown_ = false;
+}
 
 void MapDialogs::OnClickCancelSuccess() { leaveForMenu("OnClickCancelSuccess"); }
 

@@ -50,9 +50,10 @@ class MapDialogs : public engine::ComponentOf<MapDialogs>, private RoundEvents::
   // without the video placement keeps the button as the offer left it.
   void showVideoState(const game::SceneLookup& find) const;
 
-  // The HUD's bars and texts hide under the continue offer and the results.
+  // The HUD's bars and texts hide under the continue offer, the results and the win.
   void coverHud();
 
+  bool successShown_ = false;  // the won game's panel: the HUD hides under it too
   bool offerShown_ = false;  // spares the frames without an offer their lookups
   bool hudCovered_ = false;
 };

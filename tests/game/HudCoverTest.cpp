@@ -1,5 +1,5 @@
-// The HUD hides under the continue offer and the results, on every shipped
-// map, and comes back when play goes on.
+// The HUD hides under the continue offer, the results and the won game's
+// panel, on every shipped map, and comes back when play goes on.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(HudCover, TheHudHidesUnderTheOfferAndTheResults) {
+TEST(HudCover, TheHudHidesUnderTheOfferTheResultsAndTheWin) {
   for (int map = 1; map <= MapTable::kMaps; ++map) {
     std::string error;
     auto e = loadShippedMap(map, error);
@@ -35,6 +35,8 @@ TEST(HudCover, TheHudHidesUnderTheOfferAndTheResults) {
         {"after a continue", [&] { dialogs->HideContinueDialog(); }, true},
         {"under the results", [&] { game->GameOver(); }, false},
         {"after a restart", [&] { dialogs->RestartClick(); }, true},
+        {"under the won game's panel", [&] { dialogs->ShowSuccessDialog(); }, false},
+        {"once that panel goes", [&] { dialogs->HideSuccessDialog(); }, true},
     };
     for (const Step& step : steps) {
       step.act();
