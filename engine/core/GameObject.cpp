@@ -23,7 +23,13 @@ void GameObject::setTag(std::string tag) {
   scene_.noteTagChanged();
 }
 
-void GameObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void GameObject::setLayer(int layer) {
+  const int clamped = std::clamp(layer, 0, 31);
+  if (clamped == layer_) return;
+  const int from = layer_;
+  layer_ = clamped;
+  scene_.noteLayerChanged(*this, from);
+}
 
 void GameObject::setActive(bool active) {
   if (active == active_) return;

@@ -64,6 +64,20 @@ void Scene::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) 
     if (o->tag() == tag) out.push_back(o.get());
 }
 
+const std::vector<GameObject*>& Scene::onLayer(int layer) {
+  SceneLists::List<GameObject*>& list = lists_->layered;
+  if (lists_->layeredLayer != layer) {
+    lists_->layeredLayer = layer;
+    lists_->retake(list);
+  }
+  lists_->refresh(list, objects_, [layer](GameObject& o, std::vector<GameObject*>& entries) {
+    if (o.layer() == layer) entries.push_back(&o);
+  });
+  return list.entries;
+}
+
+void Scene::noteLayerChanged(GameObject& object, int from) { lists_->layerChanged(object, from); }
+
 GameObject& Scene::copyTree(const GameObject& original, GameObject* parent) {
   GameObject& copy = createObject(original.name(), parent);
   copy.tag_ = original.tag_;

@@ -92,6 +92,12 @@ class Scene {
   // of some tags holds while both do.
   void noteTagChanged() { ++tagChanges_; }
   std::uint64_t tagChanges() const { return tagChanges_; }
+  void noteLayerChanged(GameObject& object, int from);
+  // The objects on `layer`, active or not, in creation order: kept between
+  // calls, taken again only for what was added, removed or moved to another
+  // layer since (a walk over every object per frame to find the balls cost
+  // more than any hook of theirs). Valid until the next change to the scene.
+  const std::vector<GameObject*>& onLayer(int layer);
 
   // Frame phases, called by the Engine in this order.
   void startPending();

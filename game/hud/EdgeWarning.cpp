@@ -1,4 +1,4 @@
-// EdgeWarning: one pass over the scene's objects a frame, no allocation; the
+// EdgeWarning: one pass over the ball layer's objects a frame, no allocation; the
 // sound is armed again only after a second and a half with no ball near, so
 // a crowd of balls arriving together warns once.
 #include "game/hud/EdgeWarning.h"
@@ -109,9 +109,9 @@ void EdgeWarning::measure(std::array<float, kSides>& level) const {
   if (!cam) return;
   const engine::Screen& screen = engine().screen();
   const float w = static_cast<float>(screen.width());
-  for (const auto& o : scene().objects()) {
-    // The layer first: an int, where the tag is five string compares, for each of some 500 objects.
-    if (o->layer() != BallTable::kLayer) continue;
+  // Only the ball layer's objects: the scene keeps them, where a walk over
+  // some 500 objects a frame was the largest of the in-play effects' costs.
+  for (const engine::GameObject* o : scene().onLayer(BallTable::kLayer)) {
     const int n = BallTable::number(o->tag());
     if (n == 0 || !o->activeInHierarchy()) continue;
     const engine::Vec3 at = o->transform().position();
