@@ -3,10 +3,12 @@
 // systems moved only while they fly. Each step is checked against a walk.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/render/ParticlePool.h"
 #include "engine/render/ParticleSystem.h"
 #include "tests/engine/EngineFixture.h"
@@ -158,6 +160,35 @@ TEST_F(ParticlesInFlight, InactiveSystemsHoldTheirParticlesAndRemovedOnesLeave) 
   frames(1);
   EXPECT_EQ(pool().liveCount(), 0u);
   frames(2);  // nothing left that points at the removed systems
+}
+
+// A burst is made when first drawn: from where it stood, its speed and the
+// effects' stream at play(), whatever changed before the draw.
+TEST_F(ParticlesInFlight, ABurstDrawnLateIsTheBurstPlayed) {
+  loadBursts();
+  frames(1);
+  const std::uint64_t before = engine().effectsRandom().state();
+  burst("B").play();
+  const std::vector<Particle> now = burst("B").particles();
+  Random& stream = engine().effectsRandom();
+  const std::uint64_t after = stream.state();
+  stream.reseed(before);
+  burst("B").play();
+  EXPECT_EQ(stream.state(), after) << "play() moves the stream on as making the particles did";
+  obj("B").transform().setPosition({5, 5, 5});
+  burst("B").speed *= 3.0f;
+  stream.nextU32();  // another effect draws before this burst is drawn
+  const std::vector<Particle>& late = burst("B").particles();
+  ASSERT_EQ(late.size(), now.size());
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    EXPECT_EQ(late[i].position, now[i].position) << i;
+    EXPECT_EQ(late[i].velocity, now[i].velocity) << i;
+  }
+  Random skipped(before);
+  skipped.skip(3);
+  Random drawn(before);
+  for (int i = 0; i < 3; ++i) drawn.nextU32();
+  EXPECT_EQ(skipped.nextU32(), drawn.nextU32()) << "skip goes on as draws do";
 }
 
 }  // namespace
