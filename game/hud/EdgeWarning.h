@@ -52,6 +52,7 @@ class EdgeWarning : public engine::ComponentOf<EdgeWarning> {
   // Squared distance from the box's centre beyond which a ball of that
   // template cannot be in its last fifth: most balls are passed over on it.
   std::array<float, BallTable::kBalls> farFromCentre2_{};
+  float farthest2_ = 0.0f;  // the largest of them
   engine::Vec3 boxCentre_;
   const engine::GameObject* player_ = nullptr;
   engine::Vec3 boxSize_{1, 1, 1};
