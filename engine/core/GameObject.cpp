@@ -20,7 +20,7 @@ GameObject::~GameObject() {
 
 void GameObject::setTag(std::string tag) {
   tag_ = std::move(tag);
-  scene_.noteTagChanged();
+  scene_.noteTagChanged(*this);
 }
 
 void GameObject::setLayer(int layer) {

@@ -47,9 +47,35 @@ GameObject* Scene::find(std::string_view name) const {
 }
 
 GameObject* Scene::findWithTag(std::string_view tag) const {
+  FirstOfTag* free = nullptr;
+  for (FirstOfTag& e : firstOfTag_) {
+    if (e.object && e.tag == tag) return e.object;
+    if (!e.object && !free) free = &e;
+  }
+  GameObject* found = nullptr;
   for (const auto& o : objects_)
-    if (o->tag() == tag) return o.get();
-  return nullptr;
+    if (o->tag() == tag) {
+      found = o.get();
+      break;
+    }
+  if (!found) return nullptr;
+  if (!free && firstOfTag_.size() < kFirstOfTags) free = &firstOfTag_.emplace_back();
+  // Not one going at the end of this frame (a removal hook may ask).
+  if (free && !found->doomed_) free->tag.assign(tag), free->object = found;
+  return found;
+}
+
+void Scene::forgetFirstOfTag(const GameObject& object) const {
+  for (FirstOfTag& e : firstOfTag_)
+    if (e.object == &object) e.object = nullptr;
+}
+
+void Scene::noteTagChanged(GameObject& object) {
+  ++tagChanges_;
+  forgetFirstOfTag(object);  // the first of its old tag no more
+  // An object earlier than the first of its new tag is now the first.
+  for (FirstOfTag& e : firstOfTag_)
+    if (e.object && e.tag == object.tag() && object.id() < e.object->id()) e.object = &object;
 }
 
 std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
@@ -220,6 +246,8 @@ void Scene::processRemovals(double now) {
     else nextRemovalAt_ = std::min(nextRemovalAt_, o->removeAt_);
   if (doomed.empty()) return;
   std::erase_if(scheduled_, [](const GameObject* o) { return o->doomed_; });
+  for (FirstOfTag& e : firstOfTag_)
+    if (e.object && e.object->doomed_) e.object = nullptr;
   {
     Engine::HookScope hooks(engine_);
     for (GameObject* o : doomed)
@@ -247,6 +275,7 @@ void Scene::removeAll() {
   }
   uncreated_.clear();
   scheduled_.clear();
+  firstOfTag_.clear();
   for (auto& o : objects_) o->transform().setParent(nullptr);
   objects_.clear();
   lists_->widgetsDue.clear();
