@@ -178,6 +178,11 @@ void Scene::forEachLiveComponent(unsigned hook, F f) {
 void Scene::startPending() {
   // Taken before any onStart runs: what those change makes the next pass look.
   if (lists_->shape() == startedAtShape_ && activations_ == startedAtActivations_) return;
+  // With nothing activated or enabled and the list not taken again, the
+  // objects the last pass saw cannot have become due: only those made
+  // since are looked at (a map's never-started templates were most of the
+  // pass, which runs after every spawn and removal).
+  const bool onlyNew = activations_ == startedAtActivations_ && lists_->isCurrent(lists_->unstarted);
   startedAtShape_ = lists_->shape();
   startedAtActivations_ = activations_;
   Engine::HookScope hooks(engine_);
@@ -187,7 +192,13 @@ void Scene::startPending() {
   lists_->refresh(lists_->unstarted, objects_, [](GameObject& o, std::vector<GameObject*>& entries) {
     if (!o.allStarted_) entries.push_back(&o);
   });
-  startQueue_ = lists_->unstarted.entries;
+  std::vector<GameObject*>& unstarted = lists_->unstarted.entries;
+  const auto firstNew = !onlyNew ? unstarted.begin()
+                                 : std::upper_bound(unstarted.begin(), unstarted.end(), startedUpToId_,
+                                                    [](std::uint64_t id, const GameObject* o) { return id < o->id(); });
+  const auto from = static_cast<std::size_t>(firstNew - unstarted.begin());
+  startQueue_.assign(firstNew, unstarted.end());
+  startedUpToId_ = objects_.empty() ? 0 : objects_.back()->id();
   for (GameObject* object : startQueue_) {
     GameObject& obj = *object;
     if (obj.allStarted_ || !obj.activeInHierarchy()) continue;
@@ -204,7 +215,9 @@ void Scene::startPending() {
   }
   // Started ones leave the kept list (an added component puts them back:
   // it changes the structure version, and the list is taken again).
-  std::erase_if(lists_->unstarted.entries, [](const GameObject* o) { return o->allStarted_; });
+  const auto tail = unstarted.begin() + static_cast<std::ptrdiff_t>(std::min(from, unstarted.size()));
+  unstarted.erase(std::remove_if(tail, unstarted.end(), [](const GameObject* o) { return o->allStarted_; }),
+                  unstarted.end());
 }
 
 void Scene::fixedUpdate() {

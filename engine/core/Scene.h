@@ -153,6 +153,7 @@ class Scene {
   // What the scene's lists and activity stood at when a start pass last began:
   // with both the same, nothing can have become due (it runs twice a frame).
   std::uint64_t startedAtShape_ = ~std::uint64_t{0}, startedAtActivations_ = 0;
+  std::uint64_t startedUpToId_ = 0;  // the last object made when a start pass last began
   Environment environment_;
   // Declared last: destroyed first, after clear() has removed every collider.
   std::unique_ptr<PhysicsScene> physics_;

@@ -110,6 +110,11 @@ class SceneLists {
   // The objects on one layer (the last one asked for).
   List<GameObject*> layered;
   int layeredLayer = -1;
+  // False once `list` must be taken again from its first object.
+  template <class Entry>
+  bool isCurrent(const List<Entry>& list) const {
+    return list.reshape == reshape_;
+  }
   // Makes `list` be taken again from the first object on its next refresh.
   template <class Entry>
   void retake(List<Entry>& list) const {
@@ -142,10 +147,6 @@ class SceneLists {
   template <class Entry>
   static GameObject* objectOf(const Entry& e) {
     return e.object;
-  }
-  template <class Entry>
-  bool isCurrent(const List<Entry>& list) const {
-    return list.reshape == reshape_;
   }
   template <class Entry>
   void keepCurrent(List<Entry>& list, bool current) {

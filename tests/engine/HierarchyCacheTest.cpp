@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,27 @@ TEST_F(HierarchyCache, StartsComeWhenAnAncestorOrTheComponentIsSwitchedOn) {
   obj("Panel").setActive(true);
   frames(2);
   EXPECT_EQ(starts("Button"), 1) << "a component starts once";
+}
+
+// A pass after copies looks only at the copies: what older objects need
+// must still reach them, each through what it changes.
+TEST_F(HierarchyCache, StartsAfterCopiesStillReachOlderObjects) {
+  load(R"({"objects": [
+    {"name": "Template", "active": false, "components": [{"type": "StartCounter"}]},
+    {"name": "Old", "components": [{"type": "StartCounter"}]}]})");
+  frames(2);
+  GameObject& copy = scene().instantiate(obj("Template"), {}, {});
+  copy.setName("Copy");
+  frames(1);
+  EXPECT_EQ(starts("Copy"), 0) << "an inactive copy waits";
+  obj("Old").addComponent(std::make_unique<StartCounter>());
+  frames(1);
+  EXPECT_EQ(static_cast<StartCounter*>(obj("Old").components().back().get())->starts, 1)
+      << "a component added to an old object starts";
+  copy.setActive(true);
+  frames(1);
+  EXPECT_EQ(starts("Copy"), 1) << "a copy switched on after later passes starts";
+  EXPECT_EQ(starts("Template"), 0);
 }
 
 class ParticlesInFlight : public EngineFixture {
