@@ -130,7 +130,11 @@ GameObject& Scene::instantiate(const GameObject& original, const Vec3& position,
 
 void Scene::remove(GameObject& object, float delaySeconds) {
   double at = engine_.clock().nowPrecise() + std::max(0.0f, delaySeconds);
-  if (object.removeAt_ < 0.0) scheduled_.push_back(&object);
+  // Kept in creation order as asked for, so a frame's removals need no sort.
+  if (object.removeAt_ < 0.0)
+    scheduled_.insert(std::upper_bound(scheduled_.begin(), scheduled_.end(), object.id(),
+                                       [](std::uint64_t id, const GameObject* o) { return id < o->id(); }),
+                      &object);
   if (object.removeAt_ < 0.0 || at < object.removeAt_) object.removeAt_ = at;
   nextRemovalAt_ = std::min(nextRemovalAt_, at);
 }
@@ -253,7 +257,6 @@ void Scene::processRemovals(double now) {
   // Only the objects asked to go, not every object (a walk over a map's
   // thousand in every frame with a removal due), taken in creation order as
   // the object list has them, so the removal order is what it was.
-  std::sort(scheduled_.begin(), scheduled_.end(), [](const GameObject* a, const GameObject* b) { return a->id() < b->id(); });
   for (GameObject* o : scheduled_)
     if (o->removeAt_ <= now) destroyTree(*o, doomed);
     else nextRemovalAt_ = std::min(nextRemovalAt_, o->removeAt_);
