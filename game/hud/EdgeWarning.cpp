@@ -130,6 +130,9 @@ void EdgeWarning::measure(std::array<float, kSides>& level) const {
 }
 
 void EdgeWarning::show(const std::array<float, kSides>& level) {
+  // Most frames show what the last one did (no ball near): the glows are left as they are.
+  if (shownOnce_ && leftLevel == level[kLeft] && rightLevel == level[kRight] && bottomLevel == level[kBottom]) return;
+  shownOnce_ = true;
   leftLevel = level[kLeft];
   rightLevel = level[kRight];
   bottomLevel = level[kBottom];

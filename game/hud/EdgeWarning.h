@@ -57,6 +57,7 @@ class EdgeWarning : public engine::ComponentOf<EdgeWarning> {
   const engine::GameObject* player_ = nullptr;
   engine::Vec3 boxSize_{1, 1, 1};
   bool ready_ = false;
+  bool shownOnce_ = false;  // the glows stand as the levels below say
   bool warned = false;    // the sound played for the balls near now
   float lastNear = -10.0f;
   float leftLevel = 0.0f, rightLevel = 0.0f, bottomLevel = 0.0f;
