@@ -20,10 +20,16 @@ GameObject::~GameObject() {
 
 void GameObject::setTag(std::string tag) {
   tag_ = std::move(tag);
-  scene_.noteTagChanged();
+  scene_.noteTagChanged(*this);
 }
 
-void GameObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void GameObject::setLayer(int layer) {
+  const int clamped = std::clamp(layer, 0, 31);
+  if (clamped == layer_) return;
+  const int from = layer_;
+  layer_ = clamped;
+  scene_.noteLayerChanged(*this, from);
+}
 
 void GameObject::setActive(bool active) {
   if (active == active_) return;

@@ -29,7 +29,7 @@ class GameObject {
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag);  // the scene counts it (Scene::tagChanges)
+  void setTag(std::string tag);  // the scene counts it (Scene::tagChanges) and keeps its tag lookups true
   // Physics layer 0..31; values outside are clamped.
   int layer() const { return layer_; }
   void setLayer(int layer);

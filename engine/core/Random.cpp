@@ -6,8 +6,15 @@ namespace engine {
 
 void Random::reseed(std::uint64_t seed) { state_ = seed; }
 
+namespace {
+constexpr std::uint64_t kGamma = 0x9E3779B97F4A7C15ull;  // each draw's step of the state
+}  // namespace
+
+// The state only counts up by the step; the mixing reads it, never writes it.
+void Random::skip(std::uint64_t draws) { state_ += draws * kGamma; }
+
 std::uint32_t Random::nextU32() {
-  std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+  std::uint64_t z = (state_ += kGamma);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 32);

@@ -15,6 +15,9 @@ class Random {
   // Uniform integer in [min, max).
   int rangeInt(int min, int max);
   std::uint32_t nextU32();
+  // Goes on as `draws` calls of nextU32 (or range) would, at the cost of one:
+  // a draw the caller makes later from a copy of state() need not be made now.
+  void skip(std::uint64_t draws);
   // The whole state: reseed(state()) goes on with the same draws (replays).
   std::uint64_t state() const { return state_; }
   // The mapping range() uses: 24 random bits onto [min, max]; 0 and 2^24-1 hit the ends.

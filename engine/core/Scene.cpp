@@ -47,9 +47,35 @@ GameObject* Scene::find(std::string_view name) const {
 }
 
 GameObject* Scene::findWithTag(std::string_view tag) const {
+  FirstOfTag* free = nullptr;
+  for (FirstOfTag& e : firstOfTag_) {
+    if (e.object && e.tag == tag) return e.object;
+    if (!e.object && !free) free = &e;
+  }
+  GameObject* found = nullptr;
   for (const auto& o : objects_)
-    if (o->tag() == tag) return o.get();
-  return nullptr;
+    if (o->tag() == tag) {
+      found = o.get();
+      break;
+    }
+  if (!found) return nullptr;
+  if (!free && firstOfTag_.size() < kFirstOfTags) free = &firstOfTag_.emplace_back();
+  // Not one going at the end of this frame (a removal hook may ask).
+  if (free && !found->doomed_) free->tag.assign(tag), free->object = found;
+  return found;
+}
+
+void Scene::forgetFirstOfTag(const GameObject& object) const {
+  for (FirstOfTag& e : firstOfTag_)
+    if (e.object == &object) e.object = nullptr;
+}
+
+void Scene::noteTagChanged(GameObject& object) {
+  ++tagChanges_;
+  forgetFirstOfTag(object);  // the first of its old tag no more
+  // An object earlier than the first of its new tag is now the first.
+  for (FirstOfTag& e : firstOfTag_)
+    if (e.object && e.tag == object.tag() && object.id() < e.object->id()) e.object = &object;
 }
 
 std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
@@ -63,6 +89,20 @@ void Scene::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) 
   for (const auto& o : objects_)
     if (o->tag() == tag) out.push_back(o.get());
 }
+
+const std::vector<GameObject*>& Scene::onLayer(int layer) {
+  SceneLists::List<GameObject*>& list = lists_->layered;
+  if (lists_->layeredLayer != layer) {
+    lists_->layeredLayer = layer;
+    lists_->retake(list);
+  }
+  lists_->refresh(list, objects_, [layer](GameObject& o, std::vector<GameObject*>& entries) {
+    if (o.layer() == layer) entries.push_back(&o);
+  });
+  return list.entries;
+}
+
+void Scene::noteLayerChanged(GameObject& object, int from) { lists_->layerChanged(object, from); }
 
 GameObject& Scene::copyTree(const GameObject& original, GameObject* parent) {
   GameObject& copy = createObject(original.name(), parent);
@@ -90,7 +130,11 @@ GameObject& Scene::instantiate(const GameObject& original, const Vec3& position,
 
 void Scene::remove(GameObject& object, float delaySeconds) {
   double at = engine_.clock().nowPrecise() + std::max(0.0f, delaySeconds);
-  if (object.removeAt_ < 0.0) scheduled_.push_back(&object);
+  // Kept in creation order as asked for, so a frame's removals need no sort.
+  if (object.removeAt_ < 0.0)
+    scheduled_.insert(std::upper_bound(scheduled_.begin(), scheduled_.end(), object.id(),
+                                       [](std::uint64_t id, const GameObject* o) { return id < o->id(); }),
+                      &object);
   if (object.removeAt_ < 0.0 || at < object.removeAt_) object.removeAt_ = at;
   nextRemovalAt_ = std::min(nextRemovalAt_, at);
 }
@@ -138,6 +182,11 @@ void Scene::forEachLiveComponent(unsigned hook, F f) {
 void Scene::startPending() {
   // Taken before any onStart runs: what those change makes the next pass look.
   if (lists_->shape() == startedAtShape_ && activations_ == startedAtActivations_) return;
+  // With nothing activated or enabled and the list not taken again, the
+  // objects the last pass saw cannot have become due: only those made
+  // since are looked at (a map's never-started templates were most of the
+  // pass, which runs after every spawn and removal).
+  const bool onlyNew = activations_ == startedAtActivations_ && lists_->isCurrent(lists_->unstarted);
   startedAtShape_ = lists_->shape();
   startedAtActivations_ = activations_;
   Engine::HookScope hooks(engine_);
@@ -147,7 +196,13 @@ void Scene::startPending() {
   lists_->refresh(lists_->unstarted, objects_, [](GameObject& o, std::vector<GameObject*>& entries) {
     if (!o.allStarted_) entries.push_back(&o);
   });
-  startQueue_ = lists_->unstarted.entries;
+  std::vector<GameObject*>& unstarted = lists_->unstarted.entries;
+  const auto firstNew = !onlyNew ? unstarted.begin()
+                                 : std::upper_bound(unstarted.begin(), unstarted.end(), startedUpToId_,
+                                                    [](std::uint64_t id, const GameObject* o) { return id < o->id(); });
+  const auto from = static_cast<std::size_t>(firstNew - unstarted.begin());
+  startQueue_.assign(firstNew, unstarted.end());
+  startedUpToId_ = objects_.empty() ? 0 : objects_.back()->id();
   for (GameObject* object : startQueue_) {
     GameObject& obj = *object;
     if (obj.allStarted_ || !obj.activeInHierarchy()) continue;
@@ -164,7 +219,9 @@ void Scene::startPending() {
   }
   // Started ones leave the kept list (an added component puts them back:
   // it changes the structure version, and the list is taken again).
-  std::erase_if(lists_->unstarted.entries, [](const GameObject* o) { return o->allStarted_; });
+  const auto tail = unstarted.begin() + static_cast<std::ptrdiff_t>(std::min(from, unstarted.size()));
+  unstarted.erase(std::remove_if(tail, unstarted.end(), [](const GameObject* o) { return o->allStarted_; }),
+                  unstarted.end());
 }
 
 void Scene::fixedUpdate() {
@@ -200,12 +257,13 @@ void Scene::processRemovals(double now) {
   // Only the objects asked to go, not every object (a walk over a map's
   // thousand in every frame with a removal due), taken in creation order as
   // the object list has them, so the removal order is what it was.
-  std::sort(scheduled_.begin(), scheduled_.end(), [](const GameObject* a, const GameObject* b) { return a->id() < b->id(); });
   for (GameObject* o : scheduled_)
     if (o->removeAt_ <= now) destroyTree(*o, doomed);
     else nextRemovalAt_ = std::min(nextRemovalAt_, o->removeAt_);
   if (doomed.empty()) return;
   std::erase_if(scheduled_, [](const GameObject* o) { return o->doomed_; });
+  for (FirstOfTag& e : firstOfTag_)
+    if (e.object && e.object->doomed_) e.object = nullptr;
   {
     Engine::HookScope hooks(engine_);
     for (GameObject* o : doomed)
@@ -233,6 +291,7 @@ void Scene::removeAll() {
   }
   uncreated_.clear();
   scheduled_.clear();
+  firstOfTag_.clear();
   for (auto& o : objects_) o->transform().setParent(nullptr);
   objects_.clear();
   lists_->widgetsDue.clear();

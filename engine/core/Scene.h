@@ -90,8 +90,15 @@ class Scene {
   void noteActivated() { ++activations_; }
   // Grows with every tag set: with the lists' shape, a list of the objects
   // of some tags holds while both do.
-  void noteTagChanged() { ++tagChanges_; }
+  // `object` took another tag.
+  void noteTagChanged(GameObject& object);
   std::uint64_t tagChanges() const { return tagChanges_; }
+  void noteLayerChanged(GameObject& object, int from);
+  // The objects on `layer`, active or not, in creation order: kept between
+  // calls, taken again only for what was added, removed or moved to another
+  // layer since (a walk over every object per frame to find the balls cost
+  // more than any hook of theirs). Valid until the next change to the scene.
+  const std::vector<GameObject*>& onLayer(int layer);
 
   // Frame phases, called by the Engine in this order.
   void startPending();
@@ -131,9 +138,22 @@ class Scene {
   std::vector<GameObject*> startQueue_;
   std::uint64_t activations_ = 0;
   std::uint64_t tagChanges_ = 0;
+  // The first object of each tag asked for (found ones only, a few tags):
+  // copies are appended, so a first object stays first until it is removed
+  // or an earlier object takes its tag. Each ball's start looked up a tag
+  // by walking every object. Entries are reused, never freed, so the quiet
+  // frames stay free of allocations.
+  struct FirstOfTag {
+    std::string tag;
+    GameObject* object = nullptr;  // null: a free entry
+  };
+  static constexpr std::size_t kFirstOfTags = 16;
+  mutable std::vector<FirstOfTag> firstOfTag_;
+  void forgetFirstOfTag(const GameObject& object) const;
   // What the scene's lists and activity stood at when a start pass last began:
   // with both the same, nothing can have become due (it runs twice a frame).
   std::uint64_t startedAtShape_ = ~std::uint64_t{0}, startedAtActivations_ = 0;
+  std::uint64_t startedUpToId_ = 0;  // the last object made when a start pass last began
   Environment environment_;
   // Declared last: destroyed first, after clear() has removed every collider.
   std::unique_ptr<PhysicsScene> physics_;

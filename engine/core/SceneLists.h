@@ -86,12 +86,13 @@ class SceneLists {
   template <class Gone>
   void dropRemoved(Gone gone) {
     const bool current[] = {isCurrent(updaters), isCurrent(steppers), isCurrent(unstarted), isCurrent(widgets),
-                            isCurrent(canvases)};
+                            isCurrent(canvases),  isCurrent(layered)};
     drop(updaters, gone);
     drop(steppers, gone);
     drop(unstarted, gone);
     drop(widgets, gone);
     drop(canvases, gone);
+    drop(layered, gone);
     std::erase_if(widgetsDue, [&gone](GameObject* o) { return gone(*o); });
     objectsRemoved();
     keepCurrent(updaters, current[0]);
@@ -99,12 +100,37 @@ class SceneLists {
     keepCurrent(unstarted, current[2]);
     keepCurrent(widgets, current[3]);
     keepCurrent(canvases, current[4]);
+    keepCurrent(layered, current[5]);
   }
 
   List<HookEntry> updaters, steppers;  // components with a per-frame, a per-step hook
   List<GameObject*> unstarted;         // objects with a component not started
   List<WidgetEntry> widgets;
   List<CanvasEntry> canvases;
+  // The objects on one layer (the last one asked for).
+  List<GameObject*> layered;
+  int layeredLayer = -1;
+  // False once `list` must be taken again from its first object.
+  template <class Entry>
+  bool isCurrent(const List<Entry>& list) const {
+    return list.reshape == reshape_;
+  }
+  // Makes `list` be taken again from the first object on its next refresh.
+  template <class Entry>
+  void retake(List<Entry>& list) const {
+    list.reshape = reshape_ + 1;
+  }
+  // An object the layer list has seen moved from layer `from`: it leaves or
+  // joins the list in place (balls change layer as they spawn and die, and a
+  // retake walks every object).
+  void layerChanged(GameObject& object, int from) {
+    if (!isCurrent(layered) || object.id() > layered.lastId) return;  // a refresh sees it
+    auto& entries = layered.entries;
+    auto at = std::lower_bound(entries.begin(), entries.end(), object.id(),
+                               [](const GameObject* o, std::uint64_t id) { return o->id() < id; });
+    if (from == layeredLayer && at != entries.end() && *at == &object) at = entries.erase(at);
+    if (object.layer() == layeredLayer) entries.insert(at, &object);
+  }
   // Widgets to lay out again: new ones, and those whose transform or an
   // ancestor's changed (each once, by its transform's due flag). With the
   // screen size they were laid out for, so a new size lays out all.
@@ -121,10 +147,6 @@ class SceneLists {
   template <class Entry>
   static GameObject* objectOf(const Entry& e) {
     return e.object;
-  }
-  template <class Entry>
-  bool isCurrent(const List<Entry>& list) const {
-    return list.reshape == reshape_;
   }
   template <class Entry>
   void keepCurrent(List<Entry>& list, bool current) {

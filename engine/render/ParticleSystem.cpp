@@ -1,5 +1,5 @@
-// ParticleSystem: burst emission from the engine's random stream and a
-// simple ballistic update; positions are in world space.
+// ParticleSystem: burst emission from the engine's random stream, made when
+// first drawn, and a simple ballistic update; positions are in world space.
 #include "engine/render/ParticleSystem.h"
 
 #include <algorithm>
@@ -31,16 +31,25 @@ void ParticleSystem::play() {
         break;
       }
   Random& rng = engine().effectsRandom();
-  Vec3 origin = gameObject().transform().position();
+  origin_ = gameObject().transform().position();
+  madeSpeed_ = speed;
+  madeFrom_ = rng.state();
+  unmade_ = std::max(0, count);
+  rng.skip(static_cast<std::uint64_t>(unmade_) * kDrawsPerParticle);
   particles_.clear();
   pendingTime_ = pendingSum_ = age_ = 0.0f;
   if (particles_.capacity() == 0) particles_ = scene().particlePool().take();
-  particles_.reserve(static_cast<std::size_t>(std::max(0, count)));
-  for (int i = 0; i < count; ++i) {
-    Vec3 dir{rng.range(-1, 1), rng.range(-0.2f, 1), rng.range(-1, 1)};
-    particles_.push_back({origin, dir.normalized() * speed * rng.range(0.5f, 1.0f), 0.0f});
-  }
+  particles_.reserve(static_cast<std::size_t>(unmade_));
   if (playing()) scene().particlePool().wake(*this);
+}
+
+void ParticleSystem::make() const {
+  Random rng(madeFrom_);
+  for (int i = 0; i < unmade_; ++i) {
+    Vec3 dir{rng.range(-1, 1), rng.range(-0.2f, 1), rng.range(-1, 1)};
+    particles_.push_back({origin_, dir.normalized() * madeSpeed_ * rng.range(0.5f, 1.0f), 0.0f});
+  }
+  unmade_ = 0;
 }
 
 void ParticleSystem::advance(float dt) {
@@ -55,12 +64,14 @@ void ParticleSystem::advance(float dt) {
   pendingTime_ += dt;
   pendingSum_ += pendingTime_ * dt;
   if (age_ >= lifetime) {
+    unmade_ = 0;
     particles_.clear();
     pendingTime_ = pendingSum_ = age_ = 0.0f;
   }
 }
 
 const std::vector<Particle>& ParticleSystem::particles() const {
+  if (unmade_ > 0) make();
   if (pendingTime_ > 0.0f) {
     const Vec3 fall{0.0f, kGravity * pendingSum_, 0.0f};
     for (Particle& p : particles_) {

@@ -2,6 +2,7 @@
 // played on demand (the ball-hit effect). Buffers come from the scene's pool.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -36,7 +37,7 @@ class ParticleSystem final : public ComponentOf<ParticleSystem> {
   ~ParticleSystem() override;
 
   void play();
-  bool playing() const { return !particles_.empty(); }
+  bool playing() const { return unmade_ > 0 || !particles_.empty(); }
   // Brought up to the last frame when asked (the draw): see advance().
   const std::vector<Particle>& particles() const;
   // A copy of a system in flight flies on as well.
@@ -46,6 +47,16 @@ class ParticleSystem final : public ComponentOf<ParticleSystem> {
 
  private:
   static constexpr float kGravity = 9.81f;
+  static constexpr int kDrawsPerParticle = 4;  // direction x, y, z and speed
+  // Makes the particles a play() left unmade, from the stream where it stood.
+  void make() const;
+  // A burst is made when first drawn, not at play(): a headless run never
+  // draws one, and making them was most of a hit's cost. play() keeps what
+  // the particles come from and moves the effects' stream on past them.
+  mutable int unmade_ = 0;
+  std::uint64_t madeFrom_ = 0;  // the effects' stream's state at play()
+  Vec3 origin_;
+  float madeSpeed_ = 0.0f;
   mutable std::vector<Particle> particles_;
   mutable float pendingTime_ = 0.0f, pendingSum_ = 0.0f;  // the frames not yet applied
   float age_ = 0.0f;  // of the burst: every particle's

@@ -1,4 +1,4 @@
-// EdgeWarning: one pass over the scene's objects a frame, no allocation; the
+// EdgeWarning: one pass over the ball layer's objects a frame, no allocation; the
 // sound is armed again only after a second and a half with no ball near, so
 // a crowd of balls arriving together warns once.
 #include "game/hud/EdgeWarning.h"
@@ -81,6 +81,7 @@ void EdgeWarning::onStart() {
   // The box's farthest corner from its centre bounds how far inside a point can be.
   const engine::Vec3 half = boxSize_ * 0.5f;
   const float corner = (box.localToWorld().transformPoint(half) - boxCentre_).length();
+  farthest2_ = 0.0f;
   for (int n = 1; n <= BallTable::kBalls && ready_; ++n) {
     const engine::GameObject* from = scene().findWithTag(BallTable::at(n).templateTag);
     if (!from) {
@@ -91,6 +92,7 @@ void EdgeWarning::onStart() {
     spawnToBox_[i] = boxDistance(from->transform().position() + engine::Vec3{0.0f, 0.0f, kSpawnDrop});
     const float reach = corner + (1.0f - kLastFifth) * spawnToBox_[i];
     farFromCentre2_[i] = reach * reach;
+    farthest2_ = std::max(farthest2_, farFromCentre2_[i]);
   }
   show({});
 }
@@ -109,14 +111,16 @@ void EdgeWarning::measure(std::array<float, kSides>& level) const {
   if (!cam) return;
   const engine::Screen& screen = engine().screen();
   const float w = static_cast<float>(screen.width());
-  for (const auto& o : scene().objects()) {
-    // The layer first: an int, where the tag is five string compares, for each of some 500 objects.
-    if (o->layer() != BallTable::kLayer) continue;
-    const int n = BallTable::number(o->tag());
-    if (n == 0 || !o->activeInHierarchy()) continue;
+  // Only the ball layer's objects: the scene keeps them, where a walk over
+  // some 500 objects a frame was the largest of the in-play effects' costs.
+  for (const engine::GameObject* o : scene().onLayer(BallTable::kLayer)) {
+    if (!o->activeInHierarchy()) continue;
     const engine::Vec3 at = o->transform().position();
     const engine::Vec3 off = at - boxCentre_;
-    if (off.dot(off) > farFromCentre2_[static_cast<std::size_t>(n - 1)]) continue;  // far: no matrices
+    // Far from every template's last fifth: not even the tag is read.
+    if (off.dot(off) > farthest2_) continue;
+    const int n = BallTable::number(o->tag());
+    if (n == 0 || off.dot(off) > farFromCentre2_[static_cast<std::size_t>(n - 1)]) continue;  // far: no matrices
     const float near = nearness(wayOf(n, at));
     if (near < 0.0f) continue;
     const float x = cam->worldToScreenPoint(at, screen.width(), screen.height()).x;
@@ -126,6 +130,9 @@ void EdgeWarning::measure(std::array<float, kSides>& level) const {
 }
 
 void EdgeWarning::show(const std::array<float, kSides>& level) {
+  // Most frames show what the last one did (no ball near): the glows are left as they are.
+  if (shownOnce_ && leftLevel == level[kLeft] && rightLevel == level[kRight] && bottomLevel == level[kBottom]) return;
+  shownOnce_ = true;
   leftLevel = level[kLeft];
   rightLevel = level[kRight];
   bottomLevel = level[kBottom];

@@ -52,10 +52,12 @@ class EdgeWarning : public engine::ComponentOf<EdgeWarning> {
   // Squared distance from the box's centre beyond which a ball of that
   // template cannot be in its last fifth: most balls are passed over on it.
   std::array<float, BallTable::kBalls> farFromCentre2_{};
+  float farthest2_ = 0.0f;  // the largest of them
   engine::Vec3 boxCentre_;
   const engine::GameObject* player_ = nullptr;
   engine::Vec3 boxSize_{1, 1, 1};
   bool ready_ = false;
+  bool shownOnce_ = false;  // the glows stand as the levels below say
   bool warned = false;    // the sound played for the balls near now
   float lastNear = -10.0f;
   float leftLevel = 0.0f, rightLevel = 0.0f, bottomLevel = 0.0f;

@@ -84,6 +84,7 @@ void HitPops::start(Pop& pop, const engine::GameObject& ball, int colour, const 
                        ? pop.ballScale.x / (2.0f * pop.screen.z * tanHalf) * static_cast<float>(screen.height())
                        : 0.0f;
   pop.born = engine().clock().now();
+  pop.textW = pop.textH = -1;
   pop.drop = 0.0f;
   pop.drop = clearOfOthers(pop);
   const auto* look = ball.getComponent<engine::MeshRenderer>();
@@ -175,7 +176,13 @@ void HitPops::placeText(Pop& pop, float age) {
   const engine::Screen& screen = engine().screen();
   const float s = engine::RectTransform::uiScale(screen.height());
   const float top = std::max(40.0f * s, static_cast<float>(screen.height()) - kHudBand * s);
-  const engine::Vec3 start = textStart(pop);
+  // Taken once a hit, not in every frame of its text's rise.
+  if (pop.textW != screen.width() || pop.textH != screen.height()) {
+    pop.textAt = textStart(pop);
+    pop.textW = screen.width();
+    pop.textH = screen.height();
+  }
+  const engine::Vec3 start = pop.textAt;
   const float from = std::max(40.0f * s, start.y - pop.drop * s);
   const float y = std::min(top, from + kTextRise * s * Tween::progress(age, kTextHold + kTextFade));
   pop.textRect->transform().setPosition({start.x, y, 0.0f});

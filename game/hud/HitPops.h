@@ -50,6 +50,10 @@ class HitPops : public engine::ComponentOf<HitPops>, private RoundEvents::Listen
     float ballPixels = 0.0f; // the ball's diameter on screen
     engine::Vec3 ballScale;
     float drop = 0.0f;       // reference pixels the text stands lower, clear of a text still up
+    // textStart() as taken for a screen of textW x textH: a hit takes it
+    // again (textW -1), so does a new screen size.
+    engine::Vec3 textAt;
+    int textW = -1, textH = -1;
   };
 
   bool onPopped(const engine::GameObject& ball, int colour) override;

@@ -149,19 +149,6 @@ void AutoPlayer::lift(engine::Input& input) {
   touching_ = false;
 }
 
-const std::vector<engine::GameObject*>& AutoPlayer::tagged(engine::Scene& scene) {
-  engine::SceneLists& lists = scene.lists();
-  if (lists.serial() == taggedSerial_ && lists.shape() == taggedShape_ && scene.tagChanges() == taggedTags_)
-    return tagged_;
-  taggedSerial_ = lists.serial();
-  taggedShape_ = lists.shape();
-  taggedTags_ = scene.tagChanges();
-  tagged_.clear();
-  for (const auto& object : scene.objects())
-    if (BallTable::number(object->tag()) != 0) tagged_.push_back(object.get());
-  return tagged_;
-}
-
 std::optional<engine::Vec3> AutoPlayer::target(engine::Engine& engine, const engine::GameObject& player,
                                                const GameController& game) {
   auto* camera = game.camera ? game.camera->getComponent<engine::Camera>() : nullptr;
@@ -178,7 +165,7 @@ std::optional<engine::Vec3> AutoPlayer::target(engine::Engine& engine, const eng
   bool haveOrder = false;
   // One walk over the objects, not one tag search per colour: a tie in
   // distance goes to the earlier tag, then the earlier object, as before.
-  for (engine::GameObject* ball : tagged(scene)) {
+  for (engine::GameObject* ball : scene.onLayer(BallTable::kLayer)) {
     if (!LiveBall::is(*ball)) continue;
     const int tag = BallTable::number(ball->tag());
     engine::Vec3 at = ball->transform().position();

@@ -77,12 +77,6 @@ class AutoPlayer {
   // Kept between frames so that choosing a ball allocates nothing.
   std::vector<engine::GameObject*> order_;
   std::vector<engine::TouchTarget> touchTargets_;  // order_'s deciding widgets, taken once a frame
-  // The objects with a ball's tag, in scene order, taken again only when the
-  // scene, its objects, components or tags change: the walk over every
-  // object of a map in every frame was the built-in player's largest cost.
-  const std::vector<engine::GameObject*>& tagged(engine::Scene& scene);
-  std::vector<engine::GameObject*> tagged_;
-  std::uint64_t taggedSerial_ = 0, taggedShape_ = 0, taggedTags_ = 0;
 };
 
 }  // namespace game

@@ -3,10 +3,13 @@
 // systems moved only while they fly. Each step is checked against a walk.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/render/ParticlePool.h"
 #include "engine/render/ParticleSystem.h"
 #include "tests/engine/EngineFixture.h"
@@ -115,6 +118,27 @@ TEST_F(HierarchyCache, StartsComeWhenAnAncestorOrTheComponentIsSwitchedOn) {
   EXPECT_EQ(starts("Button"), 1) << "a component starts once";
 }
 
+// A pass after copies looks only at the copies: what older objects need
+// must still reach them, each through what it changes.
+TEST_F(HierarchyCache, StartsAfterCopiesStillReachOlderObjects) {
+  load(R"({"objects": [
+    {"name": "Template", "active": false, "components": [{"type": "StartCounter"}]},
+    {"name": "Old", "components": [{"type": "StartCounter"}]}]})");
+  frames(2);
+  GameObject& copy = scene().instantiate(obj("Template"), {}, {});
+  copy.setName("Copy");
+  frames(1);
+  EXPECT_EQ(starts("Copy"), 0) << "an inactive copy waits";
+  obj("Old").addComponent(std::make_unique<StartCounter>());
+  frames(1);
+  EXPECT_EQ(static_cast<StartCounter*>(obj("Old").components().back().get())->starts, 1)
+      << "a component added to an old object starts";
+  copy.setActive(true);
+  frames(1);
+  EXPECT_EQ(starts("Copy"), 1) << "a copy switched on after later passes starts";
+  EXPECT_EQ(starts("Template"), 0);
+}
+
 class ParticlesInFlight : public EngineFixture {
  protected:
   void loadBursts() {
@@ -158,6 +182,35 @@ TEST_F(ParticlesInFlight, InactiveSystemsHoldTheirParticlesAndRemovedOnesLeave) 
   frames(1);
   EXPECT_EQ(pool().liveCount(), 0u);
   frames(2);  // nothing left that points at the removed systems
+}
+
+// A burst is made when first drawn: from where it stood, its speed and the
+// effects' stream at play(), whatever changed before the draw.
+TEST_F(ParticlesInFlight, ABurstDrawnLateIsTheBurstPlayed) {
+  loadBursts();
+  frames(1);
+  const std::uint64_t before = engine().effectsRandom().state();
+  burst("B").play();
+  const std::vector<Particle> now = burst("B").particles();
+  Random& stream = engine().effectsRandom();
+  const std::uint64_t after = stream.state();
+  stream.reseed(before);
+  burst("B").play();
+  EXPECT_EQ(stream.state(), after) << "play() moves the stream on as making the particles did";
+  obj("B").transform().setPosition({5, 5, 5});
+  burst("B").speed *= 3.0f;
+  stream.nextU32();  // another effect draws before this burst is drawn
+  const std::vector<Particle>& late = burst("B").particles();
+  ASSERT_EQ(late.size(), now.size());
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    EXPECT_EQ(late[i].position, now[i].position) << i;
+    EXPECT_EQ(late[i].velocity, now[i].velocity) << i;
+  }
+  Random skipped(before);
+  skipped.skip(3);
+  Random drawn(before);
+  for (int i = 0; i < 3; ++i) drawn.nextU32();
+  EXPECT_EQ(skipped.nextU32(), drawn.nextU32()) << "skip goes on as draws do";
 }
 
 }  // namespace

@@ -115,4 +115,41 @@ TEST_F(SceneListsTest, ChangesMadeInHooksReachTheListsAtTheRightFrame) {
   }
 }
 
+// The layer list against a walk over every object, after each kind of change:
+// each step fails if the list misses that change.
+TEST_F(SceneListsTest, TheLayerListFollowsLayersCopiesAndRemovals) {
+  load(R"({"objects": [{"name": "A", "layer": 3}, {"name": "B"}, {"name": "C", "layer": 3}, {"name": "D"}]})");
+  constexpr int kLayer = 3;
+  auto walked = [this] {
+    std::vector<std::string> names;
+    for (const auto& o : scene().objects())
+      if (o->layer() == kLayer) names.push_back(o->name());
+    return names;
+  };
+  auto listed = [this] {
+    std::vector<std::string> names;
+    for (const GameObject* o : scene().onLayer(kLayer)) names.push_back(o->name());
+    return names;
+  };
+  const std::vector<std::pair<const char*, std::function<void(Scene&)>>> steps{
+      {"taken first", [](Scene&) {}},
+      {"a seen object joins, in creation order", [](Scene& s) { s.find("B")->setLayer(kLayer); }},
+      {"a seen object leaves", [](Scene& s) { s.find("A")->setLayer(0); }},
+      {"a copy is added", [](Scene& s) { s.instantiate(*s.find("C"), {}, {}).setName("C2"); }},
+      {"a copy made and moved at once", [](Scene& s) { s.instantiate(*s.find("D"), {}, {}).setLayer(kLayer); }},
+      {"the copy leaves again", [](Scene& s) { s.objects().back()->setLayer(1); }},
+      {"another layer asked for meanwhile",
+       [](Scene& s) {
+         s.onLayer(1);
+         s.find("D")->setLayer(kLayer);
+       }},
+      {"removed objects", [](Scene& s) { s.remove(*s.find("B")), s.remove(*s.find("C2")); }},
+  };
+  for (const auto& [what, act] : steps) {
+    act(scene());
+    frames(1);
+    EXPECT_EQ(listed(), walked()) << what;
+  }
+}
+
 }  // namespace

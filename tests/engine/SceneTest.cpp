@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/Button.h"
@@ -157,6 +159,38 @@ TEST_F(SceneTest, FindByNameAndTagInCreationOrder) {
   EXPECT_EQ(balls[1]->name(), "Y") << "inactive objects are found too";
   EXPECT_EQ(s.find("Nope"), nullptr);
   EXPECT_TRUE(s.findAllWithTag("Nope").empty());
+}
+
+// A tag's first object is kept between lookups: after each change the lookup
+// must still give what a walk in creation order gives.
+TEST_F(SceneTest, FindWithTagFollowsTagChangesCopiesAndRemovals) {
+  load(R"({"objects": [{"name": "A", "tag": "Ball"}, {"name": "B"}, {"name": "C", "tag": "Ball"}]})");
+  Scene& s = scene();
+  auto walked = [&s](const char* tag) -> std::string {
+    for (const auto& o : s.objects())
+      if (o->tag() == tag) return o->name();
+    return "none";
+  };
+  auto found = [&s](const char* tag) -> std::string {
+    const GameObject* o = s.findWithTag(tag);
+    return o ? o->name() : "none";
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> steps{
+      {"first lookups", [] {}},
+      {"the first takes another tag", [&s] { s.find("A")->setTag("Gone"); }},
+      {"an earlier object takes the tag", [&s] { s.find("B")->setTag("Ball"); }},
+      {"a copy of the first comes later", [&s] { s.instantiate(*s.find("B"), {}, {}).setName("B2"); }},
+      {"the first is removed", [&s] { s.remove(*s.find("B")); }},
+      {"the first is removed with all its tag", [&s] {
+         s.remove(*s.find("C")), s.remove(*s.find("B2"));
+       }},
+      {"a tag comes back on an old object", [&s] { s.find("A")->setTag("Ball"); }},
+  };
+  for (const auto& [what, act] : steps) {
+    act();
+    frames(1);
+    for (const char* tag : {"Ball", "Gone"}) EXPECT_EQ(found(tag), walked(tag)) << what << ", tag " << tag;
+  }
 }
 
 TEST_F(SceneLoad, ReplacesEveryObjectAtTheEndOfTheFrame) {
