@@ -37,10 +37,24 @@ void EventWriter::write(const std::string& event, const nlohmann::ordered_json& 
   }
   if (text.size() + 1 > limit_ - written_) return cap();
   written_ += text.size() + 1;
+  pending_.append(text).push_back('\n');
+}
+
+void EventWriter::flush() {
+  reportWaits_ = false;
+  if (pending_.empty()) return;
+  if (broken_) {
+    pending_.clear();
+    return;
+  }
   errno = 0;
-  out_ << text << '\n';
+  out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
   out_.flush();
-  if (!out_) stop(errno);
+  pending_.clear();  // keeps its room: a frame's lines allocate nothing once warm
+  if (!out_) {
+    broken_ = true;
+    if (!stopped_) stop(errno);
+  }
 }
 
 void EventWriter::warning(int line, const std::string& message) {

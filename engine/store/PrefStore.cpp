@@ -77,6 +77,11 @@ constexpr const char* kPutStringSql =
     "INSERT INTO prefs(key, ival, sval) VALUES(?1, NULL, ?2) "
     "ON CONFLICT(key) DO UPDATE SET ival = NULL, sval = excluded.sval";
 
+// SQLite takes and gives back its locks around every transaction: six
+// fcntl calls, a twentieth of a headless game's time. Held, they are taken
+// once and kept until the store closes.
+constexpr const char* kHoldLocksSql = "PRAGMA locking_mode = EXCLUSIVE";
+
 using Value = PrefStore::Value;
 using Cache = std::map<std::string, Value, std::less<>>;
 
@@ -534,12 +539,14 @@ struct PrefStore::Impl {
   std::function<void(const std::string&, const Value&)> onWrite;
   std::function<void()> onFlush;
   std::function<void()> onCommit;
+  std::function<void()> beforeWrite;
   std::function<void()> onProblem;
 
   int lockFd = -1;
   bool heldElsewhere = false;
   std::string lockProblem;  // why "<file>.lock" could not be taken, when it is there
   bool lockWaitsForRoom = false;  // no room to make the lock yet
+  bool holdingLocks = false;  // see holdLocks()
   bool waitingForRoom = false;    // the store opened, but no write could start: values wait in `unsaved`
 
   ~Impl() {
@@ -664,6 +671,7 @@ struct PrefStore::Impl {
       if (rc != SQLITE_ROW && rc != SQLITE_DONE) return sqliteFailure(conn.get(), rc);
     }
     if (Outcome o = exec(conn.get(), "PRAGMA synchronous = NORMAL"); !o.ok()) return o;
+    if (holdingLocks) exec(conn.get(), kHoldLocksSql);
     // A bounded log, cut back to 64 KiB after each checkpoint, so a nearly
     // full disk still takes the store.
     const std::string walSql = "PRAGMA wal_autocheckpoint = " + std::to_string(walPagesFor(file)) +
@@ -855,6 +863,7 @@ struct PrefStore::Impl {
       if (waitingForRoom) unsaved.emplace(key);
       return false;
     }
+    if (beforeWrite) beforeWrite();
     if (put(key, i, s)) {
       forget(key);
       committed();
@@ -872,6 +881,7 @@ struct PrefStore::Impl {
         for (const auto& pair : pairs) unsaved.emplace(pair.first);
       return false;
     }
+    if (beforeWrite) beforeWrite();
     if (int rc = stepOnce(begin.get()); rc != SQLITE_OK) {
       goInMemory(sqliteFailure(db.get(), rc).reason);
       return false;
@@ -1091,6 +1101,13 @@ void PrefStore::setObserver(std::function<void(const std::string& key, const Val
 }
 
 void PrefStore::setCommitHook(std::function<void()> onCommit) { impl_->onCommit = std::move(onCommit); }
+
+void PrefStore::holdLocks() {
+  impl_->holdingLocks = true;
+  if (impl_->db) exec(impl_->db.get(), kHoldLocksSql);  // taken by the next write, kept from then on
+}
+
+void PrefStore::setBeforeWriteHook(std::function<void()> beforeWrite) { impl_->beforeWrite = std::move(beforeWrite); }
 
 bool PrefStore::persistent() const { return impl_->db != nullptr || impl_->waitingForRoom; }
 
