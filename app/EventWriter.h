@@ -17,7 +17,7 @@ namespace app {
 class EventWriter {
  public:
   explicit EventWriter(std::ostream& out) : out_(out) {}
-  ~EventWriter() { flush(); }
+  ~EventWriter();
   EventWriter(const EventWriter&) = delete;
   EventWriter& operator=(const EventWriter&) = delete;
   // A write that fails (full disk, a reader gone) stops the stream with one
@@ -44,6 +44,9 @@ class EventWriter {
   void sendReports() {
     if (reportWaits_) flush();
   }
+  // Until this writer ends, an uncaught exception (std::terminate) sends
+  // the lines waiting here before the process goes. One writer at a time.
+  void flushOnTerminate();
   bool stopped() const { return stopped_; }
   // At most `bytes` bytes of lines in all; the line that would pass them
   // stops the stream with one line naming `option`, and capped() turns true.

@@ -164,6 +164,7 @@ bool Session::openEvents() {
   if (!options_.events) {
     events_.emplace(out_, err_, "standard output");
     events_->setLimit(options_.maxEventsBytes, "--max-events-bytes");
+    events_->flushOnTerminate();
     return true;
   }
   eventsFile_.open(*options_.events, std::ios::binary | std::ios::trunc);
@@ -173,6 +174,7 @@ bool Session::openEvents() {
   }
   events_.emplace(eventsFile_, err_, "--events '" + options_.events->string() + "'");
   events_->setLimit(options_.maxEventsBytes, "--max-events-bytes");
+  events_->flushOnTerminate();
   return true;
 }
 

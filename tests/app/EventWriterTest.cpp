@@ -3,7 +3,14 @@
 #include "app/EventWriter.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -66,6 +73,30 @@ TEST(EventWriter, TheLastLinesGoOutWhenTheWriterEnds) {
     events.write("prefs", {{"values", nlohmann::ordered_json::object()}});
   }
   EXPECT_EQ(out.str(), "{\"t\":0.0,\"event\":\"prefs\",\"values\":{}}\n");
+}
+
+// An uncaught exception ends the process through std::terminate: the lines
+// of the frame so far are in the file all the same.
+TEST(EventWriter, AnUncaughtExceptionStillSendsTheWaitingLines) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("zorvika-terminate-" + std::to_string(::getpid()) + ".jsonl");
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    app::EventWriter events(out);
+    events.flushOnTerminate();
+    events.write("scene", {{"index", 1}});
+    std::terminate();
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
+  std::stringstream text;
+  text << std::ifstream(file, std::ios::binary).rdbuf();
+  std::filesystem::remove(file);
+  EXPECT_EQ(text.str(), "{\"t\":0.0,\"event\":\"scene\",\"index\":1}\n");
 }
 
 TEST(EventWriter, ABrokenStreamStopsOnceAndDropsWhatFollows) {
