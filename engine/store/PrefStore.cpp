@@ -102,6 +102,7 @@ struct Outcome {
   Problem problem = Problem::kNone;
   std::string reason;
   bool full = false;  // for want of space
+  bool busy = false;  // another connection holds the file's locks
   bool ok() const { return problem == Problem::kNone; }
 };
 
@@ -142,7 +143,9 @@ Outcome sqliteFailure(sqlite3* db, int rc) {
   }
   const int sys = db ? sqlite3_system_errno(db) : 0;
   const bool full = (rc & 0xff) == SQLITE_FULL || ((rc & 0xff) == SQLITE_IOERR && (sys == ENOSPC || sys == EDQUOT || sys == EFBIG));
-  return {isDamageCode(rc) ? Problem::kDamaged : Problem::kUnavailable, oneLine(reason), full};
+  Outcome o{isDamageCode(rc) ? Problem::kDamaged : Problem::kUnavailable, oneLine(reason), full};
+  o.busy = (rc & 0xff) == SQLITE_BUSY;
+  return o;
 }
 
 // True when the folder of `file` has next to no room left: a store that
@@ -366,6 +369,8 @@ Outcome readOnly(const fs::path& file, Cache& out, std::vector<std::string>* dro
   if (o.ok()) o = readStore(db.get(), out, empty, dropped);
   if (o.problem != Problem::kUnavailable) return o;
   db.reset();
+  // A headless run holds its store's locks until it ends (holdLocks()).
+  if (o.busy) return {Problem::kUnavailable, o.reason + ": a running game holds it; read it once the game has ended"};
   if (walHoldsChanges(file))
     return {Problem::kUnavailable, o.reason + "; its log " + file.filename().string() +
                                        "-wal holds changes that cannot be read without writing beside it"};

@@ -619,7 +619,7 @@ TEST(PrefStore, HeldLocksKeepReadersOutUntilTheStoreCloses) {
     store->setString("map", "Road");
     std::ostringstream out, perr;
     EXPECT_EQ(engine::printPrefsJson(file, out, perr), 1);
-    EXPECT_NE(perr.str().find("locked"), std::string::npos) << perr.str();
+    EXPECT_NE(perr.str().find("locked: a running game holds it"), std::string::npos) << perr.str();
     EXPECT_EQ(store->diskWrites(), 3u);
     EXPECT_EQ(err.str(), "");
   }
