@@ -32,8 +32,9 @@ class EventWriter {
   // Sends the lines written since the last flush in one write: a line each
   // was a write() each, a third of a headless game's system calls. Called at
   // every frame's end (a live reader has each frame whole by then), before
-  // every store commit (a kill loses the report of one write at most) and on
-  // the way out; a failed write stops the stream as a failed line did.
+  // a store write while a report waits (sendReports(): a kill loses the
+  // report of one write at most) and on the way out; a failed write stops
+  // the stream as a failed line did.
   void flush();
   // A line that reports a store write: sendReports() sends the lines
   // before the next store write only when one of these waits among them.

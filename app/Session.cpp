@@ -107,14 +107,14 @@ bool Session::startRun() {
   return true;
 }
 
-// A run whose events reached their cap ends, as a quit would: a script of
-// endless dumps must not fill the disk or run on for hours.
 bool Session::step() {
   const bool going = stepFrame();
   events_->flush();  // a reader of the stream has every frame whole at its end
   return going;
 }
 
+// A run whose events reached their cap ends, as a quit would: a script of
+// endless dumps must not fill the disk or run on for hours.
 bool Session::stepFrame() {
   if (!loop_ || events_->capped()) return false;
   if (player_ && frontend_) return watchStep();
@@ -325,6 +325,7 @@ int Session::finishRun() {
   // Only when a full disk kept some back, so a sound run's event is as it was.
   if (std::vector<std::string> unsaved = engine_->store().unsavedKeys(); !unsaved.empty()) fields["unsaved"] = unsaved;
   events_->write("prefs", fields);
+  events_->flush();  // before a report line on the same standard output
   if (player_ && player_->done()) {
     if (!player_->refusal().empty()) {
       err_ << "replay refused: " << player_->refusal() << "\n";

@@ -1,5 +1,6 @@
 // The event stream of a real game, read as a live reader would: at every
-// frame's end the file holds every line of that frame and of those before.
+// frame's end the file holds every line of that frame and of those before;
+// on standard output the report line still comes after the last event.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -68,6 +69,28 @@ TEST(EventStream, EveryFramesLinesAreInTheFileAtItsEnd) {
     ASSERT_EQ(end.bytes, due) << "at the end of the frame at t = " << end.t;
   }
   EXPECT_NE(whole.rfind("\"event\":\"prefs\""), std::string::npos) << "the exit's line";
+}
+
+// Events and the report share standard output: the report comes last, as
+// `| tail -n 1` takes it.
+TEST(EventStream, TheReportFollowsTheLastEventOnStandardOutput) {
+  TempDir dir;
+  app::ZorvikaGame game;
+  app::AppExtensions ext;
+  ext.game = &game;
+  const std::vector<std::string> args = {"zorvika", "--headless", "--content", std::string(ZORVIKA_SOURCE_DIR) + "/content",
+                                         "--store", (dir / "p.db").string(), "--map", "1", "--autoplay", "--report"};
+  std::vector<const char*> argv;
+  for (const auto& a : args) argv.push_back(a.c_str());
+  std::ostringstream out, err;
+  std::istringstream in;
+  ASSERT_EQ(app::App(out, err, in).run(static_cast<int>(argv.size()), argv.data(), ext), 0) << err.str();
+  std::vector<std::string> lines;
+  std::istringstream text(out.str());
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines.back().rfind("Biohazard: ", 0), 0u) << lines.back();
+  EXPECT_EQ(Json::parse(lines[lines.size() - 2])["event"], "prefs");
 }
 
 }  // namespace
