@@ -3,12 +3,45 @@
 #include "app/EventWriter.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <ostream>
 
 #include "engine/core/Clock.h"
 
 namespace app {
+
+namespace {
+
+EventWriter* terminating = nullptr;  // the writer flushOnTerminate() named
+std::terminate_handler previousHandler = nullptr;
+
+// Not a signal handler: std::terminate runs on the failing thread, where
+// the stream may still be written.
+[[noreturn]] void flushThenTerminate() {
+  if (EventWriter* w = terminating) {
+    terminating = nullptr;  // a second failure inside flush() must not loop
+    w->flush();
+  }
+  if (previousHandler) previousHandler();
+  std::abort();
+}
+
+}  // namespace
+
+EventWriter::~EventWriter() {
+  if (terminating == this) {
+    terminating = nullptr;
+    std::set_terminate(previousHandler);
+  }
+  flush();
+}
+
+void EventWriter::flushOnTerminate() {
+  if (!terminating) previousHandler = std::set_terminate(flushThenTerminate);
+  terminating = this;
+}
 
 void EventWriter::write(const std::string& event, const nlohmann::ordered_json& fields) {
   if (stopped_) return;
@@ -37,10 +70,24 @@ void EventWriter::write(const std::string& event, const nlohmann::ordered_json& 
   }
   if (text.size() + 1 > limit_ - written_) return cap();
   written_ += text.size() + 1;
+  pending_.append(text).push_back('\n');
+}
+
+void EventWriter::flush() {
+  reportWaits_ = false;
+  if (pending_.empty()) return;
+  if (broken_) {
+    pending_.clear();
+    return;
+  }
   errno = 0;
-  out_ << text << '\n';
+  out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
   out_.flush();
-  if (!out_) stop(errno);
+  pending_.clear();  // keeps its room: a frame's lines allocate nothing once warm
+  if (!out_) {
+    broken_ = true;
+    if (!stopped_) stop(errno);
+  }
 }
 
 void EventWriter::warning(int line, const std::string& message) {

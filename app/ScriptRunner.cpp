@@ -85,8 +85,12 @@ void ScriptRunner::runLate(const ScriptCommand& c) {
       break;
     case Kind::Screenshot: screenshot(c); break;
     case Kind::Quit: engine_.quit(); break;
-    // Abrupt on purpose: no flush, no prefs event, only what was already committed survives.
-    case Kind::Kill: std::_Exit(137);
+    // Abrupt on purpose: no store flush, no prefs event, only what was already
+    // committed survives. The frame's event lines so far still go out, as
+    // they did when each was written at once.
+    case Kind::Kill:
+      events_.flush();
+      std::_Exit(137);
     default: break;
   }
 }

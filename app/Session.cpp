@@ -69,6 +69,12 @@ int Session::run() {
 }
 
 bool Session::start() {
+  const bool started = startRun();
+  if (events_) events_->flush();
+  return started;
+}
+
+bool Session::startRun() {
   failed_ = true;
   if (!openEvents()) return false;
   if (!buildEngine(config_)) return false;
@@ -111,9 +117,15 @@ bool Session::start() {
   return true;
 }
 
+bool Session::step() {
+  const bool going = stepFrame();
+  events_->flush();  // a reader of the stream has every frame whole at its end
+  return going;
+}
+
 // A run whose events reached their cap ends, as a quit would: a script of
 // endless dumps must not fill the disk or run on for hours.
-bool Session::step() {
+bool Session::stepFrame() {
   if (!loop_ || events_->capped()) return false;
   if (player_ && frontend_) return watchStep();
   if (player_ && player_->done()) return false;
@@ -184,6 +196,7 @@ bool Session::openEvents() {
   if (!options_.events) {
     events_.emplace(out_, err_, "standard output");
     events_->setLimit(options_.maxEventsBytes, "--max-events-bytes");
+    events_->flushOnTerminate();
     return true;
   }
   eventsFile_.open(*options_.events, std::ios::binary | std::ios::trunc);
@@ -193,6 +206,7 @@ bool Session::openEvents() {
   }
   events_.emplace(eventsFile_, err_, "--events '" + options_.events->string() + "'");
   events_->setLimit(options_.maxEventsBytes, "--max-events-bytes");
+  events_->flushOnTerminate();
   return true;
 }
 
@@ -208,6 +222,9 @@ bool Session::buildEngine(engine::EngineConfig config) {
       player_ ? std::filesystem::path() : options_.store ? *options_.store : engine::PrefStore::defaultPath(config.storeFolder);
   auto store = player_ ? engine::PrefStore::inMemory() : engine::PrefStore::open(storeFile, err_, config.productName);
   if (store->refused()) return false;  // it said so; two games would overwrite each other
+  // Nobody plays along with a headless run: its store keeps its locks. A
+  // window game's store may be read while it plays (`zorvika prefs`).
+  if (options_.headless) store->holdLocks();
   // After the store, which makes its folder: the games file goes beside it.
   sdk_ = std::make_unique<SdkHost>(options_, config.contentDir, storeFile, extensions_.game, *events_, err_,
                                    storeCommitHook_);
@@ -269,9 +286,12 @@ void Session::wireEvents() {
   events.setClock(&engine_->clock());
   engine_->store().setObserver(
       [&events](const std::string& key, const engine::PrefStore::Value& value) {
-        events.write("store", {{"key", key}, {"value", storeValue(value)}});
+        events.writeReport("store", {{"key", key}, {"value", storeValue(value)}});
       },
       [&events] { events.write("store", {{"flush", true}}); });
+  // The reports so far go out before the next write reaches the disk, so a
+  // kill finds every write reported but the last one at most.
+  engine_->store().setBeforeWriteHook([&events] { events.sendReports(); });
   engine_->log().addSink([&events](const std::string& line) { events.write("log", {{"line", line}}); });
   // Not from a script line: line 0.
   engine_->addWarningListener([&events](const std::string& message) { events.warning(0, message); });
@@ -314,6 +334,13 @@ bool Session::loadFirstScene() {
 }
 
 int Session::finish() {
+  const int code = finishRun();
+  if (!events_) return code;
+  events_->flush();
+  return code == 0 && events_->stopped() ? 1 : code;  // the run went on, but its record is incomplete
+}
+
+int Session::finishRun() {
   if (failed_ || !loop_) return 1;
   GameModule* game = extensions_.game;
   if (loop_->end() == RunLoop::End::SceneFailed) {
@@ -330,6 +357,7 @@ int Session::finish() {
   // Only when a full disk kept some back, so a sound run's event is as it was.
   if (std::vector<std::string> unsaved = engine_->store().unsavedKeys(); !unsaved.empty()) fields["unsaved"] = unsaved;
   events_->write("prefs", fields);
+  events_->flush();  // before a report line on the same standard output
   if (player_ && player_->done()) {
     if (!player_->refusal().empty()) {
       err_ << "replay refused: " << player_->refusal() << "\n";
@@ -339,7 +367,7 @@ int Session::finish() {
   } else if (options_.report && game) {
     if (std::optional<std::string> line = game->report(*engine_)) out_ << *line << "\n";
   }
-  return events_->stopped() ? 1 : 0;  // the run went on, but its record is incomplete
+  return 0;
 }
 
 void Session::printError(const std::string& text) {

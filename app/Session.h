@@ -60,6 +60,9 @@ class Session {
   void storeWaits() { storeNotice_.raise(); }
 
  private:
+  bool startRun();
+  bool stepFrame();
+  int finishRun();
   bool openEvents();
   bool buildEngine(engine::EngineConfig config);
   void wireEvents();

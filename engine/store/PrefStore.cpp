@@ -77,6 +77,11 @@ constexpr const char* kPutStringSql =
     "INSERT INTO prefs(key, ival, sval) VALUES(?1, NULL, ?2) "
     "ON CONFLICT(key) DO UPDATE SET ival = NULL, sval = excluded.sval";
 
+// SQLite takes and gives back its locks around every transaction: six
+// fcntl calls, a twentieth of a headless game's time. Held, they are taken
+// once and kept until the store closes.
+constexpr const char* kHoldLocksSql = "PRAGMA locking_mode = EXCLUSIVE";
+
 using Value = PrefStore::Value;
 using Cache = std::map<std::string, Value, std::less<>>;
 
@@ -97,6 +102,7 @@ struct Outcome {
   Problem problem = Problem::kNone;
   std::string reason;
   bool full = false;  // for want of space
+  bool busy = false;  // another connection holds the file's locks
   bool ok() const { return problem == Problem::kNone; }
 };
 
@@ -137,7 +143,9 @@ Outcome sqliteFailure(sqlite3* db, int rc) {
   }
   const int sys = db ? sqlite3_system_errno(db) : 0;
   const bool full = (rc & 0xff) == SQLITE_FULL || ((rc & 0xff) == SQLITE_IOERR && (sys == ENOSPC || sys == EDQUOT || sys == EFBIG));
-  return {isDamageCode(rc) ? Problem::kDamaged : Problem::kUnavailable, oneLine(reason), full};
+  Outcome o{isDamageCode(rc) ? Problem::kDamaged : Problem::kUnavailable, oneLine(reason), full};
+  o.busy = (rc & 0xff) == SQLITE_BUSY;
+  return o;
 }
 
 // True when the folder of `file` has next to no room left: a store that
@@ -361,6 +369,8 @@ Outcome readOnly(const fs::path& file, Cache& out, std::vector<std::string>* dro
   if (o.ok()) o = readStore(db.get(), out, empty, dropped);
   if (o.problem != Problem::kUnavailable) return o;
   db.reset();
+  // A headless run holds its store's locks until it ends (holdLocks()).
+  if (o.busy) return {Problem::kUnavailable, o.reason + ": a running game holds it; read it once the game has ended"};
   if (walHoldsChanges(file))
     return {Problem::kUnavailable, o.reason + "; its log " + file.filename().string() +
                                        "-wal holds changes that cannot be read without writing beside it"};
@@ -534,12 +544,14 @@ struct PrefStore::Impl {
   std::function<void(const std::string&, const Value&)> onWrite;
   std::function<void()> onFlush;
   std::function<void()> onCommit;
+  std::function<void()> beforeWrite;
   std::function<void()> onProblem;
 
   int lockFd = -1;
   bool heldElsewhere = false;
   std::string lockProblem;  // why "<file>.lock" could not be taken, when it is there
   bool lockWaitsForRoom = false;  // no room to make the lock yet
+  bool holdingLocks = false;  // see holdLocks()
   bool waitingForRoom = false;    // the store opened, but no write could start: values wait in `unsaved`
 
   ~Impl() {
@@ -664,6 +676,7 @@ struct PrefStore::Impl {
       if (rc != SQLITE_ROW && rc != SQLITE_DONE) return sqliteFailure(conn.get(), rc);
     }
     if (Outcome o = exec(conn.get(), "PRAGMA synchronous = NORMAL"); !o.ok()) return o;
+    if (holdingLocks) exec(conn.get(), kHoldLocksSql);
     // A bounded log, cut back to 64 KiB after each checkpoint, so a nearly
     // full disk still takes the store.
     const std::string walSql = "PRAGMA wal_autocheckpoint = " + std::to_string(walPagesFor(file)) +
@@ -855,6 +868,7 @@ struct PrefStore::Impl {
       if (waitingForRoom) unsaved.emplace(key);
       return false;
     }
+    if (beforeWrite) beforeWrite();
     if (put(key, i, s)) {
       forget(key);
       committed();
@@ -872,6 +886,7 @@ struct PrefStore::Impl {
         for (const auto& pair : pairs) unsaved.emplace(pair.first);
       return false;
     }
+    if (beforeWrite) beforeWrite();
     if (int rc = stepOnce(begin.get()); rc != SQLITE_OK) {
       goInMemory(sqliteFailure(db.get(), rc).reason);
       return false;
@@ -1091,6 +1106,13 @@ void PrefStore::setObserver(std::function<void(const std::string& key, const Val
 }
 
 void PrefStore::setCommitHook(std::function<void()> onCommit) { impl_->onCommit = std::move(onCommit); }
+
+void PrefStore::holdLocks() {
+  impl_->holdingLocks = true;
+  if (impl_->db) exec(impl_->db.get(), kHoldLocksSql);  // taken by the next write, kept from then on
+}
+
+void PrefStore::setBeforeWriteHook(std::function<void()> beforeWrite) { impl_->beforeWrite = std::move(beforeWrite); }
 
 bool PrefStore::persistent() const { return impl_->db != nullptr || impl_->waitingForRoom; }
 

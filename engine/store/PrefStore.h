@@ -89,6 +89,17 @@ class PrefStore {
   // reached the disk: where a file system keeps files in memory until told
   // (a browser's), the hook copies them to lasting storage. May be empty.
   void setCommitHook(std::function<void()> onCommit);
+  // Called before every write goes to the disk (a set, a setInts, a value
+  // that waited for room): a caller that reports writes late, from a buffer,
+  // sends what it holds, so a kill leaves one write unreported at most. May be empty.
+  void setBeforeWriteHook(std::function<void()> beforeWrite);
+
+  // Keeps the file's locks from the next write until the store closes, so a
+  // write takes no lock of its own. No other process can read the file
+  // meanwhile (`zorvika prefs` reports it locked): for runs that nobody
+  // reads through the file while they go. A kill gives the locks back with
+  // the process; every committed write survives as before.
+  void holdLocks();
 
   bool persistent() const;  // false when running in memory only (true while it waits for room)
   // True when another process owned the file at open (one line on `err`): the

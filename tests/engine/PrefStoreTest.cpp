@@ -304,8 +304,10 @@ TEST(PrefStore, SetIntsIsOneTransactionThatAKillNeverSplits) {
     EXPECT_EQ(store->getInt("total"), 11);
   }
   std::mt19937 random(5);
-  for (int trial = 0; trial < 12; ++trial) {
-    SCOPED_TRACE("trial " + std::to_string(trial));
+  // Also with the locks held from write to write, as a headless run keeps them.
+  for (int trial = 0; trial < 24; ++trial) {
+    const bool held = trial >= 12;
+    SCOPED_TRACE("trial " + std::to_string(trial) + (held ? ", locks held" : ""));
     const fs::path file = dir / ("kill" + std::to_string(trial) + ".db");
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -314,6 +316,7 @@ TEST(PrefStore, SetIntsIsOneTransactionThatAKillNeverSplits) {
     if (pid == 0) {
       std::ostringstream err;
       auto store = PrefStore::open(file, err);
+      if (held) store->holdLocks();
       store->setInts({{"balance", 1}, {"total", -1}});
       if (::write(ready[1], "x", 1) != 1) ::_exit(1);
       for (int i = 2;; ++i) store->setInts({{"balance", i}, {"total", -i}});
@@ -600,6 +603,29 @@ TEST(PrefStore, TheLogGrowsBoundedBetweenCheckpointsAndShrinksAfterEach) {
   auto store = PrefStore::open(file, err);
   EXPECT_EQ(store->getInt("OverallScore"), 4999);
   EXPECT_EQ(store->getInt("zorv_allTimeScore"), 9998);
+}
+
+// A store that holds its locks keeps readers out until it closes, and then
+// leaves a file that reads as any other.
+TEST(PrefStore, HeldLocksKeepReadersOutUntilTheStoreCloses) {
+  TempDir dir;
+  const fs::path file = dir / "prefs.db";
+  {
+    std::ostringstream err;
+    auto store = PrefStore::open(file, err);
+    store->setInt("coins", 1);
+    store->holdLocks();
+    store->setInts({{"coins", 2}, {"total", 2}});
+    store->setString("map", "Road");
+    std::ostringstream out, perr;
+    EXPECT_EQ(engine::printPrefsJson(file, out, perr), 1);
+    EXPECT_NE(perr.str().find("locked: a running game holds it"), std::string::npos) << perr.str();
+    EXPECT_EQ(store->diskWrites(), 3u);
+    EXPECT_EQ(err.str(), "");
+  }
+  std::ostringstream out, err;
+  ASSERT_EQ(engine::printPrefsJson(file, out, err), 0) << err.str();
+  EXPECT_EQ(nlohmann::json::parse(out.str()), (nlohmann::json{{"coins", 2}, {"map", "Road"}, {"total", 2}}));
 }
 
 TEST(PrefStore, StoreInReadOnlyFolderKeepsItsValuesInMemory) {

@@ -1,5 +1,5 @@
-// AudioDevice on SDL2_mixer. Sections: handles, Impl (open/close), clips,
-// voices, volume.
+// AudioDevice on SDL2_mixer (through MixerLibrary). Sections: handles, Impl
+// (open/close), clips, voices, volume.
 //
 // Each voice owns the mixer channel with the same number as its slot, so
 // play() on a voice is Mix_PlayChannel on that channel, which cuts off and
@@ -17,6 +17,8 @@
 #include <ostream>
 #include <system_error>
 #include <vector>
+
+#include "engine/audio/server/MixerLibrary.h"
 
 #if !SDL_MIXER_VERSION_ATLEAST(2, 6, 0)
 #error "engine::AudioDevice needs SDL2_mixer 2.6 or later (Mix_MasterVolume)"
@@ -58,6 +60,7 @@ struct AudioDevice::Impl {
   };
 
   bool silent = true;        // no mixer open
+  const MixerLibrary* mix = nullptr;  // set while the mixer is open
   bool ownsSubsystem = false;  // we hold one SDL_InitSubSystem(SDL_INIT_AUDIO) reference
   int mixChannels = 0;
   float master = 1.0f;
@@ -72,12 +75,14 @@ struct AudioDevice::Impl {
   // SDL_AUDIODRIVER variable or hint). On failure leaves nothing open and
   // puts SDL's reason in `reason`.
   bool tryOpen(std::string& reason) {
+    mix = MixerLibrary::get(reason);
+    if (!mix) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       reason = SDL_GetError();
       return false;
     }
-    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kOutputChannels, kChunkFrames) != 0) {
-      reason = Mix_GetError();
+    if (mix->openAudio(kRate, AUDIO_S16SYS, kOutputChannels, kChunkFrames) != 0) {
+      reason = SDL_GetError();  // Mix_GetError is SDL's
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return false;
     }
@@ -85,18 +90,18 @@ struct AudioDevice::Impl {
     silent = false;
     const char* name = SDL_GetCurrentAudioDriver();
     driver = name ? name : "";
-    mixChannels = Mix_AllocateChannels(kInitialMixChannels);
-    Mix_MasterVolume(toMixVolume(master));
+    mixChannels = mix->allocateChannels(kInitialMixChannels);
+    mix->masterVolume(toMixVolume(master));
     return true;
   }
 
   void close() {
-    if (!silent) Mix_HaltChannel(-1);  // before freeing the chunks they play
+    if (!silent) mix->haltChannel(-1);  // before freeing the chunks they play
     for (Clip& c : clips) {
-      if (c.chunk) Mix_FreeChunk(c.chunk);
+      if (c.chunk) mix->freeChunk(c.chunk);
       c.chunk = nullptr;
     }
-    if (!silent) Mix_CloseAudio();
+    if (!silent) mix->closeAudio();
     if (ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     ownsSubsystem = false;
     silent = true;
@@ -149,7 +154,7 @@ namespace {
 // recorded at pitch times their rate, converted to the device's. Rejected:
 // pitch per play through a mixer effect; SDL_mixer has no resampling effect
 // and a hand-written one runs on the audio thread for every voice.
-Mix_Chunk* loadPitched(const std::filesystem::path& wav, float pitch, std::string& why) {
+Mix_Chunk* loadPitched(const MixerLibrary& mix, const std::filesystem::path& wav, float pitch, std::string& why) {
   SDL_AudioSpec spec{};
   Uint8* buf = nullptr;
   Uint32 len = 0;
@@ -159,7 +164,7 @@ Mix_Chunk* loadPitched(const std::filesystem::path& wav, float pitch, std::strin
   }
   int freq = 0, channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&freq, &format, &channels);
+  mix.querySpec(&freq, &format, &channels);
   const int claimed = static_cast<int>(std::lround(spec.freq * static_cast<double>(pitch)));
   // One pass over the whole clip, as Mix_LoadWAV converts (an SDL_AudioStream
   // kept back part of a short clip's tail in its resampler here).
@@ -226,11 +231,11 @@ ClipId AudioDevice::loadClip(const std::filesystem::path& wav, std::string& erro
     SDL_FreeWAV(buf);
   } else {
     std::string why;
-    clip.chunk = pitch == 1.0f ? Mix_LoadWAV(wav.string().c_str()) : loadPitched(wav, pitch, why);
-    if (!clip.chunk) return fail(pitch == 1.0f ? std::string(Mix_GetError()) : why);
+    clip.chunk = pitch == 1.0f ? impl_->mix->loadWav(wav.string().c_str()) : loadPitched(*impl_->mix, wav, pitch, why);
+    if (!clip.chunk) return fail(pitch == 1.0f ? std::string(SDL_GetError()) : why);
     int freq = 0, channels = 0;
     Uint16 format = 0;
-    if (Mix_QuerySpec(&freq, &format, &channels) && freq > 0 && channels > 0) {
+    if (impl_->mix->querySpec(&freq, &format, &channels) && freq > 0 && channels > 0) {
       const int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
       clip.seconds = static_cast<double>(clip.chunk->alen) / frameBytes / freq;
     }
@@ -261,7 +266,7 @@ VoiceId AudioDevice::createVoice() {
     d.voices.emplace_back();
   }
   if (!d.silent && slot >= d.mixChannels)  // grows; playing channels keep playing
-    d.mixChannels = Mix_AllocateChannels(std::max(d.mixChannels * 2, slot + 1));
+    d.mixChannels = d.mix->allocateChannels(std::max(d.mixChannels * 2, slot + 1));
   Impl::Voice& v = d.voices[static_cast<std::size_t>(slot)];
   v.alive = true;
   v.lastClip = ClipId{};
@@ -272,7 +277,7 @@ void AudioDevice::destroyVoice(VoiceId voice) {
   Impl& d = *impl_;
   const int slot = d.slotOf(voice);
   if (slot < 0) return;
-  if (!d.silent && slot < d.mixChannels) Mix_HaltChannel(slot);
+  if (!d.silent && slot < d.mixChannels) d.mix->haltChannel(slot);
   Impl::Voice& v = d.voices[static_cast<std::size_t>(slot)];
   v.alive = false;
   v.lastClip = ClipId{};
@@ -292,21 +297,21 @@ void AudioDevice::start(VoiceId voice, ClipId clip, int loops) {
   ++c.plays;
   d.voices[static_cast<std::size_t>(slot)].lastClip = clip;
   // On a channel that is playing, Mix_PlayChannel halts it and starts over.
-  if (!d.silent && c.chunk && slot < d.mixChannels) Mix_PlayChannel(slot, c.chunk, loops);
+  if (!d.silent && c.chunk && slot < d.mixChannels) d.mix->playChannel(slot, c.chunk, loops);
 }
 
 bool AudioDevice::playing(VoiceId voice) const {
   const Impl& d = *impl_;
   const int slot = d.slotOf(voice);
   if (slot < 0 || d.silent || slot >= d.mixChannels) return false;
-  return Mix_Playing(slot) != 0;
+  return d.mix->playing(slot) != 0;
 }
 
 void AudioDevice::stop(VoiceId voice) {
   const Impl& d = *impl_;
   const int slot = d.slotOf(voice);
   if (slot < 0 || d.silent || slot >= d.mixChannels) return;
-  Mix_HaltChannel(slot);
+  d.mix->haltChannel(slot);
 }
 
 ClipId AudioDevice::lastClip(VoiceId voice) const {
@@ -319,7 +324,7 @@ ClipId AudioDevice::lastClip(VoiceId voice) const {
 void AudioDevice::setMasterVolume(float v) {
   // !(v > 0) also catches NaN.
   impl_->master = !(v > 0.0f) ? 0.0f : std::min(v, 1.0f);
-  if (!impl_->silent) Mix_MasterVolume(Impl::toMixVolume(impl_->master));
+  if (!impl_->silent) impl_->mix->masterVolume(Impl::toMixVolume(impl_->master));
 }
 
 float AudioDevice::masterVolume() const { return impl_->master; }
