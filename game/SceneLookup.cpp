@@ -2,10 +2,8 @@
 // The lookups themselves fail soft; the caller decides what to skip.
 #include "game/SceneLookup.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
+#include <cctype>
+#include <string_view>
 
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Registry.h"
@@ -16,13 +14,26 @@ namespace game {
 
 namespace {
 
-// "engine::Image" from its mangled name, then "Image".
+// "Image" from "N6engine5ImageE" or "5Image": the last name of a plain
+// (nested) class. The C++ library's demangler would weigh some 20 KB in the
+// page for this one warning; anything fancier stays mangled.
 std::string shortTypeName(const char* mangled) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-  std::string name = status == 0 && plain ? plain.get() : mangled;
-  const auto colon = name.rfind("::");
-  return colon == std::string::npos ? name : name.substr(colon + 2);
+  std::string_view rest(mangled);
+  const bool nested = !rest.empty() && rest.front() == 'N';
+  if (nested) rest.remove_prefix(1);
+  std::string_view last;
+  while (!rest.empty() && std::isdigit(static_cast<unsigned char>(rest.front()))) {
+    std::size_t length = 0;
+    while (!rest.empty() && std::isdigit(static_cast<unsigned char>(rest.front()))) {
+      length = length * 10 + static_cast<std::size_t>(rest.front() - '0');
+      rest.remove_prefix(1);
+    }
+    if (length == 0 || length > rest.size()) return mangled;
+    last = rest.substr(0, length);
+    rest.remove_prefix(length);
+  }
+  const bool whole = nested ? rest == "E" : rest.empty();
+  return whole && !last.empty() ? std::string(last) : std::string(mangled);
 }
 
 }  // namespace

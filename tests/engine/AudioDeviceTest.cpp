@@ -32,9 +32,10 @@ const fs::path kSounds = fs::path(ZORVIKA_SOURCE_DIR) / "content" / "sounds";
 struct ClipSpec {
   const char* file;
   double seconds;
+  unsigned rate;  // 8 kHz for a clip with nothing above 4 kHz
 };
-constexpr ClipSpec kClips[] = {
-    {"pop.wav", 0.15}, {"gameover.wav", 0.8}, {"click.wav", 0.05}, {"success.wav", 1.0}};
+constexpr ClipSpec kClips[] = {{"pop.wav", 0.15, 16000},    {"gameover.wav", 0.8, 8000}, {"click.wav", 0.05, 16000},
+                               {"success.wav", 1.0, 8000}, {"warning.wav", 0.34, 8000}};
 
 class AudioDeviceTest : public ::testing::Test {
  protected:
@@ -191,7 +192,7 @@ TEST_F(AudioDeviceTest, LoadsEveryCommittedClip) {
       EXPECT_NEAR(dev->clipSeconds(id), c.seconds, 0.01) << c.file;
     }
   }
-  // The files themselves: 16-bit mono 44.1 kHz PCM, small.
+  // The files themselves: 16-bit mono PCM at the clip's rate, small.
   for (const ClipSpec& c : kClips) {
     std::ifstream in(kSounds / c.file, std::ios::binary);
     std::vector<unsigned char> h(44);
@@ -202,7 +203,7 @@ TEST_F(AudioDeviceTest, LoadsEveryCommittedClip) {
     EXPECT_EQ(std::string(h.begin(), h.begin() + 4), "RIFF") << c.file;
     EXPECT_EQ(u16(20), 1) << c.file << ": PCM";
     EXPECT_EQ(u16(22), 1) << c.file << ": mono";
-    EXPECT_EQ(u32(24), 16000u) << c.file;
+    EXPECT_EQ(u32(24), c.rate) << c.file;
     EXPECT_EQ(u16(34), 16) << c.file;
     EXPECT_LT(fs::file_size(kSounds / c.file), 100'000u) << c.file;
   }

@@ -4,15 +4,18 @@
 
 #include <algorithm>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "app/SceneIndex.h"
+#include "engine/core/ComponentOf.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/Image.h"
 #include "game/GameClasses.h"
+#include "game/SceneLookup.h"
 #include "game/menu/Menu.h"
 #include "game/state/PrefKeys.h"
 
@@ -27,7 +30,34 @@ bool logged(Engine& e, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+// Classes no registry knows.
+namespace probe {
+class Unlisted : public engine::ComponentOf<Unlisted> {};
+}  // namespace probe
+class Bare : public engine::ComponentOf<Bare> {};
+template <class T>
+class Boxed : public engine::ComponentOf<Boxed<T>> {};
+
 }  // namespace
+
+TEST(SceneLookup, AClassNoSceneNamesIsNamedByItsCppName) {
+  Engine e(engine::EngineConfig{}, engine::PrefStore::inMemory());
+  game::registerClasses(e.registry());
+  std::string error;
+  ASSERT_TRUE(e.loadSceneText(R"({"objects": [
+      {"name": "InternalServices", "components": [{"type": "Menu"}]},
+      {"name": "Plain"}]})",
+                              error))
+      << error;
+  const SceneLookup look(*e.scene().find("InternalServices")->getComponent<game::Menu>(), "Probe");
+  EXPECT_EQ(look.get<probe::Unlisted>("Plain"), nullptr);
+  EXPECT_EQ(look.get<Bare>("Plain"), nullptr);
+  EXPECT_EQ(look.get<Boxed<int>>("Plain"), nullptr);
+  EXPECT_TRUE(logged(e, "Menu.Probe: object 'Plain' has no Unlisted"));
+  EXPECT_TRUE(logged(e, "Menu.Probe: object 'Plain' has no Bare"));
+  // A template's name is more than a name: it stays as the compiler wrote it.
+  EXPECT_TRUE(logged(e, std::string("Menu.Probe: object 'Plain' has no ") + typeid(Boxed<int>).name()));
+}
 
 TEST(SceneLookup, MenuHandlersSkipWhatTheSceneLacksAndSayWhat) {
   Engine e(engine::EngineConfig{}, engine::PrefStore::inMemory());
