@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/MapChoice.h"
+#include "game/tools/GameReport.h"
 
 namespace engine {
 class Engine;
@@ -68,15 +69,7 @@ class GameModule {
   virtual std::optional<std::string> report(engine::Engine& /*engine*/) { return std::nullopt; }
   // The game under way as numbers, read after every frame while a replay
   // records; none outside a game (no replay is recorded there).
-  struct Result {
-    int map = 0;
-    int coins = 0;
-    int seconds = 0;
-    int step = 0;
-    bool lost = false;
-    bool won = false;
-    bool over = false;  // given up or won: the game's record is complete
-  };
+  using Result = game::GameResult;
   virtual std::optional<Result> result(engine::Engine& /*engine*/) { return std::nullopt; }
 };
 

@@ -128,10 +128,6 @@ bool ZorvikaGame::gameOver(engine::Engine& engine) { return game::gameIsOver(eng
 
 std::optional<std::string> ZorvikaGame::report(engine::Engine& engine) { return game::gameReport(engine); }
 
-std::optional<GameModule::Result> ZorvikaGame::result(engine::Engine& engine) {
-  const std::optional<game::GameResult> r = game::gameResult(engine);
-  if (!r) return std::nullopt;
-  return Result{r->map, r->coins, r->seconds, r->step, r->lost, r->won, r->over};
-}
+std::optional<GameModule::Result> ZorvikaGame::result(engine::Engine& engine) { return game::gameResult(engine); }
 
 }  // namespace app
